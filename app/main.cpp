@@ -1,0 +1,6 @@
+#include "engine/Log.h"
+
+int main() {
+    engine::log::Info("kindergarten: engine not yet wired");
+    return 0;
+}

@@ -1,0 +1,207 @@
+// The running game world: objects, the clock, the frame loop and the services.
+//
+// One frame, in this order (Engine::StepFrame is the only place that runs it):
+//   1. clock        frame count, frame time, scaled game time
+//   2. input        devices apply queued events, actions notify
+//   3. fixed steps  0..n times: first-enable hooks due, physics-tick hooks, physics step, overlap reports
+//   4. frame hooks  first-enable hooks due, then every enabled component's OnFrame
+//   5. navigation   the crowd moves agents and writes their transforms
+//   6. tasks        awaitable tasks whose delay or yield is due
+//   7. sequences    timed sequences whose wait is over
+//   8. tweens       running tweens advance; completion callbacks
+//   9. late hooks   OnLateFrame
+//  10. destruction  objects destroyed during the frame are torn down
+//  11. scene load   a requested scene load completes
+// Only one Engine exists at a time; Engine::Current() is it.
+#pragma once
+
+#include <nlohmann/json.hpp>
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/EngineSystem.h"
+#include "engine/GameObject.h"
+#include "engine/Object.h"
+#include "engine/Random.h"
+#include "engine/Time.h"
+
+namespace engine {
+
+class Component;
+class TaskScheduler;
+class SequenceRunner;
+class TweenManager;
+class SceneManager;
+class PreferenceStore;
+class ComponentRegistry;
+
+enum class FramePhase {
+    Idle,
+    Clock,
+    Input,
+    PhysicsTick,
+    PhysicsStep,
+    FrameHooks,
+    Navigation,
+    Tasks,
+    Sequences,
+    Tweens,
+    LateHooks,
+    Destruction,
+    SceneLoad,
+};
+const char* ToString(FramePhase phase);
+
+struct EngineOptions {
+    double frameStep = 1.0 / 60.0;     // seconds per StepFrame() without an argument
+    std::uint64_t seed = 1;            // the random source
+    std::filesystem::path prefsFile;   // empty: the user's data folder
+    std::filesystem::path assetRoot;   // folder with scenes/, templates/, config/
+};
+
+// Who is running right now: the scene and object whose hook, task or sequence is executing.
+struct ExecutionContext {
+    int sceneId = -1;  // -1: no object (engine code, tests)
+    Handle object;
+};
+
+class Engine {
+public:
+    explicit Engine(EngineOptions options = {});
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    static Engine& Current();
+    static Engine* TryCurrent();
+
+    // ---- objects
+    // A new active object in `parent`'s scene, or in the active scene.
+    GameObject& CreateObject(std::string name, Transform* parent = nullptr);
+    // Tears the object and its children down at the end of the frame (at once outside a frame).
+    void Destroy(GameObject& object);
+    void DestroyImmediate(GameObject& object);
+    // The object (a root) survives scene loads.
+    void DontDestroyOnLoad(GameObject& object);
+    size_t ObjectCount() const { return _objects.size(); }
+    std::vector<GameObject*> RootObjects(int sceneId) const;
+    GameObject* FindObject(std::string_view name) const;  // first active object with that name
+    template <class T>
+    T* FindObjectOfType() const {
+        for (const auto& o : _objects)
+            if (o->ActiveInHierarchy())
+                if (T* c = o->GetComponent<T>()) return c;
+        return nullptr;
+    }
+
+    // Objects built by a load or an instantiation are staged: no hooks run until CommitStaged activates
+    // them (OnCreate and OnEnable in hierarchy order, then OnStart for all of them).
+    GameObject& CreateStagedObject(std::string name, Transform* parent, int sceneId);
+    void CommitStaged(const std::vector<GameObject*>& roots);
+    // Deletes staged objects without any hook (a failed load).
+    void DiscardStaged(const std::vector<GameObject*>& roots);
+
+    // ---- frames
+    void StepFrame();
+    void StepFrame(double seconds);
+    void StepFrames(int count);
+    void StepSeconds(double seconds);  // whole frames of the frame step, at least `seconds` in all
+    FramePhase Phase() const { return _phase; }
+    bool InFrame() const { return _phase != FramePhase::Idle; }
+
+    // Application end (window closed, end of run, SIGINT/SIGTERM): destroys every scene, so teardown
+    // hooks run, then commits the preference store. Idempotent.
+    void Quit();
+    bool HasQuit() const { return _quit; }
+
+    // ---- services
+    Clock& GetClock() { return _clock; }
+    Random& GetRandom() { return _random; }
+    TaskScheduler& Tasks() { return *_tasks; }
+    SequenceRunner& Sequences() { return *_sequences; }
+    TweenManager& Tweens() { return *_tweens; }
+    SceneManager& Scenes() { return *_scenes; }
+    PreferenceStore& Prefs() { return *_prefs; }
+    const EngineOptions& Options() const { return _options; }
+    template <class T>
+    T& System() {
+        for (auto& s : _systems)
+            if (auto* t = dynamic_cast<T*>(s.get())) return *t;
+        throw std::logic_error("engine system not registered");
+    }
+    template <class T>
+    T* FindSystem() {
+        for (auto& s : _systems)
+            if (auto* t = dynamic_cast<T*>(s.get())) return t;
+        return nullptr;
+    }
+    const std::vector<std::unique_ptr<EngineSystem>>& Systems() const { return _systems; }
+
+    ExecutionContext CurrentContext() const { return _context; }
+    // Runs `fn` as `context` (tasks and sequences resume with the context they started in).
+    template <class F>
+    void RunAs(const ExecutionContext& context, F&& fn) {
+        const ExecutionContext saved = _context;
+        _context = context;
+        fn();
+        _context = saved;
+    }
+
+    // ---- scenes (used by SceneManager)
+    int NewSceneId() { return _nextSceneId++; }
+    int ActiveSceneId() const { return _activeSceneId; }
+    void SetActiveSceneId(int id) { _activeSceneId = id; }
+    // Destroys every root object of the scene now, then the scene's tasks.
+    void UnloadScene(int sceneId);
+    void NotifySceneLoaded(int sceneId, const nlohmann::json& settings);
+
+private:
+    friend class GameObject;
+    friend class Component;
+
+    void RunFixedStep();
+    void RunHook(int hook);
+    void RunStarts();
+    void FlushDestroyed();
+    void TearDown(GameObject& root);
+    void DeleteTree(GameObject& object);
+    void RemoveObject(GameObject& object);
+
+    // Lifecycle helpers called by GameObject/Component.
+    void ActivateComponent(Component& c);
+    void DeactivateComponent(Component& c);
+    void CreateComponent(Component& c);
+    void CallHook(Component& c, void (Component::*hook)());
+    void Register(Component& c, int hook);
+    void Unregister(Component& c, int hook);
+
+    EngineOptions _options;
+    Clock _clock;
+    Random _random;
+    FramePhase _phase = FramePhase::Idle;
+    ExecutionContext _context;
+    bool _quit = false;
+
+    std::vector<std::unique_ptr<GameObject>> _objects;
+    std::vector<Component*> _hooks[3];
+    bool _hooksDirty[3] = {false, false, false};
+    std::vector<Handle> _pendingStarts;
+    std::vector<Handle> _destroyQueue;
+
+    int _nextSceneId = 1;
+    int _activeSceneId = 0;
+
+    std::unique_ptr<TaskScheduler> _tasks;
+    std::unique_ptr<SequenceRunner> _sequences;
+    std::unique_ptr<TweenManager> _tweens;
+    std::unique_ptr<PreferenceStore> _prefs;
+    std::unique_ptr<SceneManager> _scenes;
+    std::vector<std::unique_ptr<EngineSystem>> _systems;
+};
+
+}  // namespace engine

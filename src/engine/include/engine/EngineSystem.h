@@ -1,0 +1,45 @@
+// A world service that takes part in the frame (physics, navigation, input, UI...). Systems register
+// themselves with ENGINE_REGISTER_SYSTEM; every Engine makes one instance of each, in `order`.
+#pragma once
+
+#include <nlohmann/json.hpp>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace engine {
+
+class Engine;
+
+class EngineSystem {
+public:
+    virtual ~EngineSystem() = default;
+
+    // Frame phase 2: apply queued device events, notify actions.
+    virtual void OnInputPhase() {}
+    // Frame phase 3, once per fixed step after the physics-tick hooks: step the world, then deliver
+    // overlap reports. `dt` is the fixed step in seconds.
+    virtual void OnPhysicsStep(float dt) {}
+    // Frame phase 5, after the frame hooks: e.g. the crowd update. `dt` is the frame time in seconds.
+    virtual void OnAfterFrameHooks(float dt) {}
+    // A scene finished loading; `settings` is its "settings" object (may be empty).
+    virtual void OnSceneLoaded(int sceneId, const nlohmann::json& settings) {}
+    // A scene's objects are about to be destroyed.
+    virtual void OnSceneUnloading(int sceneId) {}
+};
+
+struct SystemRegistration {
+    int order;
+    std::function<std::unique_ptr<EngineSystem>(Engine&)> make;
+    SystemRegistration(int order, std::function<std::unique_ptr<EngineSystem>(Engine&)> make);
+};
+
+}  // namespace engine
+
+#define ENGINE_SYSTEM_CONCAT2(a, b) a##b
+#define ENGINE_SYSTEM_CONCAT(a, b) ENGINE_SYSTEM_CONCAT2(a, b)
+// Use in one .cpp: ENGINE_REGISTER_SYSTEM(PhysicsWorld, 100); T needs a constructor taking Engine&.
+#define ENGINE_REGISTER_SYSTEM(T, ORDER)                                                     \
+    static const ::engine::SystemRegistration ENGINE_SYSTEM_CONCAT(_systemReg_, __LINE__){ \
+        ORDER, [](::engine::Engine& e) -> std::unique_ptr<::engine::EngineSystem> { return std::make_unique<T>(e); }}

@@ -1,0 +1,231 @@
+// Awaitable tasks on C++20 coroutines.
+//
+// A function returning Task<T> starts at once and runs synchronously up to its first suspension. If the
+// caller co_awaits it, the caller resumes when it completes; if the caller drops it, it runs on by itself
+// (fire and forget) and frees itself at the end. Delay(ms) and Yield() suspend until the task phase of a
+// later frame; a task never resumes outside that phase except when a task it awaits completes.
+//
+// Every task remembers the execution context it started in (the scene and object whose hook was
+// running). When that scene unloads, its suspended tasks are destroyed without resuming: their locals
+// are destroyed, nothing after the co_await runs.
+//
+// An exception escaping a fire-and-forget task is logged with the task's origin; the loop goes on.
+// Delays are not cancellable: a task tests its CancellationToken after each wait.
+#pragma once
+
+#include <coroutine>
+#include <cstdint>
+#include <exception>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <utility>
+#include <vector>
+
+#include "engine/Engine.h"
+
+namespace engine {
+
+namespace detail {
+
+struct TaskPromiseBase {
+    std::coroutine_handle<> self;
+    std::coroutine_handle<> continuation;  // the awaiting coroutine, if any
+    TaskPromiseBase* parent = nullptr;     // the awaiting task's promise, if it is a task
+    bool detached = false;                 // the Task object is gone: the frame frees itself
+    bool exceptionObserved = false;
+    std::exception_ptr exception;
+    ExecutionContext context;
+    std::uint64_t waitId = 0;  // the scheduler entry this task is suspended on, 0 when none
+
+    TaskPromiseBase();
+    ~TaskPromiseBase();
+    std::suspend_never initial_suspend() noexcept { return {}; }
+    struct FinalAwaiter {
+        bool await_ready() noexcept { return false; }
+        template <class P>
+        std::coroutine_handle<> await_suspend(std::coroutine_handle<P> h) noexcept {
+            return h.promise().OnFinalSuspend();
+        }
+        void await_resume() noexcept {}
+    };
+    FinalAwaiter final_suspend() noexcept { return {}; }
+    void unhandled_exception() noexcept;
+    std::coroutine_handle<> OnFinalSuspend() noexcept;
+    void LogException() noexcept;
+};
+
+template <class T>
+struct TaskPromise : TaskPromiseBase {
+    std::optional<T> value;
+    template <class U>
+    void return_value(U&& v) {
+        value.emplace(std::forward<U>(v));
+    }
+};
+
+template <>
+struct TaskPromise<void> : TaskPromiseBase {
+    void return_void() noexcept {}
+};
+
+}  // namespace detail
+
+template <class T = void>
+class [[nodiscard("drop it explicitly with .Forget() to run fire-and-forget")]] Task {
+public:
+    struct promise_type : detail::TaskPromise<T> {
+        Task get_return_object() {
+            auto h = std::coroutine_handle<promise_type>::from_promise(*this);
+            this->self = h;
+            return Task(h);
+        }
+    };
+    using Handle = std::coroutine_handle<promise_type>;
+
+    Task() = default;
+    explicit Task(Handle h) : _h(h) {}
+    Task(Task&& o) noexcept : _h(std::exchange(o._h, {})) {}
+    Task& operator=(Task&& o) noexcept {
+        if (this != &o) {
+            Release();
+            _h = std::exchange(o._h, {});
+        }
+        return *this;
+    }
+    ~Task() { Release(); }
+
+    bool IsCompleted() const { return !_h || _h.done(); }
+    // Lets the task run on by itself.
+    void Forget() { Release(); }
+
+    bool await_ready() const noexcept { return !_h || _h.done(); }
+    template <class P>
+    void await_suspend(std::coroutine_handle<P> awaiting) noexcept {
+        _h.promise().continuation = awaiting;
+        if constexpr (std::is_base_of_v<detail::TaskPromiseBase, P>) _h.promise().parent = &awaiting.promise();
+    }
+    T await_resume() {
+        auto& p = _h.promise();
+        if (p.exception) {
+            p.exceptionObserved = true;
+            std::rethrow_exception(p.exception);
+        }
+        if constexpr (!std::is_void_v<T>) return std::move(*p.value);
+    }
+
+private:
+    void Release() {
+        if (!_h) return;
+        auto& p = _h.promise();
+        if (_h.done()) {
+            if (p.exception && !p.exceptionObserved && !p.continuation) p.LogException();
+            _h.destroy();
+        } else if (p.continuation) {
+            // The awaiting frame is being destroyed (it owns this Task): its child goes with it.
+            _h.destroy();
+        } else {
+            p.detached = true;
+        }
+        _h = {};
+    }
+    Handle _h;
+};
+
+// ---- cancellation
+
+namespace detail {
+struct CancelState {
+    bool cancelled = false;
+    bool disposed = false;
+};
+}  // namespace detail
+
+class CancellationToken {
+public:
+    CancellationToken() = default;
+    bool IsCancellationRequested() const { return _state && _state->cancelled; }
+    bool CanBeCanceled() const { return _state != nullptr; }
+    static CancellationToken None() { return {}; }
+
+private:
+    friend class CancellationTokenSource;
+    explicit CancellationToken(std::shared_ptr<detail::CancelState> s) : _state(std::move(s)) {}
+    std::shared_ptr<detail::CancelState> _state;
+};
+
+// Tokens share the source's state, so a token stays readable after its source is disposed or gone.
+class CancellationTokenSource {
+public:
+    CancellationTokenSource() : _state(std::make_shared<detail::CancelState>()) {}
+    CancellationToken Token() const { return CancellationToken(_state); }
+    // Cancelling a disposed source does nothing.
+    void Cancel() {
+        if (!_state->disposed) _state->cancelled = true;
+    }
+    void Dispose() { _state->disposed = true; }
+    bool IsCancellationRequested() const { return _state->cancelled; }
+    bool IsDisposed() const { return _state->disposed; }
+
+private:
+    std::shared_ptr<detail::CancelState> _state;
+};
+
+// ---- the scheduler behind Delay, Yield and WaitUntil
+
+class TaskScheduler {
+public:
+    explicit TaskScheduler(Engine& engine) : _engine(engine) {}
+    ~TaskScheduler();
+
+    // Frame phase 6: resumes every wait that was registered before this phase and is due.
+    void ResumeDue();
+    // Destroys, without resuming, every suspended task chain started in `sceneId`.
+    void DestroySceneTasks(int sceneId);
+    size_t PendingCount() const;
+
+    // Used by the awaiters.
+    std::uint64_t AddWait(detail::TaskPromiseBase* promise, std::coroutine_handle<> h, double due,
+                          std::function<bool()> until);
+    void RemoveWait(std::uint64_t id);
+
+private:
+    struct Wait {
+        std::uint64_t id;
+        detail::TaskPromiseBase* promise;  // null when the awaiting coroutine is not a Task
+        std::coroutine_handle<> handle;
+        double due;                        // game time; resumes at the first frame at or after it
+        int frameAdded;
+        std::function<bool()> until;       // optional condition, polled once per frame
+        bool dead = false;
+    };
+    Engine& _engine;
+    std::vector<Wait> _waits;
+    std::uint64_t _nextId = 1;
+    bool _resuming = false;
+};
+
+namespace detail {
+struct WaitAwaiter {
+    double due;
+    std::function<bool()> until;
+    bool await_ready() const noexcept { return until && until(); }
+    template <class P>
+    void await_suspend(std::coroutine_handle<P> h) {
+        TaskPromiseBase* p = nullptr;
+        if constexpr (std::is_base_of_v<TaskPromiseBase, P>) p = &h.promise();
+        const std::uint64_t id = Engine::Current().Tasks().AddWait(p, h, due, std::move(until));
+        if (p) p->waitId = id;
+    }
+    void await_resume() const noexcept {}
+};
+}  // namespace detail
+
+// Resumes at the first frame whose game time is at or after now + ms (never the current frame).
+detail::WaitAwaiter Delay(int milliseconds);
+// Resumes in the next frame.
+detail::WaitAwaiter Yield();
+// Resumes in the first frame (from the next one) in which `condition` holds; at once if it holds now.
+detail::WaitAwaiter WaitUntil(std::function<bool()> condition);
+
+}  // namespace engine

@@ -1,0 +1,478 @@
+#include "engine/Engine.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "engine/Component.h"
+#include "engine/Log.h"
+#include "engine/PreferenceStore.h"
+#include "engine/SceneManager.h"
+#include "engine/Sequence.h"
+#include "engine/Task.h"
+#include "engine/Tween.h"
+
+namespace engine {
+namespace {
+
+Engine* g_current = nullptr;
+
+std::vector<SystemRegistration*>& SystemRegistrations() {
+    static std::vector<SystemRegistration*> regs;
+    return regs;
+}
+
+constexpr int MAX_FIXED_STEPS_PER_FRAME = 8;
+
+}  // namespace
+
+SystemRegistration::SystemRegistration(int o, std::function<std::unique_ptr<EngineSystem>(Engine&)> m)
+    : order(o), make(std::move(m)) {
+    SystemRegistrations().push_back(this);
+}
+
+const char* ToString(FramePhase phase) {
+    switch (phase) {
+        case FramePhase::Idle: return "idle";
+        case FramePhase::Clock: return "clock";
+        case FramePhase::Input: return "input";
+        case FramePhase::PhysicsTick: return "physics tick";
+        case FramePhase::PhysicsStep: return "physics step";
+        case FramePhase::FrameHooks: return "frame hooks";
+        case FramePhase::Navigation: return "navigation";
+        case FramePhase::Tasks: return "tasks";
+        case FramePhase::Sequences: return "sequences";
+        case FramePhase::Tweens: return "tweens";
+        case FramePhase::LateHooks: return "late hooks";
+        case FramePhase::Destruction: return "destruction";
+        case FramePhase::SceneLoad: return "scene load";
+    }
+    return "?";
+}
+
+Engine::Engine(EngineOptions options) : _options(std::move(options)), _random(_options.seed) {
+    if (g_current) throw std::logic_error("only one Engine may exist at a time");
+    g_current = this;
+    _tasks = std::make_unique<TaskScheduler>(*this);
+    _sequences = std::make_unique<SequenceRunner>(*this);
+    _tweens = std::make_unique<TweenManager>(*this);
+    const auto prefsFile = _options.prefsFile.empty()
+                               ? PreferenceStore::DefaultFolder() / PreferenceStore::FILE_NAME
+                               : _options.prefsFile;
+    _prefs = std::make_unique<PreferenceStore>(prefsFile);
+    PreferenceStore::SetCurrent(_prefs.get());
+    _scenes = std::make_unique<SceneManager>(*this);
+
+    std::vector<SystemRegistration*> regs = SystemRegistrations();
+    std::stable_sort(regs.begin(), regs.end(), [](auto* a, auto* b) { return a->order < b->order; });
+    for (auto* r : regs) _systems.push_back(r->make(*this));
+}
+
+Engine::~Engine() {
+    // Every object is torn down with its hooks while the services still exist; nothing is saved.
+    _phase = FramePhase::Idle;
+    std::vector<Handle> roots;
+    for (const auto& o : _objects)
+        if (!o->GetTransform().Parent()) roots.push_back(o->GetHandle());
+    for (Handle h : roots)
+        if (auto* o = static_cast<GameObject*>(h.Get())) TearDown(*o);
+    while (!_objects.empty()) DeleteTree(_objects.back()->GetTransform().Root().GetGameObject());
+    _scenes.reset();
+    _tasks.reset();
+    _sequences.reset();
+    _tweens.reset();
+    _systems.clear();
+    if (PreferenceStore::Current() == _prefs.get()) PreferenceStore::SetCurrent(nullptr);
+    _prefs.reset();
+    g_current = nullptr;
+}
+
+Engine& Engine::Current() {
+    if (!g_current) throw std::logic_error("no Engine is running");
+    return *g_current;
+}
+
+Engine* Engine::TryCurrent() { return g_current; }
+
+// ------------------------------------------------------------------ objects
+
+GameObject& Engine::CreateObject(std::string name, Transform* parent) {
+    const int scene = parent ? parent->GetGameObject().SceneId() : _activeSceneId;
+    auto owned = std::make_unique<GameObject>(*this, std::move(name), scene);
+    GameObject& o = *owned;
+    o._engineIndex = _objects.size();
+    _objects.push_back(std::move(owned));
+    if (parent) {
+        o._transform._parent = parent;
+        parent->_children.push_back(&o._transform);
+    }
+    o.RefreshActive();
+    return o;
+}
+
+GameObject& Engine::CreateStagedObject(std::string name, Transform* parent, int sceneId) {
+    auto owned = std::make_unique<GameObject>(*this, std::move(name), sceneId);
+    GameObject& o = *owned;
+    o._staged = true;
+    o._engineIndex = _objects.size();
+    _objects.push_back(std::move(owned));
+    if (parent) {
+        o._transform._parent = parent;
+        parent->_children.push_back(&o._transform);
+    }
+    return o;
+}
+
+namespace {
+void ClearStaged(GameObject& o, std::vector<GameObject*>& out) {
+    out.push_back(&o);
+    for (Transform* c : o.GetTransform().Children()) ClearStaged(c->GetGameObject(), out);
+}
+}  // namespace
+
+void Engine::CommitStaged(const std::vector<GameObject*>& roots) {
+    std::vector<GameObject*> all;
+    for (GameObject* r : roots) ClearStaged(*r, all);
+    for (GameObject* o : all) o->_staged = false;
+    std::vector<Handle> handles;
+    for (GameObject* r : roots) handles.push_back(r->GetHandle());
+    for (Handle h : handles)
+        if (auto* r = static_cast<GameObject*>(h.Get())) r->RefreshActive();
+}
+
+void Engine::DiscardStaged(const std::vector<GameObject*>& roots) {
+    for (GameObject* r : roots) {
+        r->_transform.DetachFromParent();
+        DeleteTree(*r);
+    }
+}
+
+void Engine::Destroy(GameObject& object) {
+    if (object._destroyPending) return;
+    if (!InFrame()) {
+        DestroyImmediate(object);
+        return;
+    }
+    object._destroyPending = true;
+    _destroyQueue.push_back(object.GetHandle());
+}
+
+void Engine::DestroyImmediate(GameObject& object) {
+    object._destroyPending = true;
+    TearDown(object);
+}
+
+void Engine::DontDestroyOnLoad(GameObject& object) {
+    GameObject& root = object.GetTransform().Root().GetGameObject();
+    root.SetSceneRecursive(0);
+}
+
+std::vector<GameObject*> Engine::RootObjects(int sceneId) const {
+    std::vector<GameObject*> out;
+    for (const auto& o : _objects)
+        if (!o->GetTransform().Parent() && o->SceneId() == sceneId && !o->_staged) out.push_back(o.get());
+    std::sort(out.begin(), out.end(), [](auto* a, auto* b) { return a->InstanceId() < b->InstanceId(); });
+    return out;
+}
+
+GameObject* Engine::FindObject(std::string_view name) const {
+    GameObject* best = nullptr;
+    for (const auto& o : _objects)
+        if (o->ActiveInHierarchy() && o->Name() == name && (!best || o->InstanceId() < best->InstanceId()))
+            best = o.get();
+    return best;
+}
+
+namespace {
+void CollectSubtree(GameObject& o, std::vector<Handle>& out) {
+    out.push_back(o.GetHandle());
+    for (Transform* c : o.GetTransform().Children()) CollectSubtree(c->GetGameObject(), out);
+}
+}  // namespace
+
+void Engine::TearDown(GameObject& root) {
+    std::vector<Handle> subtree;
+    CollectSubtree(root, subtree);
+    for (Handle h : subtree) {
+        auto* o = static_cast<GameObject*>(h.Get());
+        if (!o) continue;
+        o->_destroyPending = true;
+        const bool wasActive = o->_activeInHierarchy;
+        o->_activeInHierarchy = false;
+        for (size_t i = 0; i < o->_components.size(); ++i) {
+            Component& c = *o->_components[i];
+            _sequences->StopAll(c);
+            if (wasActive || c._enabledNow) DeactivateComponent(c);
+        }
+    }
+    for (Handle h : subtree) {
+        auto* o = static_cast<GameObject*>(h.Get());
+        if (!o) continue;
+        for (size_t i = 0; i < o->_components.size(); ++i) {
+            Component& c = *o->_components[i];
+            if (c._created) {
+                c._created = false;
+                CallHook(c, &Component::OnDestroy);
+            }
+        }
+    }
+    if (!root.GetHandle().IsAlive()) return;
+    root._transform.DetachFromParent();
+    DeleteTree(root);
+}
+
+void Engine::DeleteTree(GameObject& object) {
+    while (!object._transform._children.empty()) {
+        Transform* child = object._transform._children.back();
+        object._transform._children.pop_back();
+        child->_parent = nullptr;
+        DeleteTree(child->GetGameObject());
+    }
+    object._transform.DetachFromParent();
+    for (auto& c : object._components) {
+        for (int h = 0; h < Component::HOOK_COUNT; ++h) Unregister(*c, h);
+        _sequences->StopAll(*c);
+    }
+    RemoveObject(object);
+}
+
+void Engine::RemoveObject(GameObject& object) {
+    const size_t index = object._engineIndex;
+    std::unique_ptr<GameObject> owned = std::move(_objects[index]);
+    if (index + 1 != _objects.size()) {
+        _objects[index] = std::move(_objects.back());
+        _objects[index]->_engineIndex = index;
+    }
+    _objects.pop_back();
+    owned.reset();
+}
+
+// ------------------------------------------------------------------ component lifecycle
+
+void Engine::CallHook(Component& c, void (Component::*hook)()) {
+    const ExecutionContext saved = _context;
+    _context = {c._gameObject->SceneId(), c._gameObject->GetHandle()};
+    try {
+        (c.*hook)();
+    } catch (const std::exception& e) {
+        log::Error("Exception in {} on '{}': {}", c.TypeName().empty() ? "component" : c.TypeName(),
+                   c._gameObject->Path(), e.what());
+    } catch (...) {
+        log::Error("Unknown exception in a component on '{}'", c._gameObject->Path());
+    }
+    _context = saved;
+}
+
+void Engine::CreateComponent(Component& c) {
+    if (c._created) return;
+    c._created = true;
+    CallHook(c, &Component::OnCreate);
+}
+
+void Engine::ActivateComponent(Component& c) {
+    if (c._enabledNow) return;
+    c._enabledNow = true;
+    for (int h = 0; h < Component::HOOK_COUNT; ++h) Register(c, h);
+    CallHook(c, &Component::OnEnable);
+    if (!c._started && c._enabledNow) {
+        c._started = true;
+        _pendingStarts.push_back(c.GetHandle());
+    }
+}
+
+void Engine::DeactivateComponent(Component& c) {
+    if (!c._enabledNow) return;
+    c._enabledNow = false;
+    for (int h = 0; h < Component::HOOK_COUNT; ++h) Unregister(c, h);
+    CallHook(c, &Component::OnDisable);
+}
+
+void Engine::Register(Component& c, int hook) {
+    if (c._hookIndex[hook] >= 0 || (c._unusedHooks & (1u << hook))) return;
+    c._hookIndex[hook] = static_cast<int>(_hooks[hook].size());
+    _hooks[hook].push_back(&c);
+}
+
+void Engine::Unregister(Component& c, int hook) {
+    const int i = c._hookIndex[hook];
+    if (i < 0) return;
+    _hooks[hook][static_cast<size_t>(i)] = nullptr;
+    c._hookIndex[hook] = -1;
+    _hooksDirty[hook] = true;
+}
+
+void Engine::RunHook(int hook) {
+    static constexpr void (Component::*HOOKS[])() = {&Component::OnFrame, &Component::OnPhysicsTick,
+                                                     &Component::OnLateFrame};
+    auto& list = _hooks[hook];
+    const size_t count = list.size();
+    for (size_t i = 0; i < count; ++i) {
+        Component* c = list[i];
+        if (!c) continue;
+        CallHook(*c, HOOKS[hook]);
+        if (c->_unusedHooks & (1u << hook)) Unregister(*c, hook);
+    }
+    if (_hooksDirty[hook]) {
+        size_t j = 0;
+        for (Component* c : list)
+            if (c) {
+                c->_hookIndex[hook] = static_cast<int>(j);
+                list[j++] = c;
+            }
+        list.resize(j);
+        _hooksDirty[hook] = false;
+    }
+}
+
+void Engine::RunStarts() {
+    while (!_pendingStarts.empty()) {
+        std::vector<Handle> due;
+        due.swap(_pendingStarts);
+        for (Handle h : due) {
+            auto* c = static_cast<Component*>(h.Get());
+            if (!c) continue;
+            if (!c->_enabledNow) {  // disabled before its first frame: starts when enabled again
+                c->_started = false;
+                continue;
+            }
+            CallHook(*c, &Component::OnStart);
+        }
+    }
+}
+
+// ------------------------------------------------------------------ the frame
+
+void Engine::StepFrame() { StepFrame(_options.frameStep); }
+
+void Engine::StepFrames(int count) {
+    for (int i = 0; i < count; ++i) StepFrame();
+}
+
+void Engine::StepSeconds(double seconds) {
+    const double end = _clock.unscaledTime + seconds - 1e-9;
+    while (_clock.unscaledTime < end && !_quit) StepFrame();
+}
+
+void Engine::StepFrame(double seconds) {
+    if (_quit || InFrame()) return;
+
+    // 1. clock
+    _phase = FramePhase::Clock;
+    ++_clock.frameCount;
+    _clock.unscaledDeltaTime = static_cast<float>(seconds);
+    _clock.deltaTime = static_cast<float>(seconds * _clock.timeScale);
+    _clock.time += seconds * _clock.timeScale;
+    _clock.unscaledTime += seconds;
+
+    // 2. input
+    _phase = FramePhase::Input;
+    for (auto& s : _systems) s->OnInputPhase();
+
+    // 3. fixed steps
+    _clock.fixedAccumulator += seconds * _clock.timeScale;
+    int steps = 0;
+    while (_clock.fixedAccumulator >= Clock::FIXED_STEP - 1e-7) {
+        _clock.fixedAccumulator -= Clock::FIXED_STEP;
+        if (++steps > MAX_FIXED_STEPS_PER_FRAME) {  // a long stall: drop the backlog
+            _clock.fixedAccumulator = 0.0;
+            break;
+        }
+        RunFixedStep();
+    }
+
+    // 4. frame hooks
+    _phase = FramePhase::FrameHooks;
+    RunStarts();
+    RunHook(Component::HOOK_FRAME);
+
+    // 5. navigation
+    _phase = FramePhase::Navigation;
+    for (auto& s : _systems) s->OnAfterFrameHooks(_clock.deltaTime);
+
+    // 6. tasks
+    _phase = FramePhase::Tasks;
+    _tasks->ResumeDue();
+
+    // 7. sequences
+    _phase = FramePhase::Sequences;
+    _sequences->Step();
+
+    // 8. tweens
+    _phase = FramePhase::Tweens;
+    _tweens->Update(_clock.deltaTime);
+
+    // 9. late hooks
+    _phase = FramePhase::LateHooks;
+    RunHook(Component::HOOK_LATE);
+
+    // 10. destruction
+    _phase = FramePhase::Destruction;
+    FlushDestroyed();
+
+    // 11. scene load
+    _phase = FramePhase::SceneLoad;
+    _scenes->CompletePendingLoads();
+    FlushDestroyed();
+
+    _phase = FramePhase::Idle;
+}
+
+void Engine::RunFixedStep() {
+    _clock.fixedTime += Clock::FIXED_STEP;
+    _clock.inFixedStep = true;
+    _phase = FramePhase::PhysicsTick;
+    RunStarts();
+    RunHook(Component::HOOK_PHYSICS);
+    _phase = FramePhase::PhysicsStep;
+    for (auto& s : _systems) s->OnPhysicsStep(Clock::FIXED_STEP);
+    _clock.inFixedStep = false;
+}
+
+void Engine::FlushDestroyed() {
+    while (!_destroyQueue.empty()) {
+        std::vector<Handle> due;
+        due.swap(_destroyQueue);
+        for (Handle h : due)
+            if (auto* o = static_cast<GameObject*>(h.Get())) TearDown(*o);
+    }
+}
+
+// ------------------------------------------------------------------ scenes and application end
+
+void Engine::UnloadScene(int sceneId) {
+    for (auto& s : _systems) s->OnSceneUnloading(sceneId);
+    for (GameObject* root : RootObjects(sceneId)) {
+        Handle h = root->GetHandle();
+        if (auto* o = static_cast<GameObject*>(h.Get())) DestroyImmediate(*o);
+    }
+    _tasks->DestroySceneTasks(sceneId);
+}
+
+void Engine::NotifySceneLoaded(int sceneId, const nlohmann::json& settings) {
+    for (auto& s : _systems) s->OnSceneLoaded(sceneId, settings);
+}
+
+void Engine::Quit() {
+    if (_quit) return;
+    const FramePhase saved = _phase;
+    _phase = FramePhase::Idle;
+    _scenes->UnloadAll();
+    UnloadScene(0);
+    _prefs->Save();
+    _quit = true;
+    _phase = saved;
+}
+
+// ------------------------------------------------------------------ time facade
+
+double Time::Now() { return Engine::Current().GetClock().time; }
+float Time::DeltaTime() {
+    const Clock& c = Engine::Current().GetClock();
+    return c.inFixedStep ? Clock::FIXED_STEP : c.deltaTime;
+}
+float Time::UnscaledDeltaTime() { return Engine::Current().GetClock().unscaledDeltaTime; }
+double Time::UnscaledTime() { return Engine::Current().GetClock().unscaledTime; }
+float Time::TimeScale() { return Engine::Current().GetClock().timeScale; }
+void Time::SetTimeScale(float s) { Engine::Current().GetClock().timeScale = s < 0.0f ? 0.0f : s; }
+int Time::FrameCount() { return Engine::Current().GetClock().frameCount; }
+
+}  // namespace engine

@@ -1,0 +1,131 @@
+#include "engine/Task.h"
+
+#include <algorithm>
+
+#include "engine/GameObject.h"
+#include "engine/Log.h"
+
+namespace engine {
+namespace detail {
+
+TaskPromiseBase::TaskPromiseBase() {
+    if (Engine* e = Engine::TryCurrent()) context = e->CurrentContext();
+}
+
+TaskPromiseBase::~TaskPromiseBase() {
+    if (waitId != 0)
+        if (Engine* e = Engine::TryCurrent()) e->Tasks().RemoveWait(waitId);
+}
+
+void TaskPromiseBase::unhandled_exception() noexcept { exception = std::current_exception(); }
+
+std::coroutine_handle<> TaskPromiseBase::OnFinalSuspend() noexcept {
+    if (continuation) return continuation;
+    if (detached) {
+        if (exception) LogException();
+        self.destroy();  // frees this promise: touch nothing after
+    }
+    return std::noop_coroutine();
+}
+
+void TaskPromiseBase::LogException() noexcept {
+    exceptionObserved = true;
+    std::string origin = "engine code";
+    if (auto* o = static_cast<GameObject*>(context.object.Get()))
+        origin = "'" + o->Path() + "'";
+    else if (context.sceneId >= 0)
+        origin = "a destroyed object of scene " + std::to_string(context.sceneId);
+    try {
+        std::rethrow_exception(exception);
+    } catch (const std::exception& e) {
+        log::Error("Task started by {} failed: {}", origin, e.what());
+    } catch (...) {
+        log::Error("Task started by {} failed with an unknown exception", origin);
+    }
+}
+
+}  // namespace detail
+
+TaskScheduler::~TaskScheduler() {
+    // Destroy the chains still waiting; their promises unregister (RemoveWait) as they go.
+    _resuming = true;
+    for (size_t i = 0; i < _waits.size(); ++i) {
+        if (_waits[i].dead) continue;
+        _waits[i].dead = true;
+        detail::TaskPromiseBase* p = _waits[i].promise;
+        if (!p) {
+            _waits[i].handle.destroy();
+            continue;
+        }
+        while (p->parent) p = p->parent;
+        p->waitId = 0;
+        if (p->detached) p->self.destroy();
+    }
+}
+
+std::uint64_t TaskScheduler::AddWait(detail::TaskPromiseBase* promise, std::coroutine_handle<> h, double due,
+                                     std::function<bool()> until) {
+    const std::uint64_t id = _nextId++;
+    _waits.push_back({id, promise, h, due, _engine.GetClock().frameCount, std::move(until)});
+    return id;
+}
+
+void TaskScheduler::RemoveWait(std::uint64_t id) {
+    for (auto& w : _waits)
+        if (w.id == id) w.dead = true;
+}
+
+size_t TaskScheduler::PendingCount() const {
+    return static_cast<size_t>(std::count_if(_waits.begin(), _waits.end(), [](const Wait& w) { return !w.dead; }));
+}
+
+void TaskScheduler::ResumeDue() {
+    const size_t count = _waits.size();
+    const double now = _engine.GetClock().time;
+    const int frame = _engine.GetClock().frameCount;
+    _resuming = true;
+    for (size_t i = 0; i < count; ++i) {
+        Wait& w = _waits[i];
+        if (w.dead || w.frameAdded >= frame) continue;
+        if (now + 1e-9 < w.due) continue;
+        if (w.until && !w.until()) continue;
+        Wait& live = _waits[i];  // `until` may not add waits; the reference is still good here
+        live.dead = true;
+        std::coroutine_handle<> h = live.handle;
+        ExecutionContext ctx;
+        if (live.promise) {
+            live.promise->waitId = 0;
+            ctx = live.promise->context;
+        }
+        _engine.RunAs(ctx, [h] { h.resume(); });
+    }
+    _resuming = false;
+    std::erase_if(_waits, [](const Wait& w) { return w.dead; });
+}
+
+void TaskScheduler::DestroySceneTasks(int sceneId) {
+    for (size_t i = 0; i < _waits.size(); ++i) {
+        Wait& w = _waits[i];
+        if (w.dead || !w.promise || w.promise->context.sceneId != sceneId) continue;
+        w.dead = true;
+        detail::TaskPromiseBase* root = w.promise;
+        root->waitId = 0;
+        while (root->parent) root = root->parent;
+        // A detached chain owns itself: destroying its root destroys every awaited child with it.
+        // A chain whose root Task object is held elsewhere stays suspended until that object goes.
+        if (root->detached) root->self.destroy();
+    }
+    if (!_resuming) std::erase_if(_waits, [](const Wait& w) { return w.dead; });
+}
+
+detail::WaitAwaiter Delay(int milliseconds) {
+    return {Engine::Current().GetClock().time + milliseconds / 1000.0, {}};
+}
+
+detail::WaitAwaiter Yield() { return {Engine::Current().GetClock().time, {}}; }
+
+detail::WaitAwaiter WaitUntil(std::function<bool()> condition) {
+    return {Engine::Current().GetClock().time, std::move(condition)};
+}
+
+}  // namespace engine

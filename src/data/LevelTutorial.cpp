@@ -1,0 +1,25 @@
+#include "data/LevelTutorial.h"
+
+#include "data/PreferenceAccess.h"
+
+namespace Services::Data::Player {
+namespace {
+// Same values as ConstPrm::PrefsKey::SHOW_GAME_TUTORIAL and GAME_TUTORIAL_STARTED.
+constexpr const char* SHOW_GAME_TUTORIAL = "ShowGameTutorial";
+constexpr const char* GAME_TUTORIAL_STARTED = "GameTutorialStarted";
+}  // namespace
+
+void LevelTutorial::GameTutorialCompleted() {
+    CurrentStore().SetInt(SHOW_GAME_TUTORIAL, 1);
+}
+bool LevelTutorial::IsTutorialCompleted() const {
+    return CurrentStore().GetInt(SHOW_GAME_TUTORIAL, 0) == 1;
+}
+void LevelTutorial::GameTutorialStart() {
+    CurrentStore().SetInt(GAME_TUTORIAL_STARTED, 1);
+}
+bool LevelTutorial::IsTutorialStarted() const {
+    return CurrentStore().GetInt(GAME_TUTORIAL_STARTED, 0) == 1;
+}
+
+}  // namespace Services::Data::Player

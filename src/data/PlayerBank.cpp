@@ -1,0 +1,19 @@
+#include "data/PlayerBank.h"
+
+#include "data/PreferenceAccess.h"
+
+namespace Services::Data::Player {
+namespace {
+constexpr const char* PLAYER_BANK = "PlayerBank";  // same value as ConstPrm::PrefsKey::PLAYER_BANK
+}
+
+int PlayerBank::GetAmountMoney(int defaultSum) const {
+    return CurrentStore().GetInt(PLAYER_BANK, defaultSum);
+}
+
+bool PlayerBank::SaveMoney(int sum, bool flush) {
+    CurrentStore().SetInt(PLAYER_BANK, sum);
+    return !flush || CurrentStore().Save();
+}
+
+}  // namespace Services::Data::Player

@@ -1,0 +1,188 @@
+#include "data/RoomDataProvider.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <charconv>
+#include <cstdint>
+#include <initializer_list>
+#include <limits>
+#include <nlohmann/json.hpp>
+
+#include "data/PreferenceAccess.h"
+#include "engine/Log.h"
+
+namespace Services::Data::Player {
+namespace {
+
+using LevelEnvironment::Room::VisitRoomType;
+using RoomInfo::InteractionSlotData;
+using RoomInfo::SlotState;
+using Json = nlohmann::ordered_json;
+
+// Same values as ConstPrm::PrefsKey::ROOM_DATA and SAVE_ROOM_DATA_EXIST_KEY.
+constexpr const char* ROOM_DATA = "RoomData";
+constexpr const char* SAVE_ROOM_DATA_EXIST_KEY = "SaveRoomDataExist";
+// The name of the room-type enumeration as the "not found" error gives it.
+constexpr const char* ROOM_TYPE_NAME = "LevelEnvironment.Room.VisitRoomType";
+
+[[noreturn]] void Malformed(const std::string& where, std::string_view problem) {
+    throw RoomDataParseError(fmt::format("the saved room document under \"{}\" does not parse: {}: {}",
+                                         ROOM_DATA, where, problem));
+}
+
+// The object must hold exactly these members.
+void ExpectMembers(const Json& object, const std::string& where, std::initializer_list<const char*> names) {
+    if (!object.is_object()) Malformed(where, "expected an object");
+    for (const char* name : names)
+        if (!object.contains(name)) Malformed(where, fmt::format("member \"{}\" is missing", name));
+    if (object.size() != names.size()) Malformed(where, "unexpected members");
+}
+
+std::int64_t ReadInteger(const Json& object, const std::string& where, const char* name, std::int64_t min,
+                         std::int64_t max) {
+    const Json& value = object.at(name);
+    std::string path = fmt::format("{}.{}", where, name);
+    if (!value.is_number_integer()) Malformed(path, "expected an integer");
+    if (value.is_number_unsigned() ? value.get<std::uint64_t>() > static_cast<std::uint64_t>(max)
+                                   : value.get<std::int64_t>() < min || value.get<std::int64_t>() > max)
+        Malformed(path, fmt::format("{} is out of range {}..{}", value.dump(), min, max));
+    return value.get<std::int64_t>();
+}
+
+RoomSlotData ParseDocument(const std::string& text) {
+    Json document;
+    try {
+        document = Json::parse(text);
+    } catch (const Json::parse_error& e) {
+        Malformed("JSON", e.what());
+    }
+    ExpectMembers(document, "document", {"Slots"});
+    const Json& slots = document["Slots"];
+    if (!slots.is_object()) Malformed("Slots", "expected an object");
+
+    RoomSlotData rooms;
+    for (const auto& [key, array] : slots.items()) {
+        const std::string where = fmt::format("Slots.\"{}\"", key);
+        unsigned type = 0;
+        auto [end, error] = std::from_chars(key.data(), key.data() + key.size(), type);
+        if (key.empty() || error != std::errc() || end != key.data() + key.size() || type > 255)
+            Malformed(where, "a room type must be a decimal number from 0 to 255");
+        if (!array.is_array()) Malformed(where, "expected an array of slot records");
+
+        std::vector<InteractionSlotData> records;
+        for (std::size_t i = 0; i < array.size(); ++i) {
+            const std::string at = fmt::format("{}[{}]", where, i);
+            const Json& r = array[i];
+            ExpectMembers(r, at, {"Level", "ID", "Price", "CurrentState"});
+            constexpr std::int64_t MIN = std::numeric_limits<int>::min(),
+                                   MAX = std::numeric_limits<int>::max();
+            records.push_back({static_cast<int>(ReadInteger(r, at, "Level", MIN, MAX)),
+                               static_cast<int>(ReadInteger(r, at, "ID", MIN, MAX)),
+                               static_cast<int>(ReadInteger(r, at, "Price", MIN, MAX)),
+                               static_cast<SlotState>(ReadInteger(r, at, "CurrentState", 0, 255))});
+        }
+        rooms.emplace_back(static_cast<VisitRoomType>(type), std::move(records));
+    }
+    return rooms;
+}
+
+std::string WriteDocument(const RoomSlotData& rooms) {
+    Json slots = Json::object();
+    for (const auto& [type, records] : rooms) {
+        Json array = Json::array();
+        for (const InteractionSlotData& r : records)
+            array.push_back({{"Level", r.Level},
+                             {"ID", r.ID},
+                             {"Price", r.Price},
+                             {"CurrentState", static_cast<unsigned>(r.CurrentState)}});
+        slots[std::to_string(static_cast<unsigned>(type))] = std::move(array);
+    }
+    return Json{{"Slots", std::move(slots)}}.dump();
+}
+
+// The stored document; keeps a copy and rethrows when it does not parse.
+RoomSlotData ReadStoredDocument() {
+    try {
+        return ParseDocument(CurrentStore().GetString(ROOM_DATA, ""));
+    } catch (const RoomDataParseError& e) {
+        std::string copy = RoomDataProvider::PreserveCorruptDocument();
+        engine::log::Error("[ROOM DATA] {}; the text is kept under \"{}\"", e.what(), copy);
+        throw;
+    }
+}
+
+}  // namespace
+
+void RoomDataProvider::SetConfig(int minSlotPrice, int slotPriceMultiplier) {
+    _minSlotPrice = minSlotPrice;
+    _slotPriceMultiplier = slotPriceMultiplier;
+}
+
+bool RoomDataProvider::IsExistSavedRoomData() {
+    return CurrentStore().GetInt(SAVE_ROOM_DATA_EXIST_KEY, 0) != 0;
+}
+
+std::vector<InteractionSlotData> RoomDataProvider::GetDefaultData(int count) const {
+    count = std::max(count, 2);
+    std::vector<InteractionSlotData> records;
+    records.reserve(count);
+    records.push_back({0, 0, _minSlotPrice, SlotState::WORK});
+    records.push_back({0, 1, _minSlotPrice, SlotState::CAN_BUY});
+    for (int i = 2; i < count; ++i) {
+        // Wraps like 32-bit integer arithmetic instead of overflowing.
+        auto price = static_cast<std::uint32_t>(i) * static_cast<std::uint32_t>(_minSlotPrice) *
+                     static_cast<std::uint32_t>(_slotPriceMultiplier);
+        records.push_back({0, i, static_cast<int>(price), SlotState::CLOSE});
+    }
+    return records;
+}
+
+std::vector<InteractionSlotData> RoomDataProvider::Load(VisitRoomType roomType) const {
+    if (!IsExistSavedRoomData()) return GetDefaultData(SLOT_DEFAULT_COUNT);
+    return GetSavedData(roomType);
+}
+
+std::vector<InteractionSlotData> RoomDataProvider::GetSavedData(VisitRoomType roomType) const {
+    if (!CurrentStore().HasKey(ROOM_DATA))
+        throw std::invalid_argument(fmt::format("Type {} not found!!!", ROOM_TYPE_NAME));
+    for (auto& [type, records] : ReadStoredDocument())
+        if (type == roomType) return std::move(records);
+    // A room type that no earlier level saved starts like a room without any save.
+    return GetDefaultData(SLOT_DEFAULT_COUNT);
+}
+
+std::vector<InteractionSlotData> RoomDataProvider::LoadTutorData() const {
+    return {{0, 0, _minSlotPrice, SlotState::CAN_BUY}};
+}
+
+bool RoomDataProvider::Save(const RoomSlotData& slotData, bool flush) {
+    engine::PreferenceStore& store = CurrentStore();
+    RoomSlotData rooms;
+    if (IsExistSavedRoomData()) {
+        if (store.HasKey(ROOM_DATA))
+            rooms = ReadStoredDocument();
+        else
+            engine::log::Warning(
+                "[ROOM DATA] the saved flag is set but \"{}\" is missing; starting a new document",
+                ROOM_DATA);
+    }
+    for (const auto& entry : slotData) {
+        auto it =
+            std::find_if(rooms.begin(), rooms.end(), [&](const auto& r) { return r.first == entry.first; });
+        if (it != rooms.end())
+            it->second = entry.second;
+        else
+            rooms.push_back(entry);
+    }
+    store.SetString(ROOM_DATA, WriteDocument(rooms));
+    // Before the flush, so the flag lands in the same commit as the document.
+    store.SetInt(SAVE_ROOM_DATA_EXIST_KEY, 1);
+    return !flush || store.Save();
+}
+
+std::string RoomDataProvider::PreserveCorruptDocument() {
+    return KeepCopyOf(ROOM_DATA, ROOM_DATA_CORRUPT);
+}
+
+}  // namespace Services::Data::Player

@@ -1,0 +1,74 @@
+// Saved slot records of every room type, kept as one JSON document under "RoomData" with the saved flag
+// "SaveRoomDataExist" (int, 1 once a room save has been written).
+//
+// The document is compact, {"Slots":{"<room type as decimal>":[{"Level":..,"ID":..,"Price":..,
+// "CurrentState":..},...],...}}, its room types in the order they were first stored. A save merges into the
+// stored document: room types it does not mention keep their arrays.
+//
+// The saved flag is written before the document is flushed, so document and flag always land in the same
+// commit: a crash can lose a whole save but never leave a document without its flag. A stored document that
+// does not parse is never thrown away: before Load or Save reports it, the text is kept under
+// "RoomDataCorrupt" (see PreserveCorruptDocument).
+#pragma once
+
+#include <stdexcept>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "data/InteractionSlotData.h"
+#include "settings/VisitRoomType.h"
+
+namespace Services::Data::Player {
+
+// Room type -> its slot records, in the order the rooms were visited. A later entry of a room type replaces
+// an earlier one.
+using RoomSlotData =
+    std::vector<std::pair<LevelEnvironment::Room::VisitRoomType, std::vector<RoomInfo::InteractionSlotData>>>;
+
+// The stored room document is not valid JSON or not of the room-save form; what() says where.
+class RoomDataParseError : public std::runtime_error {
+  public:
+    using std::runtime_error::runtime_error;
+};
+
+class RoomDataProvider {
+  public:
+    static constexpr int SLOT_DEFAULT_COUNT = 6;
+    static constexpr const char* ROOM_DATA_CORRUPT = "RoomDataCorrupt";
+
+    // The price rule of default records; the game process sets it before any room loads.
+    void SetConfig(int minSlotPrice, int slotPriceMultiplier);
+
+    // The saved records of `roomType`, or SLOT_DEFAULT_COUNT default records when no room save exists or
+    // the save holds no array for that room type. Throws std::invalid_argument("Type
+    // LevelEnvironment.Room.VisitRoomType not found!!!") when the saved flag is set but the document is
+    // missing, RoomDataParseError when the document does not parse.
+    std::vector<RoomInfo::InteractionSlotData> Load(LevelEnvironment::Room::VisitRoomType roomType) const;
+    // The tutorial's records for any room: slot 0 buyable at the minimum price.
+    std::vector<RoomInfo::InteractionSlotData> LoadTutorData() const;
+    // Merges `slotData` into the stored document and sets the saved flag. With `flush` (the default) the
+    // store is saved now; without it both wait for the store's next Save(), so a teardown can commit rooms,
+    // flag and money balance at once. Returns false when that save failed (logged by the store, writes kept
+    // pending). Throws RoomDataParseError, writing nothing, when the stored document does not parse.
+    bool Save(const RoomSlotData& slotData, bool flush = true);
+
+    // `count` default records (at least 2): slot 0 working, slot 1 buyable, both at the minimum price; slot i
+    // from 2 on closed at i x minimum price x multiplier (32-bit wrap-around arithmetic).
+    std::vector<RoomInfo::InteractionSlotData> GetDefaultData(int count) const;
+    static bool IsExistSavedRoomData();
+
+    // Keeps the stored "RoomData" text unchanged under "RoomDataCorrupt" ("RoomDataCorrupt.1", ... when that
+    // key already holds another text), as a pending write. Load and Save call it before they report a
+    // document that does not parse. Returns the key of the copy, empty when there is no document.
+    static std::string PreserveCorruptDocument();
+
+  private:
+    std::vector<RoomInfo::InteractionSlotData> GetSavedData(
+        LevelEnvironment::Room::VisitRoomType roomType) const;
+
+    int _minSlotPrice = 25;
+    int _slotPriceMultiplier = 1;
+};
+
+}  // namespace Services::Data::Player

@@ -1,0 +1,84 @@
+#include "CommandLine.h"
+
+#include <charconv>
+#include <cstdlib>
+
+namespace {
+
+bool ParseDouble(const std::string& s, double& out) {
+    char* end = nullptr;
+    out = std::strtod(s.c_str(), &end);
+    return !s.empty() && end == s.c_str() + s.size();
+}
+
+template <class T>
+bool ParseInteger(const std::string& s, T& out) {
+    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+    return ec == std::errc() && p == s.data() + s.size();
+}
+
+}  // namespace
+
+std::string Usage() {
+    return "usage: kindergarten [--headless] [options]\n"
+           "  --headless          run without a window (simulation, tests, benchmarks)\n"
+           "  --scene NAME        start at this scene instead of the scene list's start scene\n"
+           "  --seconds N         headless: game seconds to run (default 60)\n"
+           "  --seed N            random seed (default 1); the same seed gives the same run\n"
+           "  --data DIR          folder of the saved game (default: the user's data folder)\n"
+           "  --assets DIR        folder of the game's assets (default: the source tree's assets/)\n"
+           "  --quiet             headless: print the summary and warnings only\n"
+           "  --size WxH          window size (default 1280x720)\n"
+           "  --screenshot FILE   window: save a PNG after the first second, then quit\n"
+           "  --quit-after N      window: close after N seconds\n"
+           "  --help              this text\n";
+}
+
+ParseResult ParseCommandLine(const std::vector<std::string>& args) {
+    AppOptions o;
+    auto fail = [](std::string msg) { return ParseResult{std::nullopt, std::move(msg)}; };
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&](std::string& out) -> bool {
+            if (i + 1 >= args.size()) return false;
+            out = args[++i];
+            return true;
+        };
+        std::string v;
+        if (a == "--headless") {
+            o.headless = true;
+        } else if (a == "--help" || a == "-h") {
+            o.help = true;
+        } else if (a == "--quiet") {
+            o.quiet = true;
+        } else if (a == "--scene") {
+            if (!value(v) || v.empty()) return fail("--scene needs a scene name");
+            o.scene = v;
+        } else if (a == "--seconds") {
+            if (!value(v) || !ParseDouble(v, o.seconds) || !(o.seconds >= 0.0))
+                return fail("--seconds needs a number of seconds >= 0, got '" + v + "'");
+        } else if (a == "--seed") {
+            if (!value(v) || !ParseInteger(v, o.seed)) return fail("--seed needs a whole number >= 0, got '" + v + "'");
+        } else if (a == "--data") {
+            if (!value(v) || v.empty()) return fail("--data needs a folder");
+            o.dataDir = v;
+        } else if (a == "--assets") {
+            if (!value(v) || v.empty()) return fail("--assets needs a folder");
+            o.assetDir = v;
+        } else if (a == "--size") {
+            const auto x = value(v) ? v.find('x') : std::string::npos;
+            if (x == std::string::npos || !ParseInteger(v.substr(0, x), o.width) ||
+                !ParseInteger(v.substr(x + 1), o.height) || o.width < 64 || o.height < 64)
+                return fail("--size needs WIDTHxHEIGHT (at least 64x64), got '" + v + "'");
+        } else if (a == "--screenshot") {
+            if (!value(v) || v.empty()) return fail("--screenshot needs a file name");
+            o.screenshot = v;
+        } else if (a == "--quit-after") {
+            if (!value(v) || !ParseDouble(v, o.windowSeconds) || !(o.windowSeconds > 0.0))
+                return fail("--quit-after needs a number of seconds > 0, got '" + v + "'");
+        } else {
+            return fail("unknown flag '" + a + "'");
+        }
+    }
+    return {o, {}};
+}

@@ -48,7 +48,7 @@ struct NavMeshBuildSettings {
     float agentMaxClimb = 0.3f;   // metres; steps up to this height are walked over
     float agentMaxSlope = 45.0f;  // degrees from horizontal, [0, 90)
     // Voxel grid. Radius, height and climb are rounded to it (radius and height up, climb down).
-    float cellSize = 0.1f;    // metres on the ground plane, > 0
+    float cellSize = 0.15f;   // metres on the ground plane, > 0; radius / 3 to radius / 2
     float cellHeight = 0.1f;  // metres vertically, > 0
     // Polygon shaping.
     float minRegionArea = 0.5f;    // square metres; smaller walkable islands are dropped

@@ -3,7 +3,7 @@
 //
 // Design note. The scene is described by boxes, not by render meshes: floors are oriented rectangles whose
 // top face is walkable (up to the slope limit), obstacles are oriented boxes that are solid and never
-// walkable, not even on top. The whole level is one Recast tile (a 40 x 50 m floor at 0.1 m cells is far
+// walkable, not even on top. The whole level is one Recast tile (a 40 x 60 m floor at 0.15 m cells is far
 // below the 65535-vertex limit of a tile). The build is a plain function of its input: no exceptions, and
 // an error names the step that failed and carries the library's own log lines.
 //

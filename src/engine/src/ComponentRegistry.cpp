@@ -80,6 +80,11 @@ bool FieldReader::Fail(std::string message) {
     return false;
 }
 
+bool FieldReader::FailAt(std::string path, std::string message) {
+    if (!_error) _error = LoadError{_file, std::move(path), std::move(message)};
+    return false;
+}
+
 bool FieldReader::Expected(std::string_view what, const nlohmann::json& got) {
     return Fail(fmt::format("expected {}, got {}", what, KindOf(got)));
 }

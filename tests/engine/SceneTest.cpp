@@ -28,6 +28,14 @@ class Probe : public engine::Component {
     void OnDestroy() override { g_journal.push_back("destroy " + _label); }
 };
 
+struct Stop {
+    engine::Transform* _point = nullptr;
+    float _wait = 1.0f;
+    static void Reflect(engine::RecordType<Stop>& t) {
+        t.Field("_point", &Stop::_point).Field("_wait", &Stop::_wait);
+    }
+};
+
 class Linker : public engine::Component {
   public:
     static void Reflect(engine::ComponentType<Linker>& t) {
@@ -35,13 +43,15 @@ class Linker : public engine::Component {
             .Field("_transform", &Linker::_transform)
             .Field("_probe", &Linker::_probe)
             .Field("_probes", &Linker::_probes)
-            .Field("_template", &Linker::_template);
+            .Field("_template", &Linker::_template)
+            .Field("_stops", &Linker::_stops);
     }
     engine::GameObject* _object = nullptr;
     engine::Transform* _transform = nullptr;
     Probe* _probe = nullptr;
     std::vector<Probe*> _probes;
     engine::ObjectTemplate _template;
+    std::vector<Stop> _stops;
 };
 
 // Waits in a task and in a sequence; neither may resume once its scene is gone.
@@ -129,6 +139,7 @@ class SceneTest : public ::testing::Test {
 };
 
 TEST_F(SceneTest, BrokenFilesNameTheFieldAndLoadNothing) {
+    Write("templates/Good.json", R"({"name": "G", "components": [{"type": "SceneTestProbe"}]})");
     Write("templates/BadTemplate.json",
           R"({"name": "T", "components": [{"type": "SceneTestProbe", "fields": {"_label": 3}}]})");
     struct Case {
@@ -167,6 +178,9 @@ TEST_F(SceneTest, BrokenFilesNameTheFieldAndLoadNothing) {
          "/objects/0/components/0/fields/_template",
          "templates/BadTemplate.json /components/0/fields/_label"},
         {R"({"objects": [{"name": "A", "overrides": {}}]})", "/objects/0/overrides", "only to an instance"},
+        {R"({"objects": [{"template": "Good", "name": 3}]})", "/objects/0/name", "expected a string"},
+        {R"({"objects": [{"template": "Good", "overrides": {"SceneTestLinker": {}}}]})",
+         "/objects/0/overrides/SceneTestLinker", "root object has no component 'SceneTestLinker'"},
     };
     ASSERT_TRUE(Scenes().LoadScene("First").Succeeded());
     const size_t objects = _engine->ObjectCount();
@@ -197,7 +211,7 @@ TEST_F(SceneTest, ReferencesResolveToObjectsComponentsAndLists) {
         {"name": "B", "id": 2, "position": [1, 2, 3], "components": [
             {"type": "SceneTestLinker", "fields": {
                 "_object": "probeA", "_transform": 3, "_probe": 1, "_probes": [3, "probeA", null],
-                "_template": "Item"}}],
+                "_template": "Item", "_stops": [{"_point": 1}, {"_point": 3, "_wait": 2}]}}],
          "children": [{"name": "C", "id": 3, "active": false, "components": [
              {"type": "SceneTestProbe", "fields": {"_label": "c"}}]}]}]})"))
                     .Succeeded());
@@ -214,6 +228,10 @@ TEST_F(SceneTest, ReferencesResolveToObjectsComponentsAndLists) {
     EXPECT_EQ(linker->_probes[1], a->GetComponent<Probe>());
     EXPECT_EQ(linker->_probes[2], nullptr);
     EXPECT_EQ(linker->_template.Name(), "Item");
+    ASSERT_EQ(linker->_stops.size(), 2u);  // references inside records inside a list
+    EXPECT_EQ(linker->_stops[0]._point, &a->GetTransform());
+    EXPECT_EQ(linker->_stops[1]._point, &c.GetTransform());
+    EXPECT_FLOAT_EQ(linker->_stops[1]._wait, 2.0f);
     EXPECT_EQ(b->GetTransform().Position(), glm::vec3(1, 2, 3));
     EXPECT_EQ(g_journal, (std::vector<std::string>{"create a"}));  // C is inactive: no hooks yet
 }

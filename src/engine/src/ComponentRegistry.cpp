@@ -90,7 +90,8 @@ bool FieldReader::Expected(std::string_view what, const nlohmann::json& got) {
 }
 
 std::optional<std::string> FieldReader::IdKey(const nlohmann::json& id) {
-    if (id.is_number_integer()) return id.dump();
+    if (id.is_number_unsigned()) return std::to_string(id.get<unsigned long long>());
+    if (id.is_number_integer()) return std::to_string(id.get<long long>());
     if (id.is_string() && !id.get_ref<const std::string&>().empty()) return id.get<std::string>();
     return std::nullopt;
 }

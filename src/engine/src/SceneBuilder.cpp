@@ -65,24 +65,23 @@ GameObject* SceneBuilder::BuildEntry(const json& entry, Transform* parent, bool 
 
     GameObject* object = nullptr;
     if (auto t = entry.find("template"); t != entry.end()) {
-        auto scope = r.Enter("template");
-        if (!t->is_string()) return r.Expected("the name of a template asset", *t), nullptr;
-        Result<ObjectTemplate> tmpl = r.templates(t->get_ref<const std::string&>());
-        if (!tmpl) {
-            r.Fail(fmt::format("template '{}' cannot be used: {}", t->get_ref<const std::string&>(),
-                               tmpl.Error().ToString()));
-            return nullptr;
+        {
+            auto scope = r.Enter("template");
+            if (!t->is_string()) return r.Expected("the name of a template asset", *t), nullptr;
+            const std::string& name = t->get_ref<const std::string&>();
+            Result<ObjectTemplate> tmpl = r.templates(name);
+            if (!tmpl)
+                return r.Fail(fmt::format("template '{}' cannot be used: {}", name, tmpl.Error().ToString())),
+                       nullptr;
+            Result<GameObject*> built = BuildTemplate(_engine, tmpl.Value(), parent, _sceneId);
+            if (!built)
+                return r.Fail(fmt::format("template '{}': {}", name, built.Error().ToString())), nullptr;
+            object = built.Value();
         }
-        Result<GameObject*> built = BuildTemplate(_engine, tmpl.Value(), parent, _sceneId);
-        if (!built) {
-            r.Fail(fmt::format("template '{}': {}", tmpl.Value().Name(), built.Error().ToString()));
-            return nullptr;
-        }
-        object = built.Value();
-        if (auto name = string("name", object->Name()))
-            object->SetName(std::move(*name));
-        else
-            return nullptr;
+        if (top) _roots.push_back(object);  // listed before anything else can fail
+        auto name = string("name", object->Name());
+        if (!name) return nullptr;
+        object->SetName(std::move(*name));
     } else {
         if (entry.contains("overrides")) {
             auto scope = r.Enter("overrides");
@@ -91,8 +90,8 @@ GameObject* SceneBuilder::BuildEntry(const json& entry, Transform* parent, bool 
         auto name = string("name", "GameObject");
         if (!name) return nullptr;
         object = &_engine.CreateStagedObject(std::move(*name), parent, _sceneId);
+        if (top) _roots.push_back(object);
     }
-    if (top) _roots.push_back(object);
 
     if (auto it = entry.find("id"); it != entry.end()) {
         auto scope = r.Enter("id");

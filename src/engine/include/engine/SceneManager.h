@@ -1,7 +1,16 @@
 // Scenes by name or build index, the scene list, the scene-loaded notice and the template cache.
 //
 // The scene list (assets/scenes/scene-list.json) names the scenes that can be loaded; a scene's build
-// index is its position there. A scene is the file assets/scenes/NAME.json (docs/scene-format.md).
+// index is its position there: {"startScene": "Start", "scenes": ["Start", "Level1"]}.
+// A scene is the file assets/scenes/NAME.json (docs/scene-format.md has the full format):
+//   {"settings": {...},                                  passed to the engine systems at load
+//    "objects": [{"name": "Player", "id": 1, "active": true,
+//                 "position": [x, y, z], "rotation": [x, y, z] (Euler degrees), "scale": [x, y, z],
+//                 "components": [{"type": "Mover", "id": 10, "enabled": true, "fields": {"_speed": 3}}],
+//                 "children": [ ...object entries... ]},
+//                {"template": "Coin", "id": 2, "position": [...], "overrides": {"Mover": {"_speed": 1}}}]}
+// Ids (integers or strings) link objects and components of one file; field types are listed in
+// ComponentRegistry.h. A template file (assets/templates/NAME.json) is one object entry.
 //
 // Loading one scene replaces the active one, in this order:
 //   1. the file is read and every object built staged (constructors and field values only, no hooks);

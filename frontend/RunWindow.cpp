@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <chrono>
 #include <memory>
+#include <thread>
 
 #include "DemoScene.h"
 #include "InputMapper.h"
@@ -108,6 +109,10 @@ int RunWindow(engine::Engine& engine, const WindowOptions& options) {
             }
             window->Swap();
             if (options.quitAfter > 0.0 && elapsed >= options.quitAfter) running = false;
+            // Without vsync the loop would spin as fast as the GPU allows.
+            if (!window->VsyncOn() && options.maxFps > 0.0)
+                std::this_thread::sleep_until(now + std::chrono::duration_cast<ClockT::duration>(
+                                                        std::chrono::duration<double>(1.0 / options.maxFps)));
         }
     }
     window.reset();

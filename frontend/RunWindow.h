@@ -28,6 +28,7 @@ struct WindowOptions {
     double screenshotDelay = 1.0;      // seconds of real time (at least two frames are drawn first)
     double quitAfter = 0.0;            // seconds of real time; 0: until the window is closed
     double maxFrameStep = 0.1;         // seconds: a longer frame (a stall, a breakpoint) steps this much
+    double maxFps = 120.0;             // without vsync, frames per second at most; 0: no limit
     // Empty callbacks: engine::InputSystem's queue (EngineInput()).
     FrontendInput input;
     // Null: the engine's scene. (Until the engine's visual components exist, the demo scene.)

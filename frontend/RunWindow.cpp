@@ -55,8 +55,13 @@ int RunWindow(engine::Engine& engine, const WindowOptions& options) {
         // Touches also drive the screen UI's buttons: finger 0 (the mouse) and the first real finger.
         const auto engineTouch = out.onTouch;
         out.onTouch = [&](engine::TouchPhase phase, glm::vec2 p, int finger) {
-            if (finger <= 1)
-                if (auto id = ui.Pointer(phase, {p.x, float(windowSize.y) - p.y})) clicks.push_back(*id);
+            if (finger <= 1) {
+                const glm::vec2 windowPixel{p.x, float(windowSize.y) - p.y};
+                if (source.HandlesPointer())
+                    source.OnPointer(phase, windowPixel);
+                else if (auto id = ui.Pointer(phase, windowPixel))
+                    clicks.push_back(*id);
+            }
             if (engineTouch) engineTouch(phase, p, finger);
         };
         InputMapper input(out);

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "Camera.h"
 #include "engine/MathUtil.h"
 
 namespace frontend {
@@ -44,6 +45,31 @@ FrameDrawList DemoScene::Build(glm::ivec2 screenSize) {
     label.text = "3$";
     label.worldHeight = 0.6f;
     list.labels.push_back(label);
+
+    // A speech bubble in the world over the pink capsule, projected like world-space UI.
+    const glm::vec3 bubble{-1.8f, 1.7f, -2.5f};
+    const glm::vec3 corners[4] = {bubble + glm::vec3(-0.3f, -0.2f, 0), bubble + glm::vec3(-0.3f, 0.2f, 0),
+                                  bubble + glm::vec3(0.3f, 0.2f, 0), bubble + glm::vec3(0.3f, -0.2f, 0)};
+    UiElement cloud;
+    cloud.kind = UiKind::Image;
+    cloud.color = {1, 1, 1, 0.9f};
+    cloud.corners.emplace();
+    cloud.min = glm::vec2(1e9f);
+    cloud.max = glm::vec2(-1e9f);
+    for (int i = 0; i < 4; ++i) {
+        const glm::vec2 p = WorldToScreen(list.camera, screenSize, corners[i]).pixel;
+        (*cloud.corners)[i] = p;
+        cloud.min = glm::min(cloud.min, p);
+        cloud.max = glm::max(cloud.max, p);
+    }
+    list.worldUi.push_back(cloud);
+    UiElement mark = cloud;
+    mark.kind = UiKind::Text;
+    mark.corners.reset();
+    mark.text = "!";
+    mark.textColor = {0.9f, 0.1f, 0.1f, 1};
+    mark.fontSize = 0.8f * (cloud.max.y - cloud.min.y);
+    list.worldUi.push_back(mark);
 
     const float w = float(screenSize.x), h = float(screenSize.y);
     UiElement bar;

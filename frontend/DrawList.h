@@ -11,7 +11,9 @@
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -73,6 +75,9 @@ struct UiElement {
     float rounding = 0.0f;     // corner radius, pixels
     bool interactable = true;  // Button
     std::uint64_t id = 0;      // Button: what a click reports
+    // Rect, Image: set for a rectangle that is not axis-aligned on screen (a UI element in the world,
+    // projected); corners in window pixels, in order around the quad. min and max then bound them.
+    std::optional<std::array<glm::vec2, 4>> corners;
 };
 
 struct FrameDrawList {
@@ -81,11 +86,15 @@ struct FrameDrawList {
     bool drawGrid = true;  // a 1 m grid on the ground plane around the camera
     std::vector<DrawItem> items;
     std::vector<WorldLabel> labels;
-    std::vector<UiElement> ui;
+    // UI placed in the world (already projected to window pixels): drawn after the labels, under the
+    // screen UI; its buttons do not click.
+    std::vector<UiElement> worldUi;
+    std::vector<UiElement> ui;  // screen UI
 
     void Clear() {
         items.clear();
         labels.clear();
+        worldUi.clear();
         ui.clear();
     }
 };

@@ -13,6 +13,8 @@ namespace frontend {
 class FrameSource {
   public:
     virtual ~FrameSource() = default;
+    // Before the engine's step of each frame, with the window's size in pixels.
+    virtual void BeforeStep(glm::ivec2 screenSize) {}
     // Fills `out` (cleared by the caller, camera and clear colour at their defaults) for a window of
     // `screenSize` pixels. Called once per frame, after the engine's step.
     virtual void Gather(glm::ivec2 screenSize, FrameDrawList& out) = 0;

@@ -67,18 +67,21 @@ void DrawText(ImDrawList* dl, const UiElement& e, const Fonts& fonts, const glm:
     ShadowedText(dl, font, size, ImVec2(x, y), colour, e.text.c_str(), wrap);
 }
 
-}  // namespace
-
-void DrawOverlay(const FrameDrawList& list, glm::ivec2 screenSize, const Fonts& fonts, const ScreenUi& ui) {
-    DrawLabels(list, screenSize, fonts);
-    ImDrawList* dl = ImGui::GetForegroundDrawList();
-    const auto held = ui.HeldButton();
-    for (const UiElement& e : list.ui) {
+void DrawElements(ImDrawList* dl, const std::vector<UiElement>& elements, const Fonts& fonts,
+                  std::optional<std::uint64_t> held) {
+    for (const UiElement& e : elements) {
         const ImVec2 a(e.min.x, e.min.y), b(e.max.x, e.max.y);
         switch (e.kind) {
             case UiKind::Rect:
             case UiKind::Image:
-                if (e.color.w > 0.0f) dl->AddRectFilled(a, b, Colour(e.color), e.rounding);
+                if (e.color.w <= 0.0f) break;
+                if (e.corners) {
+                    const auto& c = *e.corners;
+                    dl->AddQuadFilled(ImVec2(c[0].x, c[0].y), ImVec2(c[1].x, c[1].y), ImVec2(c[2].x, c[2].y),
+                                      ImVec2(c[3].x, c[3].y), Colour(e.color));
+                } else {
+                    dl->AddRectFilled(a, b, Colour(e.color), e.rounding);
+                }
                 break;
             case UiKind::Text:
                 DrawText(dl, e, fonts, e.textColor);
@@ -97,6 +100,14 @@ void DrawOverlay(const FrameDrawList& list, glm::ivec2 screenSize, const Fonts& 
             }
         }
     }
+}
+
+}  // namespace
+
+void DrawOverlay(const FrameDrawList& list, glm::ivec2 screenSize, const Fonts& fonts, const ScreenUi& ui) {
+    DrawLabels(list, screenSize, fonts);
+    DrawElements(ImGui::GetBackgroundDrawList(), list.worldUi, fonts, std::nullopt);
+    DrawElements(ImGui::GetForegroundDrawList(), list.ui, fonts, ui.HeldButton());
 }
 
 }  // namespace frontend

@@ -89,6 +89,7 @@ int RunWindow(engine::Engine& engine, const WindowOptions& options) {
             const double dt =
                 std::clamp(std::chrono::duration<double>(now - last).count(), 0.0, options.maxFrameStep);
             last = now;
+            source.BeforeStep(windowSize);
             engine.StepFrame(dt);
             if (engine.HasQuit()) break;
 

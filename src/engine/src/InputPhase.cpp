@@ -1,0 +1,20 @@
+// Drives the process-wide input system from the frame: queued device events are applied in the input
+// phase, and every engine starts with devices at rest.
+#include "engine/EngineSystem.h"
+#include "engine/InputSystem.h"
+
+namespace engine {
+namespace {
+
+class InputPhase final : public EngineSystem {
+  public:
+    explicit InputPhase(Engine&) { InputSystem::Reset(); }
+    ~InputPhase() override { InputSystem::Reset(); }
+    void OnInputPhase() override { InputSystem::Update(); }
+};
+
+}  // namespace
+
+ENGINE_REGISTER_SYSTEM(InputPhase, 10);
+
+}  // namespace engine

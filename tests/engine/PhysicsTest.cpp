@@ -6,6 +6,7 @@
 
 #include "TestEngine.h"
 #include "engine/Component.h"
+#include "engine/ComponentRegistry.h"
 #include "engine/MathUtil.h"
 #include "engine/Physics.h"
 #include "engine/Random.h"
@@ -395,6 +396,47 @@ TEST_F(PhysicsTest, GridReportsExactlyWhatComparingEveryPairReports) {
     const auto brute = ReportsOfStep(_step);
     EXPECT_GT(grid.size(), 100u);
     EXPECT_EQ(grid, brute);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PhysicsTest, SceneFilesSetTheDesignerFields) {
+    const auto& registry = ComponentRegistry::Instance();
+    auto& go = E().CreateObject("player");
+    auto add = [&](const char* type, const char* fields) -> Component& {
+        const ComponentTypeInfo* info = registry.Find(type);
+        EXPECT_NE(info, nullptr) << type;
+        auto component = registry.Create(*info);
+        FieldReader reader("player.json");
+        EXPECT_TRUE(registry.ReadFields(*info, *component, nlohmann::json::parse(fields), reader))
+            << reader.Error().ToString();
+        return go.AddComponent(std::move(component));
+    };
+    auto& capsule = static_cast<CapsuleCollider&>(
+        add("CapsuleCollider", R"({"radius": 0.4, "height": 1.8, "direction": "Z", "center": [0, 0.9, 0]})"));
+    auto& sphere = static_cast<SphereCollider&>(add("SphereCollider", R"({"radius": 3, "isTrigger": true})"));
+    auto& box = static_cast<BoxCollider&>(add("BoxCollider", R"({"size": [1, 2, 3]})"));
+    auto& body = static_cast<Rigidbody&>(
+        add("Rigidbody", R"({"useGravity": false, "isKinematic": true, "freezeRotation": true, "mass": 2})"));
+    EXPECT_EQ(capsule.Radius(), 0.4f);
+    EXPECT_EQ(capsule.Height(), 1.8f);
+    EXPECT_EQ(capsule.Direction(), Axis::Z);
+    EXPECT_EQ(capsule.Center(), glm::vec3(0, 0.9f, 0));
+    EXPECT_TRUE(sphere.IsTrigger());
+    EXPECT_EQ(sphere.Radius(), 3.0f);
+    EXPECT_EQ(box.Size(), glm::vec3(1, 2, 3));
+    EXPECT_FALSE(body.UseGravity());
+    EXPECT_TRUE(body.IsKinematic());
+    EXPECT_EQ(body.Constraints(), FREEZE_ROTATION);
+    EXPECT_EQ(body.Mass(), 2.0f);
+
+    FieldReader reader("player.json");
+    auto bad = registry.Create(*registry.Find("CapsuleCollider"));
+    EXPECT_FALSE(registry.ReadFields(*registry.Find("CapsuleCollider"), *bad,
+                                     nlohmann::json::parse(R"({"direction": "W"})"), reader));
+    EXPECT_NE(reader.Error().ToString().find("direction"), std::string::npos) << reader.Error().ToString();
 }
 
 }  // namespace

@@ -8,6 +8,10 @@
 #include "engine/PhysicsWorld.h"
 #include "engine/Rigidbody.h"
 
+ENGINE_REGISTER_COMPONENT(engine::SphereCollider, "SphereCollider");
+ENGINE_REGISTER_COMPONENT(engine::BoxCollider, "BoxCollider");
+ENGINE_REGISTER_COMPONENT(engine::CapsuleCollider, "CapsuleCollider");
+
 namespace engine {
 namespace {
 
@@ -16,6 +20,22 @@ float MaxAbs(float a, float b) {
 }
 
 }  // namespace
+
+void Collider::Reflect(ComponentType<Collider>& t) {
+    t.Field("isTrigger", &Collider::_isTrigger).Field("center", &Collider::_center);
+}
+void SphereCollider::Reflect(ComponentType<SphereCollider>& t) {
+    t.Base<Collider>().Field("radius", &SphereCollider::_radius);
+}
+void BoxCollider::Reflect(ComponentType<BoxCollider>& t) {
+    t.Base<Collider>().Field("size", &BoxCollider::_size);
+}
+void CapsuleCollider::Reflect(ComponentType<CapsuleCollider>& t) {
+    t.Base<Collider>()
+        .Field("radius", &CapsuleCollider::_radius)
+        .Field("height", &CapsuleCollider::_height)
+        .Field("direction", &CapsuleCollider::_direction);
+}
 
 Collider::~Collider() {
     if (_world) _world->Remove(*this);
@@ -69,7 +89,7 @@ void SphereCollider::BuildShape(detail::WorldShape& out) const {
     const glm::vec3 s = t.LossyScale();
     out.kind = ColliderShape::Sphere;
     out.p0 = out.p1 = t.TransformPoint(Center());
-    out.radius = _radius * std::max(MaxAbs(s.x, s.y), std::abs(s.z));
+    out.radius = std::max(0.0f, _radius) * std::max(MaxAbs(s.x, s.y), std::abs(s.z));
     out.ComputeBounds();
 }
 
@@ -89,7 +109,7 @@ void BoxCollider::BuildShape(detail::WorldShape& out) const {
     const glm::quat q = t.Rotation();
     out.kind = ColliderShape::Box;
     out.p0 = out.p1 = t.TransformPoint(Center());
-    out.half = _size * 0.5f * glm::abs(t.LossyScale());
+    out.half = glm::abs(_size) * 0.5f * glm::abs(t.LossyScale());
     out.axis[0] = q * glm::vec3(1, 0, 0);
     out.axis[1] = q * glm::vec3(0, 1, 0);
     out.axis[2] = q * glm::vec3(0, 0, 1);
@@ -115,12 +135,12 @@ void CapsuleCollider::SetHeight(float height) {
 void CapsuleCollider::BuildShape(detail::WorldShape& out) const {
     const Transform& t = GetTransform();
     const glm::vec3 s = glm::abs(t.LossyScale());
-    const int a = static_cast<int>(_direction);
+    const int a = std::clamp(static_cast<int>(_direction), 0, 2);
     glm::vec3 local{0.0f};
     local[a] = 1.0f;
     const glm::vec3 dir = t.Rotation() * local;
     out.kind = ColliderShape::Capsule;
-    out.radius = _radius * std::max(s[(a + 1) % 3], s[(a + 2) % 3]);
+    out.radius = std::max(0.0f, _radius) * std::max(s[(a + 1) % 3], s[(a + 2) % 3]);
     const float halfSegment = std::max(0.0f, _height * s[a] * 0.5f - out.radius);
     const glm::vec3 c = t.TransformPoint(Center());
     out.p0 = c - dir * halfSegment;

@@ -194,9 +194,10 @@ void PhysicsWorld::MoveBodies(float dt) {
         if (b->_useGravity) v += _gravity * dt;
         if (b->_drag > 0.0f) v /= 1.0f + b->_drag * dt;
         glm::vec3 w = b->_angularVelocity;
+        const std::uint8_t frozen = b->Constraints();
         for (int k = 0; k < 3; ++k) {
-            if (b->_constraints & (FREEZE_POSITION_X << k)) v[k] = 0.0f;
-            if (b->_constraints & (FREEZE_ROTATION_X << k)) w[k] = 0.0f;
+            if (frozen & (FREEZE_POSITION_X << k)) v[k] = 0.0f;
+            if (frozen & (FREEZE_ROTATION_X << k)) w[k] = 0.0f;
         }
         b->_velocity = v;
         b->_angularVelocity = w;
@@ -323,7 +324,7 @@ void PhysicsWorld::ResolveBodies() {
         Transform& bt = body.GetTransform();
         glm::vec3 freeze{1.0f};
         for (int k = 0; k < 3; ++k)
-            if (body._constraints & (FREEZE_POSITION_X << k)) freeze[k] = 0.0f;
+            if (body.Constraints() & (FREEZE_POSITION_X << k)) freeze[k] = 0.0f;
         for (int pass = 0; pass < SOLVER_PASSES; ++pass) {
             bool pushed = false;
             for (int k = s.bodyStart[b]; k < s.bodyStart[b + 1]; ++k) {

@@ -5,7 +5,18 @@
 #include "engine/Engine.h"
 #include "engine/PhysicsWorld.h"
 
+ENGINE_REGISTER_COMPONENT(engine::Rigidbody, "Rigidbody");
+
 namespace engine {
+
+void Rigidbody::Reflect(ComponentType<Rigidbody>& t) {
+    t.Field("useGravity", &Rigidbody::_useGravity)
+        .Field("isKinematic", &Rigidbody::_isKinematic)
+        .Field("freezeRotation", &Rigidbody::_freezeRotation)
+        .Field("constraints", &Rigidbody::_constraints)
+        .Field("mass", &Rigidbody::_mass)
+        .Field("drag", &Rigidbody::_drag);
+}
 
 Rigidbody::~Rigidbody() {
     if (_world) _world->Remove(*this);
@@ -21,8 +32,14 @@ void Rigidbody::OnDisable() {
     _hasNextRotation = false;
 }
 
+void Rigidbody::SetConstraints(std::uint8_t flags) {
+    _constraints = flags;
+    _freezeRotation = false;
+}
+
 void Rigidbody::SetFreezeRotation(bool freeze) {
-    _constraints = freeze ? (_constraints | FREEZE_ROTATION) : (_constraints & ~FREEZE_ROTATION);
+    _freezeRotation = freeze;
+    if (!freeze) _constraints &= static_cast<std::uint8_t>(~FREEZE_ROTATION);
 }
 
 void Rigidbody::SetMass(float mass) {

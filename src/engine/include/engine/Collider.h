@@ -6,11 +6,14 @@
 // world scale (a sphere by the largest axis, a capsule's radius by the largest cross axis).
 // A collider belongs to the rigid body on its own object or the nearest parent (AttachedRigidbody);
 // colliders without one are static for the solver, though they may be moved by their transform.
+// Scene fields: "isTrigger", "center"; "radius" (sphere); "size" (box); "radius", "height",
+// "direction" (capsule). A negative radius counts as zero, a negative box size by its magnitude.
 #pragma once
 
 #include <glm/glm.hpp>
 
 #include "engine/Component.h"
+#include "engine/ComponentRegistry.h"
 
 namespace engine {
 
@@ -21,8 +24,9 @@ struct WorldShape;
 }
 
 enum class ColliderShape { Sphere, Box, Capsule };
-// Local axis of a capsule.
+// Local axis of a capsule; scene files give 0, 1, 2 or "X", "Y", "Z".
 enum class Axis { X = 0, Y = 1, Z = 2 };
+ENGINE_ENUM_NAMES(Axis, {"X", Axis::X}, {"Y", Axis::Y}, {"Z", Axis::Z})
 
 // World-space axis-aligned box.
 struct Bounds {
@@ -55,6 +59,8 @@ class Collider : public Component {
     glm::vec3 ClosestPoint(const glm::vec3& point) const;
     bool Overlaps(const Collider& other) const;
 
+    static void Reflect(ComponentType<Collider>& t);
+
   protected:
     explicit Collider(ColliderShape shape) : _shape(shape) {}
     void OnEnable() override;
@@ -73,6 +79,7 @@ class Collider : public Component {
 
 class SphereCollider final : public Collider {
   public:
+    static void Reflect(ComponentType<SphereCollider>& t);
     explicit SphereCollider(float radius = 0.5f, glm::vec3 center = glm::vec3(0.0f));
     float Radius() const { return _radius; }
     void SetRadius(float radius);  // local units, >= 0
@@ -84,6 +91,7 @@ class SphereCollider final : public Collider {
 
 class BoxCollider final : public Collider {
   public:
+    static void Reflect(ComponentType<BoxCollider>& t);
     explicit BoxCollider(glm::vec3 size = glm::vec3(1.0f), glm::vec3 center = glm::vec3(0.0f));
     const glm::vec3& Size() const { return _size; }
     void SetSize(const glm::vec3& size);  // full edge lengths, local units, each >= 0
@@ -95,6 +103,7 @@ class BoxCollider final : public Collider {
 
 class CapsuleCollider final : public Collider {
   public:
+    static void Reflect(ComponentType<CapsuleCollider>& t);
     explicit CapsuleCollider(float radius = 0.5f, float height = 2.0f, Axis direction = Axis::Y,
                              glm::vec3 center = glm::vec3(0.0f));
     float Radius() const { return _radius; }

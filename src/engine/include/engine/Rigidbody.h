@@ -7,6 +7,8 @@
 //      its velocity and turns by its angular velocity, except along frozen axes;
 //   3. a dynamic body is kept above the floor and pushed out of solid colliders in the ground plane.
 // A kinematic body goes exactly where it is told; it still pushes dynamic bodies out of its way.
+// Scene fields: "useGravity", "isKinematic", "freezeRotation" (all three axes), "constraints" (the
+// RigidbodyConstraints flags as one integer), "mass", "drag".
 #pragma once
 
 #include <glm/glm.hpp>
@@ -15,6 +17,7 @@
 #include <cstdint>
 
 #include "engine/Component.h"
+#include "engine/ComponentRegistry.h"
 
 namespace engine {
 
@@ -44,10 +47,10 @@ class Rigidbody final : public Component {
     bool IsKinematic() const { return _isKinematic; }
     void SetKinematic(bool isKinematic) { _isKinematic = isKinematic; }
 
-    std::uint8_t Constraints() const { return _constraints; }
-    void SetConstraints(std::uint8_t flags) { _constraints = flags; }
+    std::uint8_t Constraints() const { return _constraints | (_freezeRotation ? FREEZE_ROTATION : 0); }
+    void SetConstraints(std::uint8_t flags);
     // All three rotation axes frozen or free; position flags are kept.
-    bool FreezeRotation() const { return (_constraints & FREEZE_ROTATION) == FREEZE_ROTATION; }
+    bool FreezeRotation() const { return (Constraints() & FREEZE_ROTATION) == FREEZE_ROTATION; }
     void SetFreezeRotation(bool freeze);
 
     float Mass() const { return _mass; }
@@ -69,6 +72,8 @@ class Rigidbody final : public Component {
     bool HasNextPosition() const { return _hasNextPosition; }
     bool HasNextRotation() const { return _hasNextRotation; }
 
+    static void Reflect(ComponentType<Rigidbody>& t);
+
   protected:
     void OnEnable() override;
     void OnDisable() override;
@@ -78,7 +83,8 @@ class Rigidbody final : public Component {
 
     bool _useGravity = true;
     bool _isKinematic = false;
-    std::uint8_t _constraints = FREEZE_NONE;
+    std::uint8_t _constraints = FREEZE_NONE;  // RigidbodyConstraints flags
+    bool _freezeRotation = false;             // every rotation axis, besides the flags
     float _mass = 1.0f;
     float _drag = 0.0f;
     glm::vec3 _velocity{0.0f};

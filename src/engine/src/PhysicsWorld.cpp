@@ -64,12 +64,14 @@ struct PhysicsWorld::Step {
     };
 
     std::vector<Rigidbody*> bodies;
+    std::vector<std::pair<const GameObject*, int>> bodyObjects;  // (object, index into bodies), sorted
     std::vector<Proxy> proxies;
     std::vector<int> bodyStart;  // proxies of body b: bodyProxies[bodyStart[b] .. bodyStart[b + 1])
     std::vector<int> bodyProxies;
 
     // Grid: hashed cells, each a chain of entries; hash collisions only add candidates that the bounds
     // test drops.
+    std::vector<Bounds> boxes;  // bounds of every proxy as of the last grid build, packed for queries
     std::vector<int> heads;
     std::vector<int> entryProxy;
     std::vector<int> entryNext;
@@ -210,12 +212,27 @@ void PhysicsWorld::MoveBodies(float dt) {
 
 void PhysicsWorld::Gather() {
     Step& s = *_step;
+    // Which object carries which enabled body: a sorted list searched for each collider's ancestors
+    // (cheaper than asking every object on the way for its components).
+    s.bodyObjects.clear();
+    for (size_t b = 0; b < s.bodies.size(); ++b)
+        s.bodyObjects.push_back({&s.bodies[b]->GetGameObject(), static_cast<int>(b)});
+    std::sort(s.bodyObjects.begin(), s.bodyObjects.end());
+    auto bodyOf = [&](const GameObject& o) {
+        if (s.bodyObjects.empty()) return -1;
+        for (const Transform* t = &o.GetTransform(); t; t = t->Parent()) {
+            const std::pair<const GameObject*, int> key{&t->GetGameObject(), -1};
+            auto it = std::lower_bound(s.bodyObjects.begin(), s.bodyObjects.end(), key);
+            if (it != s.bodyObjects.end() && it->first == key.first) return it->second;
+        }
+        return -1;
+    };
     s.proxies.clear();
     for (Collider* c : _colliders) {
         if (!c || !Live(*c)) continue;
         Step::Proxy p{c, &c->GetGameObject(), -1, c->IsTrigger(), {}};
         c->BuildShape(p.shape);
-        if (const Rigidbody* rb = p.object->GetComponentInParent<Rigidbody>()) p.body = rb->_stepIndex;
+        p.body = bodyOf(*p.object);
         s.proxies.push_back(p);
     }
     _stats.colliders = static_cast<int>(s.proxies.size());
@@ -259,6 +276,8 @@ void PhysicsWorld::BuildGrid() {
     s.big.clear();
     s.marks.assign(s.proxies.size(), 0);
     s.stamp = 0;
+    s.boxes.resize(s.proxies.size());
+    for (size_t i = 0; i < s.proxies.size(); ++i) s.boxes[i] = s.proxies[i].shape.bounds;
     if (_broadphase == Broadphase::BruteForce) return;
 
     const float inv = 1.0f / _cellSize;
@@ -293,8 +312,8 @@ void PhysicsWorld::Query(const Bounds& bounds, std::vector<int>& out) {
     const float inv = 1.0f / _cellSize;
     const Step::CellRange r = s.Range(bounds, inv);
     if (_broadphase == Broadphase::BruteForce || s.heads.empty() || r.Count() > 4 * MAX_CELLS_PER_COLLIDER) {
-        for (size_t j = 0; j < s.proxies.size(); ++j)
-            if (s.proxies[j].shape.bounds.Intersects(bounds)) out.push_back(static_cast<int>(j));
+        for (size_t j = 0; j < s.boxes.size(); ++j)
+            if (s.boxes[j].Intersects(bounds)) out.push_back(static_cast<int>(j));
         return;
     }
     if (++s.stamp == 0) {
@@ -305,7 +324,7 @@ void PhysicsWorld::Query(const Bounds& bounds, std::vector<int>& out) {
         auto& mark = s.marks[static_cast<size_t>(j)];
         if (mark == s.stamp) return;
         mark = s.stamp;
-        if (s.proxies[static_cast<size_t>(j)].shape.bounds.Intersects(bounds)) out.push_back(j);
+        if (s.boxes[static_cast<size_t>(j)].Intersects(bounds)) out.push_back(j);
     };
     for (int x = r.x0; x <= r.x1; ++x)
         for (int z = r.z0; z <= r.z1; ++z)
@@ -377,17 +396,22 @@ void PhysicsWorld::Deliver() {
     std::vector<Step::Report> reports;
     reports.swap(_step->reports);
     for (const Step::Report& r : reports) {
-        bool delivered = false;
-        for (size_t k = 0;; ++k) {
+        auto alive = [&r] {
             auto* trigger = static_cast<Collider*>(r.trigger.Get());
             auto* other = static_cast<Collider*>(r.other.Get());
-            if (!trigger || !other || !Live(*trigger) || !Live(*other)) break;
-            GameObject& go = trigger->GetGameObject();
-            if (k >= go.Components().size()) break;
+            return trigger && other && Live(*trigger) && Live(*other);
+        };
+        if (!alive()) continue;
+        auto* trigger = static_cast<Collider*>(r.trigger.Get());
+        auto* other = static_cast<Collider*>(r.other.Get());
+        GameObject& go = trigger->GetGameObject();
+        const Handle object = go.GetHandle();
+        ++_stats.delivered;
+        // Components are walked by index: a report may add components. Anything a report did to the
+        // world is looked at again before the next call.
+        for (size_t k = 0; k < go.Components().size(); ++k) {
             Component* c = go.Components()[k].get();
             if (!c->IsActiveAndEnabled()) continue;
-            delivered = true;
-            const Handle object = go.GetHandle();
             const std::string_view type = c->TypeName();
             _engine.RunAs({go.SceneId(), object}, [&] {
                 try {
@@ -401,8 +425,8 @@ void PhysicsWorld::Deliver() {
                     log::Error("Unknown exception in a component on '{}'", o ? o->Path() : "(destroyed)");
                 }
             });
+            if (!alive()) break;
         }
-        if (delivered) ++_stats.delivered;
     }
     reports.clear();
     if (_step->reports.empty()) _step->reports.swap(reports);  // keep the capacity

@@ -7,10 +7,12 @@
 //      their solid colliders, or their position when they have none;
 //   3. dynamic bodies are pushed out of solid colliders that are not their own, in the ground plane
 //      (x-z), where the vertical extents of the two overlap; boxes count by their yaw;
-//   4. every trigger collider attached to an enabled rigid body collects every collider it overlaps
-//      (triggers too; never the colliders of its own object);
+//   4. every trigger collider on a body collects every collider it overlaps (triggers too; never the
+//      colliders of its own object);
 //   5. reports are delivered: OnTriggerOverlap(other) on every enabled component of the trigger's
 //      object, triggers and, per trigger, the colliders it overlaps in registration (instance id) order.
+// A collider is on a body when its object or one above it carries an enabled rigid body (the nearest
+// such one); other colliders are static for the solver and hear no reports.
 // Nothing changes the world while it is walked: reports are only collected in 4 and delivered in 5.
 // Before each delivery the trigger and the other collider are checked again: one disabled, deactivated
 // or destroyed by an earlier report is not reported again in that step.

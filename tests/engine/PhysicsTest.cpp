@@ -130,6 +130,18 @@ TEST_F(PhysicsTest, WalkingBodyIsBlockedBySolidsOnly) {
     }
 }
 
+TEST_F(PhysicsTest, BodyStepsOntoLowSolidsAndFallsOffTheirEdge) {
+    Object("step", {6, 0, 0}).AddComponent<BoxCollider>(glm::vec3(6, 0.2f, 4), glm::vec3(0, 0.1f, 0));
+    auto& player = Character("player", {0, 0, 0});
+    player.AddComponent<Walker>(5.0f);
+    Step(60);  // x = 6: on the step
+    EXPECT_NEAR(player.GetTransform().Position().x, 6.0f, 0.02f);
+    EXPECT_NEAR(player.GetTransform().Position().y, 0.2f, 0.01f);
+    Step(60);  // x = 12: off its far edge (9) and down again
+    EXPECT_NEAR(player.GetTransform().Position().x, 12.0f, 0.02f);
+    EXPECT_NEAR(player.GetTransform().Position().y, 0.0f, 1e-3f);
+}
+
 TEST_F(PhysicsTest, BodyIsNeverPushedByItsOwnCollidersNorItsChildren) {
     auto& player = Character("player", {0, 0, 0});
     player.AddComponent<SphereCollider>(0.8f, glm::vec3(0, 1, 0));  // a second solid on the same body

@@ -350,6 +350,10 @@ bool GroundPush(const WorldShape& body, const WorldShape& solid, glm::vec2& push
     if (body.bounds.min.y >= solid.bounds.max.y - VERTICAL_SLOP ||
         solid.bounds.min.y >= body.bounds.max.y - VERTICAL_SLOP)
         return false;
+    return FootprintPush(body, solid, push);
+}
+
+bool FootprintPush(const WorldShape& body, const WorldShape& solid, glm::vec2& push) {
     const Footprint fb = MakeFootprint(body);
     const Footprint fs = MakeFootprint(solid);
     if (!fb.rect && !fs.rect) return PushRoundRound(fb, fs, push);

@@ -35,5 +35,11 @@ glm::vec3 ClosestPoint(const WorldShape& s, const glm::vec3& point);
 // The ground-plane move (x, z) that takes `body` out of `solid`; false when their footprints or their
 // vertical extents do not overlap.
 bool GroundPush(const WorldShape& body, const WorldShape& solid, glm::vec2& push);
+// The same, whatever the vertical extents.
+bool FootprintPush(const WorldShape& body, const WorldShape& solid, glm::vec2& push);
+// How far the top of `solid` stands above the bottom of `body` (negative: below it).
+inline float Rise(const WorldShape& body, const WorldShape& solid) {
+    return solid.bounds.max.y - body.bounds.min.y;
+}
 
 }  // namespace engine::detail

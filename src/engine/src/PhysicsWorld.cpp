@@ -355,6 +355,17 @@ void PhysicsWorld::ResolveBodies() {
                     if (other.trigger || other.body == static_cast<int>(b)) continue;
                     if (other.object->GetTransform().IsChildOf(bt)) continue;
                     glm::vec2 push;
+                    const float rise = detail::Rise(s.proxies[own].shape, other.shape);
+                    if (rise > 1e-4f && rise <= STEP_HEIGHT && freeze.y > 0.0f &&
+                        detail::FootprintPush(s.proxies[own].shape, other.shape, push)) {
+                        // A low solid underfoot: the body steps onto it rather than being pushed aside.
+                        const glm::vec3 lift{0.0f, rise, 0.0f};
+                        bt.SetPosition(bt.Position() + lift);
+                        s.TranslateBody(static_cast<int>(b), lift);
+                        if (body._velocity.y < 0.0f) body._velocity.y = 0.0f;
+                        pushed = moved = true;
+                        continue;
+                    }
                     if (!detail::GroundPush(s.proxies[own].shape, other.shape, push)) continue;
                     const glm::vec3 d = glm::vec3(push.x, 0.0f, push.y) * freeze;
                     const float len = glm::length(d);

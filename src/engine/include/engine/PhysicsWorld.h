@@ -6,7 +6,9 @@
 //   2. dynamic bodies are lifted back onto the floor (the plane y = FloorHeight()): the lowest point of
 //      their solid colliders, or their position when they have none;
 //   3. dynamic bodies are pushed out of solid colliders that are not their own, in the ground plane
-//      (x-z), where the vertical extents of the two overlap; boxes count by their yaw;
+//      (x-z), where the vertical extents of the two overlap; boxes count by their yaw. A solid whose
+//      top is at most STEP_HEIGHT above the body's bottom lifts the body onto it instead (a body
+//      stands on low boxes, and on a floor box whose top is a little above the floor plane);
 //   4. every trigger collider on a body collects every collider it overlaps (triggers too; never the
 //      colliders of its own object);
 //   5. reports are delivered: OnTriggerOverlap(other) on every enabled component of the trigger's
@@ -40,6 +42,7 @@ class PhysicsWorld : public EngineSystem {
   public:
     static constexpr glm::vec3 DEFAULT_GRAVITY{0.0f, -9.81f, 0.0f};  // units per second squared
     static constexpr float DEFAULT_CELL_SIZE = 4.0f;                 // units
+    static constexpr float STEP_HEIGHT = 0.3f;                       // units
 
     enum class Broadphase { Grid, BruteForce };
 

@@ -19,6 +19,11 @@ TEST_F(AnimatorTest, DampedFloatApproachesTargetWithoutOvershootAndSetAtOnceJump
     const float firstStep = a.GetFloat("MOVE_SPEED");
     EXPECT_GT(firstStep, 0.0f);
     EXPECT_LT(firstStep, 1.0f);
+    a.SetFloat("MOVE_SPEED", 0.0f);  // at once, mid-way: the spring's speed goes with it
+    EXPECT_EQ(a.GetFloat("MOVE_SPEED"), 0.0f);
+    a.SetFloat("MOVE_SPEED", 1.0f, 0.1f, dt);
+    EXPECT_FLOAT_EQ(a.GetFloat("MOVE_SPEED"), firstStep);
+
     float last = firstStep;
     for (int i = 1; i < 60; ++i) {
         a.SetFloat("MOVE_SPEED", 1.0f, 0.1f, dt);
@@ -28,11 +33,6 @@ TEST_F(AnimatorTest, DampedFloatApproachesTargetWithoutOvershootAndSetAtOnceJump
         last = v;
     }
     EXPECT_NEAR(last, 1.0f, 1e-3f);  // ten damping times
-
-    a.SetFloat("MOVE_SPEED", 0.0f);  // at once, and the spring's speed is gone with it
-    EXPECT_EQ(a.GetFloat("MOVE_SPEED"), 0.0f);
-    a.SetFloat("MOVE_SPEED", 1.0f, 0.1f, dt);
-    EXPECT_FLOAT_EQ(a.GetFloat("MOVE_SPEED"), firstStep);
 
     a.SetFloat("MOVE_SPEED", 0.5f, 0.0f, dt);  // no damping time: at once
     EXPECT_EQ(a.GetFloat("MOVE_SPEED"), 0.5f);

@@ -147,7 +147,7 @@ TEST_F(UiTest, TriggerAreaReportsAnEnteringColliderOnceAndItsLeaving) {
     std::vector<std::string> entered, left;
     area.EnterEvent.Subscribe(&entered, [&](engine::UiCollider2D& c) {
         entered.push_back(c.GetGameObject().Name());
-        c.GetGameObject().SetActive(false);  // the counter hides an arriving coin at once
+        if (c.GetGameObject().Name() == "coin") c.GetGameObject().SetActive(false);  // hidden on arrival
     });
     area.ExitEvent.Subscribe(&left,
                              [&](engine::UiCollider2D& c) { left.push_back(c.GetGameObject().Name()); });
@@ -166,6 +166,6 @@ TEST_F(UiTest, TriggerAreaReportsAnEnteringColliderOnceAndItsLeaving) {
     GameObject& point = E().CreateObject("point", &canvas.GetTransform());
     point.GetTransform().SetLocalPosition({50.0f, 250.0f, 0.0f});  // the counter's upper-right corner
     point.AddComponent<engine::UiCollider2D>();
-    E().StepFrame();
-    EXPECT_EQ(entered.back(), "point");
+    E().StepFrames(3);  // and stays there: one report
+    EXPECT_EQ(entered, (std::vector<std::string>{"coin", "point"}));
 }

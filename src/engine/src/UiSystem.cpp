@@ -66,12 +66,17 @@ std::vector<Canvas*> UiSystem::Canvases() const {
     return out;
 }
 
+std::vector<GameObject*> UiSystem::DrawOrder(Canvas& canvas) {
+    std::vector<GameObject*> order;
+    CollectDrawOrder(canvas.GetGameObject(), order);
+    return order;
+}
+
 Button* UiSystem::ButtonAt(const glm::vec2& screenPoint) const {
     const std::vector<Canvas*> canvases = Canvases();
     for (auto it = canvases.rbegin(); it != canvases.rend(); ++it) {
         if (!(*it)->IsScreenSpace()) continue;
-        std::vector<GameObject*> order;
-        CollectDrawOrder((*it)->GetGameObject(), order);
+        const std::vector<GameObject*> order = DrawOrder(**it);
         for (auto o = order.rbegin(); o != order.rend(); ++o) {
             const auto* rect = (*o)->GetComponent<UiRect>();
             if (!rect) continue;

@@ -19,6 +19,7 @@
 namespace engine {
 
 class Engine;
+class GameObject;
 class Button;
 class Canvas;
 class UiCollider2D;
@@ -46,6 +47,9 @@ class UiSystem final : public EngineSystem {
 
     // Enabled root canvases in drawing order (first drawn first): by sort order, then activation order.
     std::vector<Canvas*> Canvases() const;
+    // The active objects of a canvas in drawing order: an object before its children, siblings in order
+    // (what is drawn later is on top).
+    static std::vector<GameObject*> DrawOrder(Canvas& canvas);
     // The button a pointer press at `screenPoint` reaches on the screen-space canvases: the topmost
     // element under the point that is a raycast target (an enabled Image with RaycastTarget, or a Button)
     // hands it to the Button on its object or above it if that button can be clicked; a target without

@@ -17,6 +17,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -58,10 +59,10 @@ enum class FramePhase {
 const char* ToString(FramePhase phase);
 
 struct EngineOptions {
-    double frameStep = 1.0 / 60.0;     // seconds per StepFrame() without an argument
-    std::uint64_t seed = 1;            // the random source
-    std::filesystem::path prefsFile;   // empty: the user's data folder
-    std::filesystem::path assetRoot;   // folder with scenes/, templates/, config/
+    double frameStep = 1.0 / 60.0;    // seconds per StepFrame() without an argument
+    std::uint64_t seed = 1;           // the random source
+    std::filesystem::path prefsFile;  // empty: the user's data folder
+    std::filesystem::path assetRoot;  // folder with scenes/, templates/, config/
 };
 
 // Who is running right now: the scene and object whose hook, task or sequence is executing.
@@ -71,7 +72,7 @@ struct ExecutionContext {
 };
 
 class Engine {
-public:
+  public:
     explicit Engine(EngineOptions options = {});
     ~Engine();
     Engine(const Engine&) = delete;
@@ -97,6 +98,20 @@ public:
             if (o->ActiveInHierarchy())
                 if (T* c = o->GetComponent<T>()) return c;
         return nullptr;
+    }
+
+    // Every component of type T on active objects, oldest object first.
+    template <class T>
+    std::vector<T*> FindObjectsOfType() const {
+        std::vector<std::pair<int, T*>> found;
+        for (const auto& o : _objects)
+            if (o->ActiveInHierarchy())
+                for (T* c : o->template GetComponents<T>()) found.push_back({o->InstanceId(), c});
+        std::stable_sort(found.begin(), found.end(), [](auto& a, auto& b) { return a.first < b.first; });
+        std::vector<T*> out;
+        out.reserve(found.size());
+        for (auto& f : found) out.push_back(f.second);
+        return out;
     }
 
     // Objects built by a load or an instantiation are staged: no hooks run until CommitStaged activates
@@ -160,7 +175,7 @@ public:
     void UnloadScene(int sceneId);
     void NotifySceneLoaded(int sceneId, const nlohmann::json& settings);
 
-private:
+  private:
     friend class GameObject;
     friend class Component;
 

@@ -1,5 +1,7 @@
 #include "engine/UiRect.h"
 
+#include <cmath>
+
 #include "engine/Canvas.h"
 #include "engine/ComponentRegistry.h"
 
@@ -41,11 +43,17 @@ glm::vec2 UiRect::Size() const {
     return parent->size * (_anchorMax - _anchorMin) + _sizeDelta;
 }
 
+glm::vec2 UiRect::AnchorPoint(const ParentRect& parent) const {
+    const glm::vec2 parentMin = -parent.pivot * parent.size;
+    return parentMin + parent.size * (_anchorMin + (_anchorMax - _anchorMin) * _pivot);
+}
+
 glm::vec2 UiRect::AnchoredPosition() const {
     const glm::vec2 local(GetGameObject().GetTransform().LocalPosition());
-    if (!GetParentRect()) return local;
-    if (!_written) return _anchoredPosition;
-    return _anchoredPosition + (local - _lastWritten);
+    const auto parent = GetParentRect();
+    if (!parent) return local;
+    if (_written) return _anchoredPosition + (local - _lastWritten);
+    return std::isnan(_anchoredPosition.x) ? local - AnchorPoint(*parent) : _anchoredPosition;
 }
 
 void UiRect::ApplyLayout() {
@@ -57,10 +65,7 @@ void UiRect::ApplyLayout() {
         return;
     }
     _anchoredPosition = AnchoredPosition();
-    const glm::vec2 parentMin = -parent->pivot * parent->size;
-    const glm::vec2 anchorPoint =
-        parentMin + parent->size * (_anchorMin + (_anchorMax - _anchorMin) * _pivot);
-    const glm::vec2 local = anchorPoint + _anchoredPosition;
+    const glm::vec2 local = AnchorPoint(*parent) + _anchoredPosition;
     t.SetLocalPosition({local.x, local.y, t.LocalPosition().z});
     _lastWritten = local;
     _written = true;

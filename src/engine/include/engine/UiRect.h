@@ -14,13 +14,15 @@
 // Layout writes the transform's local x, y (z is left alone) when the element is enabled, when one of
 // the setters below changes it or an element above it, and when the screen size changes. In between,
 // anything may move the transform (tweens, SetPosition): the move is taken into anchoredPosition, so a
-// later layout keeps it. The transform's x, y from a scene file are thus replaced by anchoredPosition
-// for any element that has a parent rectangle.
+// later layout keeps it. At the first layout, an anchoredPosition given in the scene file (or set in
+// code) places the element, replacing the transform's x, y; without one, the transform's x, y (from the
+// file, or from Instantiate at a position) stand and anchoredPosition is derived from them.
 #pragma once
 
 #include <glm/glm.hpp>
 
 #include <array>
+#include <limits>
 #include <optional>
 
 #include "engine/Component.h"
@@ -88,14 +90,16 @@ class UiRect : public Component {
         glm::vec2 pivot;
     };
     std::optional<ParentRect> GetParentRect() const;
+    glm::vec2 AnchorPoint(const ParentRect& parent) const;  // parent-local point anchoredPosition is from
     bool IsCanvasRoot() const;  // on a screen-space root canvas: placed by the UiSystem
 
     glm::vec2 _anchorMin{0.5f};  // fractions of the parent rectangle
     glm::vec2 _anchorMax{0.5f};
-    glm::vec2 _anchoredPosition{0.0f};  // canvas units
-    glm::vec2 _sizeDelta{100.0f};       // canvas units
-    glm::vec2 _pivot{0.5f};             // fractions of the own rectangle
-    glm::vec2 _lastWritten{0.0f};       // local x, y written by the last layout
+    // Canvas units; NaN until given: the first layout then takes it from the transform.
+    glm::vec2 _anchoredPosition{std::numeric_limits<float>::quiet_NaN()};
+    glm::vec2 _sizeDelta{100.0f};  // canvas units
+    glm::vec2 _pivot{0.5f};        // fractions of the own rectangle
+    glm::vec2 _lastWritten{0.0f};  // local x, y written by the last layout
     bool _written = false;
 };
 

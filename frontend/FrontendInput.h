@@ -6,6 +6,7 @@
 
 #include <functional>
 
+#include "engine/Haptics.h"
 #include "engine/InputDevices.h"
 
 namespace frontend {
@@ -21,8 +22,8 @@ struct FrontendInput {
 
 FrontendInput EngineInput();
 
-// Haptic pulse strengths of the game's vibration requests.
-enum class HapticPulse { Selection, Light, Medium, Heavy };
+// The engine's four haptic pulse strengths (Selection, Light, Medium, Heavy).
+using HapticPulse = engine::HapticPulse;
 
 // Rumbles every open game controller of the running window; false when there is none (no window, no
 // controller, or a controller without rumble).

@@ -7,10 +7,10 @@
 #include <memory>
 #include <thread>
 
-#include "DemoScene.h"
 #include "InputMapper.h"
 #include "Overlay.h"
 #include "Renderer.h"
+#include "SceneAdapter.h"
 #include "ScreenUi.h"
 #include "Window.h"
 #include "engine/Engine.h"
@@ -44,8 +44,9 @@ int RunWindow(engine::Engine& engine, const WindowOptions& options) {
             return 1;
         }
 
-        DemoScene demo;
-        FrameSource& source = options.source ? *options.source : demo;
+        std::unique_ptr<SceneAdapter> scene;
+        if (!options.source) scene = std::make_unique<SceneAdapter>(engine);
+        FrameSource& source = options.source ? *options.source : *scene;
         ScreenUi ui;
         FrontendInput out = EngineInput();
         if (options.input.onTouch) out.onTouch = options.input.onTouch;

@@ -31,7 +31,7 @@ struct WindowOptions {
     double maxFps = 120.0;             // without vsync, frames per second at most; 0: no limit
     // Empty callbacks: engine::InputSystem's queue (EngineInput()).
     FrontendInput input;
-    // Null: the engine's scene. (Until the engine's visual components exist, the demo scene.)
+    // Null: the engine's scene (a SceneAdapter); otherwise this source (a DemoScene, a test's).
     FrameSource* source = nullptr;
     std::filesystem::path fontFile;  // empty: DejaVuSans
 };

@@ -3,8 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <SDL.h>
-#include <dlfcn.h>
-#include <link.h>
 #include <stb_image.h>
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -19,6 +17,7 @@
 
 #include "Camera.h"
 #include "DemoScene.h"
+#include "GlTestSupport.h"
 #include "InputMapper.h"
 #include "Meshes.h"
 #include "Overlay.h"
@@ -339,19 +338,6 @@ TEST(ScreenUi, ClickIsPressAndReleaseInsideOneInteractableButton) {
 
 // ------------------------------------------------------------------------------------------ pictures
 
-// The GL driver keeps allocations in its globals and is unloaded when SDL quits, which the leak checker
-// of the sanitizer build then reports as leaks of an unknown module. Keeping every loaded library
-// loaded keeps those allocations reachable. Call while a window is open.
-void KeepGlDriverLoaded() {
-    dl_iterate_phdr(
-        [](dl_phdr_info* info, size_t, void*) -> int {
-            if (info->dlpi_name && info->dlpi_name[0])
-                dlopen(info->dlpi_name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
-            return 0;
-        },
-        nullptr);
-}
-
 std::filesystem::path OutputDir() {
     auto dir = std::filesystem::path(KG_TEST_BINARY_DIR) / "frontend";
     std::filesystem::create_directories(dir);
@@ -370,7 +356,7 @@ class Offscreen : public ::testing::Test {
         std::string error;
         _window = Window::Create(config, error);
         if (!_window) GTEST_SKIP() << "no GL 3.3 context here: " << error;
-        KeepGlDriverLoaded();
+        testutil::KeepGlDriverLoaded();
         _renderer = std::make_unique<Renderer>();
         ASSERT_TRUE(_renderer->Init(error)) << error;
     }
@@ -524,7 +510,7 @@ class ScriptedDemo : public DemoScene {
     glm::ivec2 screen{0};
     void Gather(glm::ivec2 screenSize, FrameDrawList& out) override {
         screen = screenSize;
-        if (frames == 0) KeepGlDriverLoaded();
+        if (frames == 0) testutil::KeepGlDriverLoaded();
         for (auto& [frame, e] : script)
             if (frame == frames) SDL_PushEvent(&e);
         ++frames;

@@ -200,10 +200,10 @@ TEST_F(SceneAdapterTest, WindowShowsTheSceneAndItsButtonClicks) {
     // A component that plays the user: on frame 3 it clicks the button through SDL's event queue.
     struct User : engine::Component {
         vec2 target;
-        int frames = 0;
+        int* frames = nullptr;  // the test's count: Quit() at the window's close destroys the component
         void OnFrame() override {
-            if (++frames == 1) testutil::KeepGlDriverLoaded();
-            if (frames != 3) return;
+            if (++*frames == 1) testutil::KeepGlDriverLoaded();
+            if (*frames != 3) return;
             for (Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
                 SDL_Event e{};
                 e.type = type;
@@ -214,8 +214,11 @@ TEST_F(SceneAdapterTest, WindowShowsTheSceneAndItsButtonClicks) {
             }
         }
     };
+    int frames = 0;
+    const vec2 target = Window(button->GetComponent<engine::UiRect>()->ScreenRect().Center());
     auto& user = E().CreateObject("User").AddComponent<User>();
-    user.target = Window(button->GetComponent<engine::UiRect>()->ScreenRect().Center());
+    user.target = target;
+    user.frames = &frames;
 
     frontend::WindowOptions w;
     w.width = 1280;
@@ -226,7 +229,7 @@ TEST_F(SceneAdapterTest, WindowShowsTheSceneAndItsButtonClicks) {
     w.screenshotDelay = 0.3;
     std::filesystem::remove(w.screenshot);
     const int rc = frontend::RunWindow(E(), w);
-    if (rc != 0 && user.frames == 0) GTEST_SKIP() << "no window here";
+    if (rc != 0 && frames == 0) GTEST_SKIP() << "no window here";
     ASSERT_EQ(rc, 0);
     EXPECT_EQ(clicks, 1);
 
@@ -238,7 +241,7 @@ TEST_F(SceneAdapterTest, WindowShowsTheSceneAndItsButtonClicks) {
         return glm::ivec3(p[0], p[1], p[2]);
     };
     const glm::ivec3 centre = at(640, 360), floor = at(640, 680), sky = at(640, 5);
-    const glm::ivec3 continueButton = at(int(user.target.x), int(user.target.y) - 20);
+    const glm::ivec3 continueButton = at(int(target.x), int(target.y) - 20);
     stbi_image_free(png);
     EXPECT_TRUE(centre.x > 120 && centre.y < 60 && centre.z < 60) << "the red box is not in the middle";
     EXPECT_TRUE(floor.y > floor.x && floor.y > floor.z + 40) << "no green floor at the bottom";

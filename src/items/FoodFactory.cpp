@@ -1,5 +1,6 @@
 #include "items/FoodFactory.h"
 
+#include "engine/Collider.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/Transform.h"
@@ -8,6 +9,11 @@ namespace LevelEnvironment::GameItems::Food {
 
 void FoodFactory::Init(const engine::ObjectTemplate& foodTemplate) {
     _myTransform = &GetTransform();
+    if (auto* volume = GetComponent<engine::SphereCollider>())
+        volume->SetTrigger(true);
+    else
+        engine::log::Warning("Food point '{}' has no sphere collider: the player cannot take food from it.",
+                             GetGameObject().Path());
     engine::GameObject& container = Services::Pooling::CreatePoolContainer(typeid(FoodItem), *_myTransform);
     _pool = std::make_unique<Services::Pooling::Pool<FoodItem>>(foodTemplate, &container.GetTransform(),
                                                                 POOL_START_SIZE);

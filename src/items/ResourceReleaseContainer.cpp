@@ -1,11 +1,18 @@
 #include "items/ResourceReleaseContainer.h"
 
+#include "engine/Collider.h"
 #include "engine/GameObject.h"
+#include "engine/Log.h"
 #include "engine/Transform.h"
 
 namespace LevelEnvironment::GameItems {
 
 void ResourceReleaseContainer::OnCreate() {
+    if (auto* volume = GetComponent<engine::SphereCollider>())
+        volume->SetTrigger(true);
+    else
+        engine::log::Warning("Release container '{}' has no sphere collider: nothing can be thrown into it.",
+                             GetGameObject().Path());
     _myTransform = &GetTransform();
 }
 

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
+#include "engine/Collider.h"
 #include "engine/GameObject.h"
+#include "engine/Log.h"
 #include "engine/Transform.h"
 #include "items/MoneyFactory.h"
 #include "items/MoneyItem.h"
@@ -16,6 +18,11 @@ void CashBox::Reflect(engine::ComponentType<CashBox>& t) {
 }
 
 void CashBox::Init(GameItems::Money::MoneyFactory& moneyFactory) {
+    if (auto* volume = GetComponent<engine::BoxCollider>())
+        volume->SetTrigger(true);
+    else
+        engine::log::Warning("Cash box '{}' has no box collider: the player cannot collect from it.",
+                             GetGameObject().Path());
     _myTransform = &GetTransform();
     _moneyFactory = &moneyFactory;
     _moneyViewStack.clear();

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/Collider.h"
 #include "engine/Transform.h"
 #include "items/FoodFactory.h"
 #include "items/FoodItem.h"
@@ -33,15 +34,18 @@ class FoodDistributionTest : public testing_support::ItemWorld {
         nlohmann::json children = nlohmann::json::array(), ids = nlohmann::json::array();
         for (int i = 0; i < count; ++i) {
             const std::string id = "p" + std::to_string(i);
-            children.push_back({{"name", "Point" + std::to_string(i)},
-                                {"id", id},
-                                {"position", {4.0f * static_cast<float>(i), 0.0f, 0.0f}},
-                                {"components", {{{"type", "FoodFactory"}}}}});
+            children.push_back(
+                {{"name", "Point" + std::to_string(i)},
+                 {"id", id},
+                 {"position", {4.0f * static_cast<float>(i), 0.0f, 0.0f}},
+                 {"components",
+                  {{{"type", "SphereCollider"}, {"fields", {{"radius", 1.5}}}}, {{"type", "FoodFactory"}}}}});
             ids.push_back(id);
         }
         nlohmann::json root = {
             {"name", "Food"},
-            {"components", {{{"type", "FoodDistributionController"}, {"fields", {{"_distributionPoints", ids}}}}}},
+            {"components",
+             {{{"type", "FoodDistributionController"}, {"fields", {{"_distributionPoints", ids}}}}}},
             {"children", children}};
         auto t = engine::ObjectTemplate::FromJson("FoodPoints", root);
         EXPECT_TRUE(t) << (t ? "" : t.Error().ToString());
@@ -70,10 +74,12 @@ TEST_F(FoodDistributionTest, PointsTakeTheTemplatesInTurn) {
             const auto* pool = Point(controller, i).GetPool();
             ASSERT_NE(pool, nullptr);
             ASSERT_EQ(pool->Size(), 16u);
-            EXPECT_EQ(pool->Elements()[0].RealGO->FoodType(), c.served[i]) << c.points << " points, point " << i;
+            EXPECT_EQ(pool->Elements()[0].RealGO->FoodType(), c.served[i])
+                << c.points << " points, point " << i;
             EXPECT_EQ(pool->Container()->GetGameObject().Name(),
                       "[Pool] - LevelEnvironment::GameItems::Food::FoodItem");
             EXPECT_EQ(pool->Container()->Parent(), &Point(controller, i).GetTransform());
+            EXPECT_TRUE(Point(controller, i).GetComponent<engine::SphereCollider>()->IsTrigger());
         }
         E().Destroy(controller.GetGameObject());
     }
@@ -157,7 +163,9 @@ TEST_F(FoodDistributionTest, AThrownPortionGoesBackToThePoolOfThePointThatMadeIt
     ASSERT_EQ(burger->FoodType(), FoodResource::BURGER);
     for (int i = 0; i < 7; ++i) burger->Spend();
 
-    auto& bin = Make("bin", {0.0f, 0.0f, -6.0f}).AddComponent<ResourceReleaseContainer>();
+    engine::GameObject& binObject = Make("bin", {0.0f, 0.0f, -6.0f});
+    binObject.AddComponent<engine::SphereCollider>(1.0f);
+    auto& bin = binObject.AddComponent<ResourceReleaseContainer>();
     bin.AddResource(*burger);
     Seconds(0.45);  // the 0.3 s jump, then the 0.1 s glide home
     EXPECT_FALSE(burger->GetGameObject().ActiveSelf());

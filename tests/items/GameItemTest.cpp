@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "engine/Collider.h"
 #include "engine/Transform.h"
 #include "items/FoodItem.h"
 #include "items/IFactoryStorage.h"
@@ -143,8 +144,9 @@ struct Storage : Services::Pooling::IFactoryStorage<FoodItem> {
 
 TEST_F(GameItemTest, ThrownItemIsHiddenAndDestroyedOnlyWhenItsJumpLands) {
     engine::GameObject& bin = Make("bin", {3.0f, 0.0f, 0.0f});
-    bin.AddComponent<ResourceReleaseContainer>();
-    auto* container = bin.GetComponent<ResourceReleaseContainer>();
+    auto& volume = bin.AddComponent<engine::SphereCollider>(1.0f);
+    auto* container = &bin.AddComponent<ResourceReleaseContainer>();
+    EXPECT_TRUE(volume.IsTrigger()) << "made a trigger volume on creation";
     engine::GameObject* portion = engine::Instantiate(Template("FoodChicken"));
     ASSERT_NE(portion, nullptr);
     auto* food = portion->GetComponent<FoodItem>();

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "engine/Collider.h"
 #include "items/MoneyFactory.h"
 #include "items/MoneyItem.h"
 #include "rooms/CashBox.h"
@@ -19,9 +20,13 @@ using LevelEnvironment::Room::CashBox;
 
 class MoneySpawnerTest : public testing_support::ItemWorld {
   protected:
-    MoneySpawnerTest() { spawner.TakeAllMoneyEvent.Subscribe(this, [this] { ++emptied; }); }
+    MoneySpawnerTest() {
+        spawner.TakeAllMoneyEvent.Subscribe(this, [this] { ++emptied; });
+    }
     CashBox* MakeBox() {
-        auto& b = Make("cash box", {2.0f, 0.0f, 2.0f}).AddComponent<CashBox>();
+        engine::GameObject& o = Make("cash box", {2.0f, 0.0f, 2.0f});
+        o.AddComponent<engine::BoxCollider>();
+        auto& b = o.AddComponent<CashBox>();
         b.Init(factory);
         return &b;
     }
@@ -40,7 +45,9 @@ TEST_F(MoneySpawnerTest, HundredCoinsOverHundredFramesEachCountedAJumpAfterItsSp
     std::vector<int> balances;
     for (int frame = 1; frame <= 130; ++frame) {
         Frames(1);
-        if (box->MoneyAmount() == 0) EXPECT_EQ(CoinsOut(), static_cast<size_t>(frame + 1)) << "one per frame";
+        if (box->MoneyAmount() == 0) {
+            EXPECT_EQ(CoinsOut(), static_cast<size_t>(frame + 1)) << "one per frame";
+        }
         balances.push_back(box->MoneyAmount());
     }
     // The first coin counts once its 0.3 s jump (and the turn after it) is over; from then on one a frame.
@@ -50,7 +57,8 @@ TEST_F(MoneySpawnerTest, HundredCoinsOverHundredFramesEachCountedAJumpAfterItsSp
     EXPECT_GE(lag, 18);
     EXPECT_LE(lag, 20);
     for (int frame = lag; frame <= 130; ++frame)
-        EXPECT_EQ(balances[static_cast<size_t>(frame - 1)], std::min(frame - lag + 1, 100)) << "frame " << frame;
+        EXPECT_EQ(balances[static_cast<size_t>(frame - 1)], std::min(frame - lag + 1, 100))
+            << "frame " << frame;
     EXPECT_EQ(box->MoneyAmount(), 100);
     EXPECT_EQ(box->ShownCoinCount(), 90u);
     EXPECT_EQ(emptied, 0);

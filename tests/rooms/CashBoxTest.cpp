@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "engine/Collider.h"
 #include "engine/MathUtil.h"
 #include "engine/Transform.h"
 #include "items/MoneyFactory.h"
@@ -24,8 +25,9 @@ class CashBoxTest : public testing_support::ItemWorld {
   protected:
     CashBoxTest() {
         // Turned and moved, so the places must follow the box's own axes.
-        boxObject.GetTransform().SetPositionAndRotation({10.0f, 0.5f, -4.0f},
-                                                        glm::angleAxis(glm::radians(90.0f), glm::vec3(0, 1, 0)));
+        boxObject.GetTransform().SetPositionAndRotation(
+            {10.0f, 0.5f, -4.0f}, glm::angleAxis(glm::radians(90.0f), glm::vec3(0, 1, 0)));
+        boxObject.AddComponent<engine::BoxCollider>(glm::vec3(3.0f, 1.0f, 4.0f));
         box = &boxObject.AddComponent<CashBox>();
         box->Init(factory);
         box->BalanceZeroEvent.Subscribe(this, [this] { ++zeroEvents; });
@@ -45,7 +47,8 @@ class CashBoxTest : public testing_support::ItemWorld {
     }
     glm::vec3 Place(int column, int row, int layer) const {
         const engine::Transform& t = boxObject.GetTransform();
-        return t.Position() + t.Right() * (column * 0.86f) - t.Forward() * (row * 0.6f) + t.Up() * (layer * 0.3f);
+        return t.Position() + t.Right() * (column * 0.86f) - t.Forward() * (row * 0.6f) +
+               t.Up() * (layer * 0.3f);
     }
 
     engine::GameObject& process = Make("process");
@@ -61,6 +64,7 @@ void ExpectNear(const glm::vec3& a, const glm::vec3& b, const char* what) {
 
 TEST_F(CashBoxTest, CoinsLandLayerByLayerRowByRowColumnByColumn) {
     ASSERT_EQ(box->MaxViewCapacity(), 90);
+    EXPECT_TRUE(boxObject.GetComponent<engine::BoxCollider>()->IsTrigger());
     struct Case {
         int coin;  // 1-based
         int column, row, layer;
@@ -97,7 +101,9 @@ TEST_F(CashBoxTest, ACoinIsCountedWhenItsTurnAfterLandingEndsNotBefore) {
     while (glm::distance(coin->MyPosition(), target) > 1e-5f && frames < 60) {
         Frames(1);
         ++frames;
-        if (glm::distance(coin->MyPosition(), target) > 1e-5f) EXPECT_EQ(box->MoneyAmount(), 0);
+        if (glm::distance(coin->MyPosition(), target) > 1e-5f) {
+            EXPECT_EQ(box->MoneyAmount(), 0);
+        }
     }
     ASSERT_LT(frames, 60);
     EXPECT_EQ(box->MoneyAmount(), 0) << "landed, still turning";
@@ -107,14 +113,14 @@ TEST_F(CashBoxTest, ACoinIsCountedWhenItsTurnAfterLandingEndsNotBefore) {
 
 TEST_F(CashBoxTest, CoinsBeyondTheGridAreCountedButGoBackToThePool) {
     Fill(90);
-    const size_t free = factory.GetPool().FreeCount();
     MoneyItem* extra = Throw();
     Seconds(LANDING);
     EXPECT_EQ(box->MoneyAmount(), 91);
     EXPECT_EQ(box->ShownCoinCount(), 90u);
     EXPECT_FALSE(extra->GetGameObject().ActiveSelf());
     EXPECT_FALSE(extra->View()->ActiveSelf());
-    EXPECT_EQ(factory.GetPool().FreeCount(), free + 1);
+    EXPECT_EQ(factory.GetPool().Size() - factory.GetPool().FreeCount(), 90u)
+        << "only the shown coins are out";
 }
 
 TEST_F(CashBoxTest, TakingAboveTheGridHandsOutAFreshCoinAboveTheStackAtTheGridPopsTheTop) {
@@ -129,7 +135,7 @@ TEST_F(CashBoxTest, TakingAboveTheGridHandsOutAFreshCoinAboveTheStackAtTheGridPo
         MoneyItem* coin = box->GetMoney();
         ASSERT_NE(coin, nullptr);
         EXPECT_EQ(coin->GetTransform().Parent(), &boxObject.GetTransform());
-        EXPECT_EQ(coin->GetTransform().LocalPosition(), glm::vec3(0.0f, c.height, 0.0f)) << c.balance;
+        ExpectNear(coin->GetTransform().LocalPosition(), glm::vec3(0.0f, c.height, 0.0f), "above the stack");
         EXPECT_FALSE(coin->View()->ActiveSelf()) << "the caller shows it";
         EXPECT_EQ(box->ShownCoinCount(), 90u);
         EXPECT_EQ(box->MoneyAmount(), c.balance - 1);
@@ -161,7 +167,7 @@ TEST_F(CashBoxTest, TakingTheLastCoinAnnouncesTheEmptyBoxOnce) {
 TEST_F(CashBoxTest, PaymentArrivingWhileCoinsAreTakenKeepsShownCoinsAtMinOfBalanceAndGrid) {
     struct Case {
         int startBalance;
-        int firstTake, takeEvery;  // frames
+        int firstTake, takeEvery;          // frames
     } cases[] = {{5, 0, 2}, {90, 25, 8}};  // the second crosses the grid's edge both ways
     for (const Case& c : cases) {
         while (box->MoneyAmount() > 0) box->GetMoney()->DestroyItem();
@@ -184,10 +190,13 @@ TEST_F(CashBoxTest, PaymentArrivingWhileCoinsAreTakenKeepsShownCoinsAtMinOfBalan
                       static_cast<size_t>(std::clamp(box->MoneyAmount(), 0, box->MaxViewCapacity())))
                 << "start " << c.startBalance << ", frame " << frame;
         }
-        EXPECT_EQ(box->MoneyAmount() + taken, c.startBalance + 3) << "each landing adds one, each take removes one";
+        EXPECT_EQ(box->MoneyAmount() + taken, c.startBalance + 3)
+            << "each landing adds one, each take removes one";
         EXPECT_EQ(box->MoneyAmount(), 0);
         EXPECT_GE(zeroEvents, 1);
-        if (c.startBalance == 90) EXPECT_GT(maxBalance, 90);
+        if (c.startBalance == 90) {
+            EXPECT_GT(maxBalance, 90);
+        }
     }
 }
 

@@ -21,7 +21,10 @@ void FoodFactory::Init(const engine::ObjectTemplate& foodTemplate) {
 
 void FoodFactory::TrySpawnItem() {
     if (_currentItem || !_pool) return;
-    _cts.emplace();
+    // A source whose spawn has ended is seen by nobody any more: it serves again rather than being
+    // replaced, which saves an allocation per portion.
+    if (!_cts || _spawnRunning) _cts.emplace();
+    _spawnRunning = true;
     SpawnItemAsync(engine::WeakRef<FoodFactory>(this), _cts->Token()).Forget();
 }
 
@@ -29,15 +32,19 @@ engine::Task<> FoodFactory::SpawnItemAsync(engine::WeakRef<FoodFactory> self,
                                            engine::CancellationToken token) {
     FoodFactory& point = *self.Get();
     FoodItem* item = point._pool->GetElement();
-    if (!item) co_return;
+    if (!item) {
+        point._spawnRunning = false;
+        co_return;
+    }
     point._currentItem = item;
     item->Init(point);
     item->Take(*point._myTransform);
     item->SetPosition(point._myTransform->Position(), 0.0f, nullptr);
     co_await engine::Yield();
     FoodFactory* alive = self.Get();
-    if (!alive || token.IsCancellationRequested() || !alive->_currentItem) co_return;
-    alive->_currentItem->Show();
+    if (!alive) co_return;
+    alive->_spawnRunning = false;
+    if (!token.IsCancellationRequested() && alive->_currentItem) alive->_currentItem->Show();
 }
 
 IGameItem* FoodFactory::GetItem() {

@@ -50,6 +50,7 @@ class FoodFactory final : public engine::Component,
     std::unique_ptr<Services::Pooling::Pool<FoodItem>> _pool;  // none until Init
     FoodItem* _currentItem = nullptr;                          // the portion waiting at the point
     std::optional<engine::CancellationTokenSource> _cts;       // of the last spawn
+    bool _spawnRunning = false;                                // a spawn task waits for its pass
 };
 
 }  // namespace LevelEnvironment::GameItems::Food

@@ -183,6 +183,12 @@ TEST_F(FoodDistributionTest, ClearedSpawnKeepsItsPortionHidden) {
     ASSERT_NE(point.CurrentItem(), nullptr);
     EXPECT_FALSE(point.CurrentItem()->View()->ActiveSelf());
     EXPECT_EQ(point.ItemAmount(), 1) << "the portion stays the point's current item";
+
+    // The next spawn after a clear is shown as usual.
+    point.GetItem();
+    while (point.ItemAmount() == 0) Frames(1);
+    Frames(1);
+    EXPECT_TRUE(point.CurrentItem()->View()->ActiveSelf());
 }
 
 }  // namespace

@@ -1,8 +1,8 @@
 // Heap allocations per frame once the pools are warm, in a scene where coins and food circulate:
-// parents pay three coins into the cash box every two seconds, the player collects them one by one
-// and pays them on, two food points make portions every spawn delay, the player takes each portion
-// and throws it into the bin half a second later. A counting allocator (global operator new/delete of
-// this executable) counts every allocation made during the measured frames.
+// parents pay three coins into the cash box every two seconds, the player collects them one by one and
+// pays them on into a pay zone, two food points make portions every spawn delay, the player takes each
+// portion and throws it into the bin half a second later. A counting allocator (global operator
+// new/delete of this executable) counts every allocation made during the measured frames.
 //
 // Counters: allocs_per_frame and bytes_per_frame over the measured frames (the goal is 0), frames
 // measured, and the coins and portions that went round meanwhile.
@@ -25,6 +25,7 @@
 #include "items/MoneyItem.h"
 #include "items/ResourceReleaseContainer.h"
 #include "rooms/CashBox.h"
+#include "rooms/SlotPayZone.h"
 #include "settings/FoodDistributionSettings.h"
 
 // ---------------------------------------------------------------- counting allocator
@@ -108,6 +109,7 @@ using LevelEnvironment::GameItems::Food::FoodFactory;
 using LevelEnvironment::GameItems::Money::MoneyFactory;
 using LevelEnvironment::GameItems::Money::MoneyItem;
 using LevelEnvironment::Room::CashBox;
+using LevelEnvironment::Room::SlotPayZone;
 
 constexpr int PAYMENT_PERIOD = 120;  // frames between two paying parents
 constexpr int COIN_SPACING = 15;     // frames between a parent's three coins
@@ -124,7 +126,7 @@ class Circulation : public engine::Component {
     ResourceReleaseContainer* bin = nullptr;
     engine::Transform* receipt = nullptr;
     engine::Transform* hand = nullptr;
-    engine::Transform* payZone = nullptr;
+    SlotPayZone* payZone = nullptr;
     int balance = 0;  // the player's coins
     long long coinsCollected = 0, coinsPaid = 0, portionsThrown = 0;
 
@@ -152,7 +154,11 @@ class Circulation : public engine::Component {
             MoneyItem* coin = factory->Get();
             coin->Take(*hand);
             coin->SetPosition(hand->Position(), 0.0f, [coin] { coin->Show(); });
-            coin->JumpToPosition(payZone->Position(), 1.0f, 0.3f, [this, coin] {
+            // The zone counts the coin at launch; a bought zone opens again at its price, as the next
+            // slot of a room would.
+            payZone->TryAddMoney(1);
+            if (payZone->Cost() == 0) payZone->Init(25);
+            coin->JumpToPosition(payZone->GetTransform().Position(), 1.0f, 0.3f, [this, coin] {
                 ++coinsPaid;
                 coin->DestroyItem();
             });
@@ -239,7 +245,22 @@ void BM_CirculatingItemsAllocationsPerFrame(benchmark::State& state) {
     driver.bin = &bin;
     driver.receipt = &Place(e, "receipt", {6, 0, 3}).GetTransform();
     driver.hand = &Place(e, "hand", {0, 1.2f, 0}).GetTransform();
-    driver.payZone = &Place(e, "pay zone", {-2, 0, 6}).GetTransform();
+    auto zoneTemplate = engine::ObjectTemplate::FromJson(
+        "BenchPayZone",
+        {{"name", "PayZone"},
+         {"position", {-2, 0, 6}},
+         {"components",
+          {{{"type", "SphereCollider"}}, {{"type", "SlotPayZone"}, {"fields", {{"_moneyText", "label"}}}}}},
+         {"children",
+          {{{"name", "Canvas"},
+            {"components", {{{"type", "Canvas"}}}},
+            {"children", {{{"name", "Label"}, {"id", "label"}, {"components", {{{"type", "Text"}}}}}}}}}}});
+    if (!zoneTemplate) {
+        state.SkipWithError(zoneTemplate.Error().ToString().c_str());
+        return;
+    }
+    driver.payZone = engine::Instantiate(zoneTemplate.Value())->GetComponent<SlotPayZone>();
+    driver.payZone->Init(25);
 
     e.StepSeconds(30.0);  // pools, tween records and every list reach their working size
     const long long allocs0 = g_allocations.load(), bytes0 = g_bytes.load();

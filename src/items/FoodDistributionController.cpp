@@ -6,6 +6,10 @@
 
 namespace LevelEnvironment::GameItems::Food {
 
+void FoodDistributionController::Reflect(engine::ComponentType<FoodDistributionController>& t) {
+    t.Field("_distributionPoints", &FoodDistributionController::_distributionPoints);
+}
+
 void FoodDistributionController::Init(
     const Services::Data::GameSettings::FoodDistributionSettings& settings) {
     const auto& prefabs = settings.FoodPrefabs();

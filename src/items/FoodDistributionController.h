@@ -17,9 +17,7 @@ class FoodFactory;
 
 class FoodDistributionController final : public engine::Component, public IFoodDistributionInfo {
   public:
-    static void Reflect(engine::ComponentType<FoodDistributionController>& t) {
-        t.Field("_distributionPoints", &FoodDistributionController::_distributionPoints);
-    }
+    static void Reflect(engine::ComponentType<FoodDistributionController>& t);
 
     // Initialises every point with its template and starts the loop; the first portion is ready one
     // spawn delay later.

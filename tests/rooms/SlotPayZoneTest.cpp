@@ -8,6 +8,7 @@
 
 #include "engine/Collider.h"
 #include "engine/ObjectTemplate.h"
+#include "engine/SceneManager.h"
 #include "engine/Text.h"
 #include "support/ItemWorld.h"
 
@@ -18,18 +19,8 @@ using LevelEnvironment::Room::SlotPayZone;
 class SlotPayZoneTest : public testing_support::ItemWorld {
   protected:
     SlotPayZoneTest() {
-        // A zone with its floating label on a world-space canvas, linked as the designer links it.
-        auto t = engine::ObjectTemplate::FromJson(
-            "PayZone",
-            {{"name", "PayZone"},
-             {"components",
-              {{{"type", "SphereCollider"}, {"fields", {{"radius", 1.2}}}},
-               {{"type", "SlotPayZone"}, {"fields", {{"_moneyText", "label"}}}}}},
-             {"children",
-              {{{"name", "Canvas"},
-                {"components", {{{"type", "Canvas"}}}},
-                {"children",
-                 {{{"name", "Label"}, {"id", "label"}, {"components", {{{"type", "Text"}}}}}}}}}}});
+        // The shipped pay zone: its floating label on a world-space canvas.
+        auto t = E().Scenes().LoadTemplate("PayZone");
         EXPECT_TRUE(t) << (t ? "" : t.Error().ToString());
         engine::GameObject* o = engine::Instantiate(t.Value());
         zone = o->GetComponent<SlotPayZone>();

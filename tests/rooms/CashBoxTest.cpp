@@ -201,3 +201,34 @@ TEST_F(CashBoxTest, PaymentArrivingWhileCoinsAreTakenKeepsShownCoinsAtMinOfBalan
 }
 
 }  // namespace
+
+namespace {
+
+class CashBoxFieldsTest : public testing_support::ItemWorld {};
+
+TEST_F(CashBoxFieldsTest, SceneFilesSetTheGridAndItsSpacingAndNameWhatIsWrong) {
+    auto good = engine::ObjectTemplate::FromJson(
+        "SmallBox",
+        {{"name", "Box"},
+         {"components",
+          {{{"type", "BoxCollider"}},
+           {{"type", "CashBox"},
+            {"fields",
+             {{"_capacity", {{"x", 2}, {"y", 2}, {"z", 1}}}, {"_itemOffsetDistance", {1.0, 0.5, 2.0}}}}}}}});
+    ASSERT_TRUE(good) << good.Error().ToString();
+    auto* box = engine::Instantiate(good.Value())->GetComponent<CashBox>();
+    engine::GameObject& process = Make("process");
+    MoneyFactory factory(Template("Coin"), process.GetTransform());
+    box->Init(factory);
+    EXPECT_EQ(box->MaxViewCapacity(), 4);
+    EXPECT_EQ(box->PlacePosition(1), glm::vec3(1.0f, 0.0f, 0.0f));
+    EXPECT_EQ(box->PlacePosition(2), glm::vec3(0.0f, 0.5f, 0.0f));
+
+    auto bad = engine::ObjectTemplate::FromJson(
+        "BadBox",
+        {{"name", "Box"}, {"components", {{{"type", "CashBox"}, {"fields", {{"_capacity", {3, 5, 6}}}}}}}});
+    ASSERT_FALSE(bad);
+    EXPECT_EQ(bad.Error().path, "/components/0/fields/_capacity");
+}
+
+}  // namespace

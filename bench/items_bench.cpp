@@ -8,13 +8,9 @@
 // measured, and the coins and portions that went round meanwhile.
 //
 // Measured here (3600 frames after 30 s of warm-up; 90 coins collected, 90 paid, 40 portions; pools
-// stay at 10 coins and 16 portions per point): 1.135 allocations, 12.1 bytes per frame. Where they come
-// from, per 3600 frames:
-//   3600  the engine's sequence phase (SequenceRunner::Step reserves a list of ids every frame while any
-//         sequence runs; here the food loop)
-//    440  GameObject::SetActive (RefreshActive copies the children list) on every hand-out and return
-//     40  one coroutine frame per food portion (the spawn task), 1 per portion
-//    ~8   the tween manager's free-slot queue (a deque gains a block every 128 releases)
+// stay at 10 coins and 16 portions per point): 0 allocations per frame. The engine keeps scratch lists
+// between frames (sequence phase, activation walk), queues free tween slots on a ring buffer and takes
+// task coroutine frames from free lists.
 // The items themselves (flights, callbacks, the cash box's stack, labels) allocate nothing.
 #include <benchmark/benchmark.h>
 

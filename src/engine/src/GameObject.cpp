@@ -65,9 +65,17 @@ void GameObject::RefreshActive() {
             _engine->DeactivateComponent(c);
         }
     }
-    const std::vector<Transform*> children = _transform.Children();
-    for (Transform* child : children)
+    // Hooks may re-parent children: walk a copy, kept on one shared stack so that activating and
+    // deactivating pooled objects does not allocate once the stack has grown.
+    static std::vector<Transform*> stack;
+    const size_t base = stack.size();
+    stack.insert(stack.end(), _transform.Children().begin(), _transform.Children().end());
+    const size_t end = stack.size();
+    for (size_t i = base; i < end; ++i) {
+        Transform* child = stack[i];
         if (child->Parent() == &_transform) child->GetGameObject().RefreshActive();
+    }
+    stack.resize(base);
 }
 
 }  // namespace engine

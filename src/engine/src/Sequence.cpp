@@ -132,8 +132,8 @@ bool SequenceRunner::Due(const Sequence::promise_type& p) const {
 }
 
 void SequenceRunner::Step() {
-    std::vector<std::uint64_t> ids;
-    ids.reserve(_entries.size());
+    std::vector<std::uint64_t>& ids = _stepIds;  // kept between frames: no allocation once warm
+    ids.clear();
     for (const auto& e : _entries) ids.push_back(e.id);
     ++_stepDepth;
     for (std::uint64_t id : ids) {

@@ -8,6 +8,43 @@
 namespace engine {
 namespace detail {
 
+namespace {
+constexpr std::size_t FRAME_CLASS = 64;    // bytes per size class
+constexpr std::size_t FRAME_CLASSES = 32;  // frames up to 2 KiB are pooled
+
+struct FreeFrame {
+    FreeFrame* next;
+};
+FreeFrame* g_freeFrames[FRAME_CLASSES] = {};
+}  // namespace
+
+void* TaskPromiseBase::operator new(std::size_t size) {
+#ifndef KG_SANITIZE
+    const std::size_t c = (size + FRAME_CLASS - 1) / FRAME_CLASS;
+    if (c < FRAME_CLASSES) {
+        if (FreeFrame* f = g_freeFrames[c]) {
+            g_freeFrames[c] = f->next;
+            return f;
+        }
+        return ::operator new(c* FRAME_CLASS);
+    }
+#endif
+    return ::operator new(size);
+}
+
+void TaskPromiseBase::operator delete(void* frame, std::size_t size) noexcept {
+#ifndef KG_SANITIZE
+    const std::size_t c = (size + FRAME_CLASS - 1) / FRAME_CLASS;
+    if (c < FRAME_CLASSES) {
+        auto* f = static_cast<FreeFrame*>(frame);
+        f->next = g_freeFrames[c];
+        g_freeFrames[c] = f;
+        return;
+    }
+#endif
+    ::operator delete(frame);
+}
+
 TaskPromiseBase::TaskPromiseBase() {
     if (Engine* e = Engine::TryCurrent()) context = e->CurrentContext();
 }

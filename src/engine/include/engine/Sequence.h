@@ -129,6 +129,7 @@ class SequenceRunner {
 
     Engine& _engine;
     std::vector<Entry> _entries;
+    std::vector<std::uint64_t> _stepIds;  // scratch of Step()
     std::uint64_t _nextId = 1;
     int _stepDepth = 0;
 };

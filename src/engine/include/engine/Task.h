@@ -40,6 +40,10 @@ struct TaskPromiseBase {
 
     TaskPromiseBase();
     ~TaskPromiseBase();
+    // Coroutine frames come from free lists by size class, so tasks started during play stop allocating
+    // once warm. Main thread only; the sanitize build takes them from the global heap to see misuse.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* frame, std::size_t size) noexcept;
     std::suspend_never initial_suspend() noexcept { return {}; }
     struct FinalAwaiter {
         bool await_ready() noexcept { return false; }

@@ -37,6 +37,7 @@
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#include <algorithm>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -244,9 +245,29 @@ class TweenManager {
     void Call(const ExecutionContext& context, const std::function<void()>& fn);
 
     Engine& _engine;
-    std::deque<Record> _records;           // slot 0 unused
-    std::deque<std::uint32_t> _freeSlots;  // oldest first, so an ended tween's outcome stays readable long
-    std::vector<std::uint32_t> _order;     // top-level tweens in the order they were made
+    std::deque<Record> _records;  // slot 0 unused
+    // First in, first out on a ring buffer (a deque allocates as it moves along).
+    struct SlotQueue {
+        std::vector<std::uint32_t> ring;
+        size_t head = 0, count = 0;
+        bool empty() const { return count == 0; }
+        std::uint32_t front() const { return ring[head]; }
+        void pop_front() {
+            head = (head + 1) % ring.size();
+            --count;
+        }
+        void push_back(std::uint32_t v) {
+            if (count == ring.size()) {
+                std::vector<std::uint32_t> grown(std::max<size_t>(16, ring.size() * 2));
+                for (size_t i = 0; i < count; ++i) grown[i] = ring[(head + i) % ring.size()];
+                ring.swap(grown);
+                head = 0;
+            }
+            ring[(head + count++) % ring.size()] = v;
+        }
+    };
+    SlotQueue _freeSlots;               // oldest first, so an ended tween's outcome stays readable long
+    std::vector<std::uint32_t> _order;  // top-level tweens in the order they were made
     bool _updating = false;
 };
 

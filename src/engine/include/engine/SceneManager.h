@@ -2,13 +2,17 @@
 #pragma once
 
 #include <string>
+#include <string_view>
+
+#include "engine/LoadError.h"
+#include "engine/ObjectTemplate.h"
 
 namespace engine {
 
 class Engine;
 
 class SceneManager {
-public:
+  public:
     explicit SceneManager(Engine& engine) : _engine(engine) {}
     ~SceneManager();
     // Frame phase 11.
@@ -16,7 +20,10 @@ public:
     // Application end: every scene's objects are destroyed.
     void UnloadAll();
 
-private:
+    // The template asset assets/templates/NAME.json, parsed and checked once, then cached.
+    Result<ObjectTemplate> LoadTemplate(std::string_view name);
+
+  private:
     Engine& _engine;
 };
 

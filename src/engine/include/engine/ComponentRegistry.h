@@ -1,0 +1,387 @@
+// The component registry: maps a type name of the scene files to a factory and the type's designer-set
+// fields, so scene and template files can build components by name.
+//
+//   class Mover : public engine::Component {
+//   public:
+//       static void Reflect(engine::ComponentType<Mover>& t) {
+//           t.Field("_speed", &Mover::_speed).Field("_target", &Mover::_target);
+//       }
+//   private:
+//       float _speed = 2.5f;          // world units per second; the default is the member initialiser
+//       Transform* _target = nullptr;
+//   };
+//   ENGINE_REGISTER_COMPONENT(Mover, "Mover");   // in Mover.cpp, at namespace or global scope
+//
+// Reflect is a static member so it can name private fields; a file sets only what differs from the
+// initialisers. A derived component lists its base's fields with t.Base<BaseType>(). Plain structs
+// ("designer records") take part the same way with `static void Reflect(engine::RecordType<R>&)`.
+//
+// Field types and their JSON:
+//   bool                          true / false
+//   integers, float, double       numbers (integers must be whole and in range; floats take any number)
+//   std::string                   "text"
+//   enums                         their integer, or a name if the enum has a name table:
+//                                 ENGINE_ENUM_NAMES(RoomKind, {"BATH", RoomKind::BATH}, ...) next to the
+//                                 enum, in its namespace (integers must then be one of the listed values)
+//   glm::vec2 / vec3 / vec4       [x, y] / [x, y, z] / [x, y, z, w]
+//   glm::quat                     Euler angles in degrees, [x, y, z]
+//   std::vector<T> of any of these, records with Reflect       [ ... ] / { "field": value, ... }
+//   GameObject*, Transform*, C*   the id of an object or component of the same file, or null; an object
+//                                 id given to a component field takes that object's first component of
+//                                 the field's type (C is any class derived from Component)
+//   std::vector<C*>               [ id, id, ... ]
+//   ObjectTemplate                the name of a template asset ("Coin": assets/templates/Coin.json) or null
+// Unknown field names and values of the wrong JSON type are load errors naming the JSON path.
+//
+// The registry is filled by static initialisers before main and is read-only afterwards. Its entries
+// live for the whole run: pointers to them and the type names they hand to components never dangle.
+#pragma once
+
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+#include <nlohmann/json.hpp>
+
+#include <concepts>
+#include <cstdint>
+#include <functional>
+#include <limits>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/Component.h"
+#include "engine/GameObject.h"
+#include "engine/LoadError.h"
+#include "engine/MathUtil.h"
+#include "engine/ObjectTemplate.h"
+#include "engine/Transform.h"
+
+namespace engine {
+
+template <class T>
+class RecordType;
+// The field list of a component type (the same thing as a record's).
+template <class T>
+using ComponentType = RecordType<T>;
+
+// One entry of an enum's name table.
+struct EnumName {
+    const char* name;
+    long long value;
+};
+
+// Reads JSON values into fields while keeping track of where it is, collecting references to be resolved
+// once every object of the file exists, and recording the first error. Used by the scene builder and
+// ReadRecord; components never see it.
+class FieldReader {
+  public:
+    // `file` names the file in messages (relative to the asset root).
+    explicit FieldReader(std::string file);
+
+    // ---- where we are
+    class Scope {
+      public:
+        explicit Scope(FieldReader& r, size_t mark) : _r(r), _mark(mark) {}
+        ~Scope() { _r._path.resize(_mark); }
+        Scope(const Scope&) = delete;
+        Scope& operator=(const Scope&) = delete;
+
+      private:
+        FieldReader& _r;
+        size_t _mark;
+    };
+    [[nodiscard]] Scope Enter(std::string_view key);
+    [[nodiscard]] Scope Enter(size_t index);
+    const std::string& Path() const { return _path; }  // JSON pointer of the value being read
+
+    // ---- errors: only the first one is kept
+    // Records "message" at the current path; always returns false.
+    bool Fail(std::string message);
+    // Records "expected <what>, got <kind of value>".
+    bool Expected(std::string_view what, const nlohmann::json& got);
+    bool Failed() const { return _error.has_value(); }
+    const LoadError& Error() const { return *_error; }
+    const std::string& File() const { return _file; }
+
+    // ---- references between objects of one file
+    // Writes the target into `slot` (a T* field); false with `error` set when the target does not fit.
+    using Resolver = bool (*)(void* slot, GameObject* object, Component* component, std::string& error);
+    struct PendingReference {
+        void* slot;
+        std::string id;
+        std::string path;
+        Resolver resolve;
+    };
+    // `id` is an integer or a string; anything else is an error.
+    bool AddReference(void* slot, const nlohmann::json& id, Resolver resolve);
+    bool allowReferences = true;  // false outside scene and template files
+    std::vector<PendingReference> references;
+
+    // ---- template assets; defaults to the running engine's SceneManager
+    std::function<Result<ObjectTemplate>(std::string_view name)> templates;
+
+    // The key an id is known by: 5 and "5" name the same thing.
+    static std::optional<std::string> IdKey(const nlohmann::json& id);
+
+  private:
+    std::string _file;
+    std::string _path;
+    std::optional<LoadError> _error;
+};
+
+namespace detail {
+
+// A field: reads its JSON value into the member of an object of the owning type.
+struct FieldInfo {
+    std::string name;
+    std::function<bool(void* object, const nlohmann::json& value, FieldReader& reader)> read;
+};
+using FieldTable = std::vector<FieldInfo>;
+
+// Reads every key of `fields` (a JSON object) into `object` through `table`; unknown keys are errors.
+bool ReadFields(const FieldTable& table, std::string_view typeName, void* object,
+                const nlohmann::json& fields, FieldReader& reader);
+
+template <class T>
+concept Reflected = requires(RecordType<T>& t) {
+    T::Reflect(t);
+};
+
+template <class T>
+concept HasEnumNames = std::is_enum_v<T> && requires(T e) {
+    { EngineEnumNames(e) } -> std::convertible_to<std::span<const EnumName>>;
+};
+
+template <class T>
+concept ReferenceTarget = std::is_same_v<T, GameObject> || std::is_same_v<T, Transform> ||
+    (std::is_class_v<T>&& std::is_polymorphic_v<T> && !Reflected<T>);
+
+template <class T>
+struct IsVector : std::false_type {};
+template <class U, class A>
+struct IsVector<std::vector<U, A>> : std::true_type {};
+
+template <class T>
+const FieldTable& TableOf();
+
+// The registered name of a component type, else its C++ name.
+std::string TypeNameOf(std::type_index type);
+
+bool ReadInteger(const nlohmann::json& j, long long min, unsigned long long max, long long& out,
+                 FieldReader& r);
+bool ReadFloats(const nlohmann::json& j, float* out, int count, FieldReader& r);
+bool ReadEnum(const nlohmann::json& j, std::span<const EnumName> names, long long min, unsigned long long max,
+              long long& out, FieldReader& r);
+bool ReadTemplate(const nlohmann::json& j, ObjectTemplate& out, FieldReader& r);
+
+template <class T>
+bool ResolveReference(void* slot, GameObject* object, Component* component, std::string& error) {
+    T*& out = *static_cast<T**>(slot);
+    GameObject& owner = object ? *object : component->GetGameObject();
+    if constexpr (std::is_same_v<T, GameObject>) {
+        out = &owner;
+    } else if constexpr (std::is_same_v<T, Transform>) {
+        out = &owner.GetTransform();
+    } else {
+        out = component ? dynamic_cast<T*>(component) : owner.template GetComponent<T>();
+        if (!out)
+            error = component ? "the component with this id is not a " + TypeNameOf(typeid(T))
+                              : "object '" + owner.Name() + "' has no " + TypeNameOf(typeid(T));
+    }
+    return out != nullptr;
+}
+
+template <class T>
+bool ReadValue(const nlohmann::json& j, T& out, FieldReader& r) {
+    if constexpr (std::is_same_v<T, bool>) {
+        if (!j.is_boolean()) return r.Expected("true or false", j);
+        out = j.get<bool>();
+        return true;
+    } else if constexpr (std::is_enum_v<T>) {
+        using U = std::underlying_type_t<T>;
+        std::span<const EnumName> names;
+        if constexpr (HasEnumNames<T>) names = EngineEnumNames(T{});
+        long long v = 0;
+        if (!ReadEnum(j, names, static_cast<long long>(std::numeric_limits<U>::min()),
+                      static_cast<unsigned long long>(std::numeric_limits<U>::max()), v, r))
+            return false;
+        out = static_cast<T>(v);
+        return true;
+    } else if constexpr (std::is_integral_v<T>) {
+        long long v = 0;
+        if (!ReadInteger(j, static_cast<long long>(std::numeric_limits<T>::min()),
+                         static_cast<unsigned long long>(std::numeric_limits<T>::max()), v, r))
+            return false;
+        out = static_cast<T>(v);
+        return true;
+    } else if constexpr (std::is_floating_point_v<T>) {
+        if (!j.is_number()) return r.Expected("a number", j);
+        out = j.get<T>();
+        return true;
+    } else if constexpr (std::is_same_v<T, std::string>) {
+        if (!j.is_string()) return r.Expected("a string", j);
+        out = j.get<std::string>();
+        return true;
+    } else if constexpr (std::is_same_v<T, glm::vec2> || std::is_same_v<T, glm::vec3> ||
+                         std::is_same_v<T, glm::vec4>) {
+        return ReadFloats(j, &out[0], T::length(), r);
+    } else if constexpr (std::is_same_v<T, glm::quat>) {
+        glm::vec3 degrees{0.0f};
+        if (!ReadFloats(j, &degrees[0], 3, r)) return false;
+        out = math::FromEuler(degrees);
+        return true;
+    } else if constexpr (std::is_same_v<T, ObjectTemplate>) {
+        return ReadTemplate(j, out, r);
+    } else if constexpr (std::is_pointer_v<T> && ReferenceTarget<std::remove_pointer_t<T>>) {
+        out = nullptr;
+        if (j.is_null()) return true;
+        return r.AddReference(&out, j, &ResolveReference<std::remove_pointer_t<T>>);
+    } else if constexpr (IsVector<T>::value) {
+        if (!j.is_array()) return r.Expected("an array", j);
+        // Sized once before any element is read: references point into the elements.
+        out.clear();
+        out.resize(j.size());
+        for (size_t i = 0; i < j.size(); ++i) {
+            auto scope = r.Enter(i);
+            if (!ReadValue(j[i], out[i], r)) return false;
+        }
+        return true;
+    } else if constexpr (Reflected<T>) {
+        if (!j.is_object()) return r.Expected("an object", j);
+        return ReadFields(TableOf<T>(), TypeNameOf(typeid(T)), &out, j, r);
+    } else {
+        static_assert(sizeof(T) == 0, "this field type cannot be read from a scene file");
+        return false;
+    }
+}
+
+}  // namespace detail
+
+template <class T>
+class RecordType {
+  public:
+    // A designer-set field; `member` may belong to a base of T.
+    template <class M, class C>
+    RecordType& Field(std::string name, M C::*member) {
+        static_assert(std::is_base_of_v<C, T>, "the field must be a member of the type or of a base");
+        _fields.push_back({std::move(name), [member](void* o, const nlohmann::json& j, FieldReader& r) {
+                               return detail::ReadValue(j, static_cast<T*>(o)->*member, r);
+                           }});
+        return *this;
+    }
+    // Every field of a base type that has its own Reflect.
+    template <class B>
+    RecordType& Base() {
+        static_assert(std::is_base_of_v<B, T> && detail::Reflected<B>);
+        for (const detail::FieldInfo& f : detail::TableOf<B>())
+            _fields.push_back({f.name, [read = f.read](void* o, const nlohmann::json& j, FieldReader& r) {
+                                   return read(static_cast<B*>(static_cast<T*>(o)), j, r);
+                               }});
+        return *this;
+    }
+    detail::FieldTable Take() { return std::move(_fields); }
+
+  private:
+    detail::FieldTable _fields;
+};
+
+template <class T>
+const detail::FieldTable& detail::TableOf() {
+    static const FieldTable table = [] {
+        RecordType<T> t;
+        if constexpr (Reflected<T>) T::Reflect(t);
+        return t.Take();
+    }();
+    return table;
+}
+
+struct ComponentTypeInfo {
+    std::string name;
+    std::type_index type;
+    std::unique_ptr<Component> (*make)();
+    const detail::FieldTable& (*fields)();
+};
+
+class ComponentRegistry {
+  public:
+    static ComponentRegistry& Instance();
+
+    // A second registration of a name is reported on stderr and ignored.
+    template <class T>
+    void Register(std::string name) {
+        static_assert(std::is_base_of_v<Component, T>, "only components are registered");
+        static_assert(std::is_default_constructible_v<T>,
+                      "a registered component needs a default constructor");
+        Add(ComponentTypeInfo{std::move(name), typeid(T), [] { return std::unique_ptr<Component>(new T()); },
+                              &detail::TableOf<T>});
+    }
+
+    const ComponentTypeInfo* Find(std::string_view name) const;
+    const ComponentTypeInfo* Find(std::type_index type) const;
+    std::vector<std::string_view> Names() const;  // sorted
+
+    // A new component of the type, with its TypeName set; no object, no hooks.
+    std::unique_ptr<Component> Create(const ComponentTypeInfo& type) const;
+    // Reads a "fields" object into a component of that type.
+    bool ReadFields(const ComponentTypeInfo& type, Component& component, const nlohmann::json& fields,
+                    FieldReader& reader) const;
+
+  private:
+    void Add(ComponentTypeInfo info);
+    std::vector<std::unique_ptr<ComponentTypeInfo>> _types;
+    std::unordered_map<std::string_view, ComponentTypeInfo*> _byName;
+    std::unordered_map<std::type_index, ComponentTypeInfo*> _byType;
+};
+
+// Reads a designer record from JSON (configuration assets and the like): every key must be a field of T;
+// template names resolve through the running engine; references to objects are errors (there are none).
+template <class T>
+std::optional<LoadError> ReadRecord(const nlohmann::json& fields, T& out, std::string file = {}) {
+    FieldReader reader(std::move(file));
+    reader.allowReferences = false;
+    detail::ReadValue(fields, out, reader);
+    if (reader.Failed()) return reader.Error();
+    return std::nullopt;
+}
+
+namespace detail {
+template <class T>
+struct ComponentRegistrar {
+    explicit ComponentRegistrar(const char* name) { ComponentRegistry::Instance().Register<T>(name); }
+};
+}  // namespace detail
+
+}  // namespace engine
+
+#define ENGINE_COMPONENT_CONCAT2(a, b) a##b
+#define ENGINE_COMPONENT_CONCAT(a, b) ENGINE_COMPONENT_CONCAT2(a, b)
+// In the component's .cpp, at namespace or global scope: ENGINE_REGISTER_COMPONENT(Mover, "Mover");
+#define ENGINE_REGISTER_COMPONENT(T, NAME)                                                         \
+    [[maybe_unused]] static const ::engine::detail::ComponentRegistrar<T> ENGINE_COMPONENT_CONCAT( \
+        _componentRegistrar_, __LINE__) {                                                          \
+        NAME                                                                                       \
+    }
+
+// Next to an enum, in the enum's namespace (found by argument-dependent lookup):
+//   ENGINE_ENUM_NAMES(RoomKind, {"BATH", RoomKind::BATH}, {"SLIDE", RoomKind::SLIDE});
+// Scene files may then name the values; the names are also the only integers accepted.
+#define ENGINE_ENUM_NAMES(E, ...)                                                                    \
+    inline std::span<const ::engine::EnumName> EngineEnumNames(E) {                                  \
+        struct Entry {                                                                               \
+            const char* name;                                                                        \
+            E value;                                                                                 \
+        };                                                                                           \
+        static const Entry entries[] = {__VA_ARGS__};                                                \
+        static const auto names = [] {                                                               \
+            std::vector<::engine::EnumName> out;                                                     \
+            for (const Entry& e : entries) out.push_back({e.name, static_cast<long long>(e.value)}); \
+            return out;                                                                              \
+        }();                                                                                         \
+        return names;                                                                                \
+    }

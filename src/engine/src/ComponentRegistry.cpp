@@ -1,0 +1,252 @@
+#include "engine/ComponentRegistry.h"
+
+#include <fmt/format.h>
+
+#include <cxxabi.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+
+#include "engine/Engine.h"
+#include "engine/SceneManager.h"
+
+namespace engine {
+
+std::string LoadError::ToString() const {
+    std::string out = file.empty() ? std::string("<data>") : file;
+    if (!path.empty()) out += " " + path;
+    return out + ": " + message;
+}
+
+// ------------------------------------------------------------------ FieldReader
+
+namespace {
+
+const char* KindOf(const nlohmann::json& j) {
+    switch (j.type()) {
+        case nlohmann::json::value_t::null:
+            return "null";
+        case nlohmann::json::value_t::boolean:
+            return "a boolean";
+        case nlohmann::json::value_t::string:
+            return "a string";
+        case nlohmann::json::value_t::array:
+            return "an array";
+        case nlohmann::json::value_t::object:
+            return "an object";
+        case nlohmann::json::value_t::number_float:
+            return "a fractional number";
+        case nlohmann::json::value_t::number_integer:
+        case nlohmann::json::value_t::number_unsigned:
+            return "an integer";
+        default:
+            return "an unreadable value";
+    }
+}
+
+}  // namespace
+
+FieldReader::FieldReader(std::string file) : _file(std::move(file)) {
+    templates = [](std::string_view name) -> Result<ObjectTemplate> {
+        if (Engine* e = Engine::TryCurrent()) return e->Scenes().LoadTemplate(name);
+        return LoadError{"", "", fmt::format("template '{}' named with no engine running", name)};
+    };
+}
+
+FieldReader::Scope FieldReader::Enter(std::string_view key) {
+    const size_t mark = _path.size();
+    _path += '/';
+    for (char c : key) {
+        if (c == '~')
+            _path += "~0";
+        else if (c == '/')
+            _path += "~1";
+        else
+            _path += c;
+    }
+    return Scope(*this, mark);
+}
+
+FieldReader::Scope FieldReader::Enter(size_t index) {
+    const size_t mark = _path.size();
+    _path += '/';
+    _path += std::to_string(index);
+    return Scope(*this, mark);
+}
+
+bool FieldReader::Fail(std::string message) {
+    if (!_error) _error = LoadError{_file, _path, std::move(message)};
+    return false;
+}
+
+bool FieldReader::Expected(std::string_view what, const nlohmann::json& got) {
+    return Fail(fmt::format("expected {}, got {}", what, KindOf(got)));
+}
+
+std::optional<std::string> FieldReader::IdKey(const nlohmann::json& id) {
+    if (id.is_number_integer()) return id.dump();
+    if (id.is_string() && !id.get_ref<const std::string&>().empty()) return id.get<std::string>();
+    return std::nullopt;
+}
+
+bool FieldReader::AddReference(void* slot, const nlohmann::json& id, Resolver resolve) {
+    if (!allowReferences) return Fail("references to objects are only allowed in scene and template files");
+    std::optional<std::string> key = IdKey(id);
+    if (!key) return Expected("the id of an object or component (an integer or a string) or null", id);
+    references.push_back({slot, std::move(*key), _path, resolve});
+    return true;
+}
+
+// ------------------------------------------------------------------ value readers
+
+namespace detail {
+
+bool ReadFields(const FieldTable& table, std::string_view typeName, void* object,
+                const nlohmann::json& fields, FieldReader& r) {
+    if (!fields.is_object()) return r.Expected("an object of fields", fields);
+    for (auto it = fields.begin(); it != fields.end(); ++it) {
+        auto scope = r.Enter(it.key());
+        auto f =
+            std::find_if(table.begin(), table.end(), [&](const FieldInfo& i) { return i.name == it.key(); });
+        if (f == table.end()) {
+            std::string known;
+            for (const FieldInfo& i : table) known += (known.empty() ? "" : ", ") + i.name;
+            return r.Fail(fmt::format("{} has no field '{}' (fields: {})", typeName, it.key(),
+                                      known.empty() ? "none" : known));
+        }
+        if (!f->read(object, it.value(), r)) return false;
+    }
+    return true;
+}
+
+bool ReadInteger(const nlohmann::json& j, long long min, unsigned long long max, long long& out,
+                 FieldReader& r) {
+    if (!j.is_number_integer()) return r.Expected("an integer", j);
+    if (j.is_number_unsigned()) {
+        const auto v = j.get<unsigned long long>();
+        if (v > max) return r.Fail(fmt::format("expected an integer from {} to {}, got {}", min, max, v));
+        out = static_cast<long long>(v);
+        return true;
+    }
+    const auto v = j.get<long long>();
+    if (v < min || (v >= 0 && static_cast<unsigned long long>(v) > max))
+        return r.Fail(fmt::format("expected an integer from {} to {}, got {}", min, max, v));
+    out = v;
+    return true;
+}
+
+bool ReadFloats(const nlohmann::json& j, float* out, int count, FieldReader& r) {
+    const std::string what = fmt::format("an array of {} numbers", count);
+    if (!j.is_array() || j.size() != static_cast<size_t>(count)) {
+        if (j.is_array()) return r.Fail(fmt::format("expected {}, got {} elements", what, j.size()));
+        return r.Expected(what, j);
+    }
+    for (int i = 0; i < count; ++i) {
+        const auto& e = j[static_cast<size_t>(i)];
+        if (!e.is_number()) {
+            auto scope = r.Enter(static_cast<size_t>(i));
+            return r.Expected("a number", e);
+        }
+        out[i] = e.get<float>();
+    }
+    return true;
+}
+
+bool ReadEnum(const nlohmann::json& j, std::span<const EnumName> names, long long min, unsigned long long max,
+              long long& out, FieldReader& r) {
+    auto list = [&] {
+        std::string s;
+        for (const EnumName& n : names) s += fmt::format("{}{} ({})", s.empty() ? "" : ", ", n.name, n.value);
+        return s;
+    };
+    if (j.is_string() && !names.empty()) {
+        for (const EnumName& n : names)
+            if (j.get_ref<const std::string&>() == n.name) {
+                out = n.value;
+                return true;
+            }
+        return r.Fail(fmt::format("expected one of {}, got \"{}\"", list(), j.get_ref<const std::string&>()));
+    }
+    if (!j.is_number_integer())
+        return r.Expected(names.empty() ? std::string("an integer") : "a name or an integer of " + list(), j);
+    if (!ReadInteger(j, min, max, out, r)) return false;
+    if (names.empty()) return true;
+    for (const EnumName& n : names)
+        if (n.value == out) return true;
+    return r.Fail(fmt::format("expected one of {}, got {}", list(), out));
+}
+
+bool ReadTemplate(const nlohmann::json& j, ObjectTemplate& out, FieldReader& r) {
+    out = ObjectTemplate();
+    if (j.is_null()) return true;
+    if (!j.is_string()) return r.Expected("the name of a template asset or null", j);
+    Result<ObjectTemplate> t = r.templates(j.get_ref<const std::string&>());
+    if (!t)
+        return r.Fail(fmt::format("template '{}' cannot be used: {}", j.get_ref<const std::string&>(),
+                                  t.Error().ToString()));
+    out = t.Value();
+    return true;
+}
+
+std::string TypeNameOf(std::type_index type) {
+    if (const ComponentTypeInfo* info = ComponentRegistry::Instance().Find(type)) return info->name;
+    int status = 0;
+    char* demangled = abi::__cxa_demangle(type.name(), nullptr, nullptr, &status);
+    std::string name = status == 0 && demangled ? demangled : type.name();
+    std::free(demangled);
+    return name;
+}
+
+}  // namespace detail
+
+// ------------------------------------------------------------------ registry
+
+ComponentRegistry& ComponentRegistry::Instance() {
+    static ComponentRegistry registry;
+    return registry;
+}
+
+void ComponentRegistry::Add(ComponentTypeInfo info) {
+    if (_byName.count(info.name)) {
+        std::fprintf(stderr, "component type name '%s' registered twice; the second is ignored\n",
+                     info.name.c_str());
+        return;
+    }
+    auto owned = std::make_unique<ComponentTypeInfo>(std::move(info));
+    ComponentTypeInfo* p = owned.get();
+    _types.push_back(std::move(owned));
+    _byName.emplace(p->name, p);
+    _byType.emplace(p->type, p);  // a type registered under two names answers with the first
+}
+
+const ComponentTypeInfo* ComponentRegistry::Find(std::string_view name) const {
+    auto it = _byName.find(name);
+    return it == _byName.end() ? nullptr : it->second;
+}
+
+const ComponentTypeInfo* ComponentRegistry::Find(std::type_index type) const {
+    auto it = _byType.find(type);
+    return it == _byType.end() ? nullptr : it->second;
+}
+
+std::vector<std::string_view> ComponentRegistry::Names() const {
+    std::vector<std::string_view> out;
+    for (const auto& t : _types) out.push_back(t->name);
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+std::unique_ptr<Component> ComponentRegistry::Create(const ComponentTypeInfo& type) const {
+    std::unique_ptr<Component> c = type.make();
+    c->_typeName = type.name;
+    return c;
+}
+
+bool ComponentRegistry::ReadFields(const ComponentTypeInfo& type, Component& component,
+                                   const nlohmann::json& fields, FieldReader& reader) const {
+    // Components are polymorphic: the field table works on the most derived object.
+    return detail::ReadFields(type.fields(), type.name, dynamic_cast<void*>(&component), fields, reader);
+}
+
+}  // namespace engine

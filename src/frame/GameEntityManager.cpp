@@ -1,0 +1,100 @@
+#include "frame/GameEntityManager.h"
+
+#include <cstdint>
+#include <map>
+#include <utility>
+#include <vector>
+
+namespace Gameplay::Level::GameEntity {
+namespace {
+
+// One registration. The serial tells a pass apart an entity that was removed and re-added under the
+// same id while the pass ran.
+template <class I>
+struct Entry {
+    I* entity;
+    std::uint64_t serial;
+};
+
+template <class I>
+using EntityMap = std::map<int, Entry<I>>;
+
+std::uint64_t NextSerial() {
+    static std::uint64_t serial = 0;
+    return ++serial;
+}
+
+// Created empty before first use and never replaced.
+EntityMap<ITick>& TickEntity() {
+    static EntityMap<ITick> map;
+    return map;
+}
+EntityMap<IFixedTick>& FixedTickEntity() {
+    static EntityMap<IFixedTick> map;
+    return map;
+}
+EntityMap<ITickLate>& TickLateEntity() {
+    static EntityMap<ITickLate> map;
+    return map;
+}
+
+template <class I>
+void Add(EntityMap<I>& map, I* entity, int id) {
+    if (entity != nullptr) map.try_emplace(id, Entry<I>{entity, NextSerial()});
+}
+
+// Visits the registrations present when the pass began, skipping those removed since.
+template <class I, void (I::*Call)()>
+void RunPass(EntityMap<I>& map) {
+    if (map.empty()) return;
+    std::vector<std::pair<int, std::uint64_t>> present;
+    present.reserve(map.size());
+    for (const auto& [id, entry] : map) present.emplace_back(id, entry.serial);
+    for (const auto& [id, serial] : present) {
+        auto it = map.find(id);
+        if (it == map.end() || it->second.serial != serial) continue;
+        (it->second.entity->*Call)();
+    }
+}
+
+}  // namespace
+
+void GameEntityManager::AddKinds(ITick* tick, IFixedTick* fixedTick, ITickLate* tickLate, int id) {
+    Add(TickEntity(), tick, id);
+    Add(FixedTickEntity(), fixedTick, id);
+    Add(TickLateEntity(), tickLate, id);
+}
+
+void GameEntityManager::RemoveEntity(int id) {
+    TickEntity().erase(id);
+    FixedTickEntity().erase(id);
+    TickLateEntity().erase(id);
+}
+
+void GameEntityManager::OnUpdate() {
+    RunPass<ITick, &ITick::OnUpdate>(TickEntity());
+}
+void GameEntityManager::OnFixedUpdate() {
+    RunPass<IFixedTick, &IFixedTick::OnFixedUpdate>(FixedTickEntity());
+}
+void GameEntityManager::OnLateUpdate() {
+    RunPass<ITickLate, &ITickLate::OnLateUpdate>(TickLateEntity());
+}
+
+void GameEntityManager::Clear() {
+    TickEntity().clear();
+    FixedTickEntity().clear();
+    TickLateEntity().clear();
+}
+
+size_t GameEntityManager::TickCount() {
+    return TickEntity().size();
+}
+size_t GameEntityManager::FixedTickCount() {
+    return FixedTickEntity().size();
+}
+size_t GameEntityManager::TickLateCount() {
+    return TickLateEntity().size();
+}
+
+}  // namespace Gameplay::Level::GameEntity

@@ -1,0 +1,61 @@
+// The records carried by the event bus. A raiser builds a fresh record, fills it and raises it;
+// listeners read it and never change it.
+#pragma once
+
+#include <string>
+#include <typeindex>
+#include <typeinfo>
+
+#include "frame/VibrationType.h"
+
+namespace Services::Events {
+
+// The scene entry begins its start-up.
+struct StartInitGameEvent {};
+
+// The game process has initialised the level.
+struct GameInitCompleteEvent {
+    std::string SceneName;  // name of the level's scene
+};
+
+// The level runs.
+struct StartGameEvent {};
+
+// The level is won.
+struct GameCompletedEvent {};
+
+// Starts the win screen's money count-up.
+struct SaveMoneyEvent {
+    int CurrentSum = 0;  // amount shown when the count-up starts
+    int AddedSum = 0;    // amount the count-up adds
+};
+
+// The level is lost.
+struct GameLoseEvent {};
+
+// Screen buttons (and the end of the win count-up, which continues).
+struct PressContinueEvent {};
+struct PressRestartEvent {};
+struct PressMainMenuEvent {};
+struct PressPauseEvent {};
+
+struct ChangeGamePauseEvent {
+    bool IsPaused = false;
+};
+
+// The player's money balance changed (or was first shown).
+struct PlayerUpdateBalanceEvent {
+    int Sum = 0;  // coins
+};
+
+struct ShowTutorialEvent {};
+
+struct PlayVibroEvent {
+    VibrationType Type = VibrationType::SELECTION;
+};
+
+struct ChangePlayerStateEvent {
+    std::type_index CurrentState = typeid(void);  // type of the player's new state; void: none given
+};
+
+}  // namespace Services::Events

@@ -1,0 +1,81 @@
+// Parents, children and the children's task list: what the character spawner builds families from.
+// Shared: owned by the configuration.
+#pragma once
+
+#include <utility>
+#include <vector>
+
+#include "settings/ChildValueTask.h"
+#include "settings/MovingSettings.h"
+#include "settings/TemplateRef.h"
+
+namespace Services::Data::GameSettings {
+
+class CharacterSettings {
+  public:
+    // Settings of every child (value record).
+    class Children {
+      public:
+        Children() = default;
+        // A null movement record stands for a fresh default one.
+        Children(float emotionWaitTime, MovingSettingsPtr moving)
+            : _emotionWaitTime(emotionWaitTime), _moving(moving ? std::move(moving) : MakeMovingSettings()) {}
+
+        float EmotionWaitTime() const { return _emotionWaitTime; }
+        const MovingSettings& Moving() const { return *_moving; }
+
+        friend bool operator==(const Children& a, const Children& b) {
+            return a._emotionWaitTime == b._emotionWaitTime && *a._moving == *b._moving;
+        }
+
+      private:
+        float _emotionWaitTime = 0.0f;                     // seconds of waiting before the bubble shows, >= 0
+        MovingSettingsPtr _moving = MakeMovingSettings();  // shared, never null
+    };
+
+    // Settings of every parent (value record); the same fields as a child's.
+    class Parent {
+      public:
+        Parent() = default;
+        Parent(float emotionWaitTime, MovingSettingsPtr moving)
+            : _emotionWaitTime(emotionWaitTime), _moving(moving ? std::move(moving) : MakeMovingSettings()) {}
+
+        float EmotionWaitTime() const { return _emotionWaitTime; }
+        const MovingSettings& Moving() const { return *_moving; }
+
+        friend bool operator==(const Parent& a, const Parent& b) {
+            return a._emotionWaitTime == b._emotionWaitTime && *a._moving == *b._moving;
+        }
+
+      private:
+        float _emotionWaitTime = 0.0f;
+        MovingSettingsPtr _moving = MakeMovingSettings();
+    };
+
+    CharacterSettings() = default;
+    CharacterSettings(Parent parentSettings, std::vector<TemplateRef> parentPrefabs,
+                      std::vector<TemplateRef> childPrefabs, Children childrenSettings,
+                      std::vector<ChildValueTask> childValueTasks)
+        : _parentSettings(std::move(parentSettings)),
+          _parentPrefabs(std::move(parentPrefabs)),
+          _childPrefabs(std::move(childPrefabs)),
+          _childrenSettings(std::move(childrenSettings)),
+          _childValueTasks(std::move(childValueTasks)) {}
+
+    const Parent& ParentSettings() const { return _parentSettings; }
+    const std::vector<TemplateRef>& ParentPrefabs() const { return _parentPrefabs; }
+    const Children& ChildrenSettings() const { return _childrenSettings; }
+    const std::vector<TemplateRef>& ChildPrefabs() const { return _childPrefabs; }
+    const std::vector<ChildValueTask>& ChildrenTasks() const { return _childValueTasks; }
+
+    friend bool operator==(const CharacterSettings&, const CharacterSettings&) = default;
+
+  private:
+    Parent _parentSettings;
+    std::vector<TemplateRef> _parentPrefabs;  // templates carrying a ParentController; at least one
+    std::vector<TemplateRef> _childPrefabs;   // templates carrying a ChildController; at least one
+    Children _childrenSettings;
+    std::vector<ChildValueTask> _childValueTasks;  // visiting order; each room once; ends with EXIT
+};
+
+}  // namespace Services::Data::GameSettings

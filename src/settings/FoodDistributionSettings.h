@@ -1,0 +1,27 @@
+// Food templates and the food points' spawn delay. The points take the templates in turn.
+#pragma once
+
+#include <utility>
+#include <vector>
+
+#include "settings/TemplateRef.h"
+
+namespace Services::Data::GameSettings {
+
+class FoodDistributionSettings {
+  public:
+    FoodDistributionSettings() = default;
+    FoodDistributionSettings(float spawnDelay, std::vector<TemplateRef> foodPrefabs)
+        : _spawnDelay(spawnDelay), _foodPrefabs(std::move(foodPrefabs)) {}
+
+    float SpawnDelay() const { return _spawnDelay; }
+    const std::vector<TemplateRef>& FoodPrefabs() const { return _foodPrefabs; }
+
+    friend bool operator==(const FoodDistributionSettings&, const FoodDistributionSettings&) = default;
+
+  private:
+    float _spawnDelay = 0.0f;               // seconds between two food spawns, >= 0
+    std::vector<TemplateRef> _foodPrefabs;  // templates carrying a FoodItem; at least one
+};
+
+}  // namespace Services::Data::GameSettings

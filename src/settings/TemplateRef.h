@@ -1,0 +1,16 @@
+// A reference to an object template (a character, an item or an effect) by its asset name. The
+// configuration names templates; turning a name into a loaded template is the engine's business.
+#pragma once
+
+#include <string>
+
+namespace Services::Data::GameSettings {
+
+struct TemplateRef {
+    std::string Name;  // asset name of the template; empty: none
+
+    bool IsNone() const { return Name.empty(); }
+    friend bool operator==(const TemplateRef&, const TemplateRef&) = default;
+};
+
+}  // namespace Services::Data::GameSettings

@@ -58,7 +58,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             if (!value(v) || !ParseDouble(v, o.seconds) || !(o.seconds >= 0.0))
                 return fail("--seconds needs a number of seconds >= 0, got '" + v + "'");
         } else if (a == "--seed") {
-            if (!value(v) || !ParseInteger(v, o.seed)) return fail("--seed needs a whole number >= 0, got '" + v + "'");
+            if (!value(v) || !ParseInteger(v, o.seed))
+                return fail("--seed needs a whole number >= 0, got '" + v + "'");
         } else if (a == "--data") {
             if (!value(v) || v.empty()) return fail("--data needs a folder");
             o.dataDir = v;

@@ -10,15 +10,15 @@
 struct AppOptions {
     bool headless = false;
     bool help = false;
-    bool quiet = false;                 // headless: only the summary, no log lines below warnings
-    std::string scene;                  // empty: the scene list's start scene
-    double seconds = 60.0;              // headless: game seconds to run
+    bool quiet = false;     // headless: only the summary, no log lines below warnings
+    std::string scene;      // empty: the scene list's start scene
+    double seconds = 60.0;  // headless: game seconds to run
     std::uint64_t seed = 1;
-    std::filesystem::path dataDir;      // empty: the user's data folder
-    std::filesystem::path assetDir;     // empty: the assets folder of the build
-    int width = 1280, height = 720;     // window size
-    std::filesystem::path screenshot;   // window: write a PNG of the first frames here, then quit
-    double windowSeconds = 0.0;         // window: quit after this many seconds (0: run until closed)
+    std::filesystem::path dataDir;     // empty: the user's data folder
+    std::filesystem::path assetDir;    // empty: the assets folder of the build
+    int width = 1280, height = 720;    // window size
+    std::filesystem::path screenshot;  // window: write a PNG of the first frames here, then quit
+    double windowSeconds = 0.0;        // window: quit after this many seconds (0: run until closed)
 };
 
 struct ParseResult {

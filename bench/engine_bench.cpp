@@ -33,8 +33,12 @@ void FrameOverComponents(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
-void BM_FrameIdleComponents(benchmark::State& s) { FrameOverComponents<Idle>(s); }
-void BM_FrameTickingComponents(benchmark::State& s) { FrameOverComponents<Ticking>(s); }
+void BM_FrameIdleComponents(benchmark::State& s) {
+    FrameOverComponents<Idle>(s);
+}
+void BM_FrameTickingComponents(benchmark::State& s) {
+    FrameOverComponents<Ticking>(s);
+}
 BENCHMARK(BM_FrameIdleComponents)->Arg(10000);
 BENCHMARK(BM_FrameTickingComponents)->Arg(10000);
 
@@ -49,7 +53,8 @@ void BM_DelaysResuming(benchmark::State& state) {
             [](int* r) -> Task<> {
                 co_await Delay(1);
                 ++*r;
-            }(&resumed).Forget();
+            }(&resumed)
+                              .Forget();
         state.ResumeTiming();
         e.StepFrame();
     }

@@ -17,11 +17,16 @@ enum class VisitRoomType : std::uint8_t {
 
 inline constexpr std::string_view ToString(VisitRoomType t) {
     switch (t) {
-        case VisitRoomType::BATHROOM: return "BATHROOM";
-        case VisitRoomType::PLAYGROUND: return "PLAYGROUND";
-        case VisitRoomType::DINING_ROOM: return "DINING_ROOM";
-        case VisitRoomType::BEDROOM: return "BEDROOM";
-        case VisitRoomType::EXIT: return "EXIT";
+        case VisitRoomType::BATHROOM:
+            return "BATHROOM";
+        case VisitRoomType::PLAYGROUND:
+            return "PLAYGROUND";
+        case VisitRoomType::DINING_ROOM:
+            return "DINING_ROOM";
+        case VisitRoomType::BEDROOM:
+            return "BEDROOM";
+        case VisitRoomType::EXIT:
+            return "EXIT";
     }
     return "?";
 }

@@ -30,9 +30,15 @@ struct Recorder : Component {
 struct PhaseProbe : Component {
     std::vector<std::string>* out;
     explicit PhaseProbe(std::vector<std::string>* o) : out(o) {}
-    void OnPhysicsTick() override { out->push_back(std::string("physics:") + ToString(GetGameObject().GetEngine().Phase())); }
-    void OnFrame() override { out->push_back(std::string("frame:") + ToString(GetGameObject().GetEngine().Phase())); }
-    void OnLateFrame() override { out->push_back(std::string("late:") + ToString(GetGameObject().GetEngine().Phase())); }
+    void OnPhysicsTick() override {
+        out->push_back(std::string("physics:") + ToString(GetGameObject().GetEngine().Phase()));
+    }
+    void OnFrame() override {
+        out->push_back(std::string("frame:") + ToString(GetGameObject().GetEngine().Phase()));
+    }
+    void OnLateFrame() override {
+        out->push_back(std::string("late:") + ToString(GetGameObject().GetEngine().Phase()));
+    }
 };
 
 Task<> RecordAfterYield(std::vector<std::string>* out) {
@@ -49,11 +55,13 @@ Sequence RecordEachFrame(std::vector<std::string>* out) {
 struct Destroyer : Component {
     std::vector<std::string>* out;
     explicit Destroyer(std::vector<std::string>* o) : out(o) {}
-    void OnDestroy() override { out->push_back(std::string("destroy:") + ToString(GetGameObject().GetEngine().Phase())); }
+    void OnDestroy() override {
+        out->push_back(std::string("destroy:") + ToString(GetGameObject().GetEngine().Phase()));
+    }
 };
 
 class FrameTest : public testutil::EngineTest {
-protected:
+  protected:
     void SetUp() override {
         testutil::EngineTest::SetUp();
         g_trace.clear();
@@ -71,9 +79,9 @@ TEST_F(FrameTest, PhasesRunInTheWrittenOrder) {
     E().StepFrame();  // 2/60 >= 0.02: one fixed step
     E().Destroy(go);  // outside a frame: at once
     const std::vector<std::string> expected = {
-        "sequence:first-step",                                           // inside StartSequence
-        "frame:frame hooks",      "task:tasks",        "sequence:sequences", "late:late hooks",  // frame 1
-        "physics:physics tick",   "frame:frame hooks", "late:late hooks",                        // frame 2
+        "sequence:first-step",  // inside StartSequence
+        "frame:frame hooks",    "task:tasks",        "sequence:sequences", "late:late hooks",  // frame 1
+        "physics:physics tick", "frame:frame hooks", "late:late hooks",                        // frame 2
         "destroy:idle"};
     EXPECT_EQ(out, expected);
 }
@@ -104,7 +112,7 @@ TEST_F(FrameTest, LifecycleHooksFollowActivation) {
     child.SetActive(true);
     E().StepFrame();
     E().Destroy(parent);
-    const std::vector<std::string> expected = {"c:create", "c:enable", "c:start", "c:disable",
+    const std::vector<std::string> expected = {"c:create", "c:enable",  "c:start",  "c:disable",
                                                "c:enable", "c:disable", "c:destroy"};
     EXPECT_EQ(g_trace, expected);
 }
@@ -154,7 +162,8 @@ TEST_F(FrameTest, DelaysResumeAtTheFirstFrameAtOrAfterTheirTime) {
         [](int ms, int* at) -> Task<> {
             co_await Delay(ms);
             *at = Engine::Current().GetClock().frameCount;
-        }(c.ms, &resumedAt).Forget();
+        }(c.ms, &resumedAt)
+                                   .Forget();
         const int start = E().GetClock().frameCount;
         for (int i = 0; i < 80 && resumedAt < 0; ++i) E().StepFrame();
         EXPECT_EQ(resumedAt - start, c.frame) << c.ms << " ms";
@@ -190,7 +199,8 @@ TEST_F(FrameTest, CancellationIsSeenAfterTheDelay) {
             }
             out->push_back("tick");
         }
-    }(cts.Token(), &log).Forget();
+    }(cts.Token(), &log)
+                                                                      .Forget();
     StepSeconds(0.25);  // ticks at 0.1 and 0.2
     cts.Cancel();
     cts.Dispose();
@@ -218,7 +228,8 @@ TEST_F(FrameTest, AnExceptionInATaskIsLoggedWithItsOriginAndTheLoopGoesOn) {
             []() -> Task<> {
                 co_await Yield();
                 throw std::runtime_error("boom");
-            }().Forget();
+            }()
+                        .Forget();
         }
     };
     auto& go = E().CreateObject("Spawner");

@@ -20,7 +20,7 @@ inline std::filesystem::path FreshTempDir(const std::string& tag) {
 }
 
 class EngineTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         _dir = FreshTempDir("engine");
         engine::EngineOptions o;

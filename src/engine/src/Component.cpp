@@ -7,7 +7,9 @@ namespace engine {
 
 Component::~Component() = default;
 
-Transform& Component::GetTransform() const { return _gameObject->GetTransform(); }
+Transform& Component::GetTransform() const {
+    return _gameObject->GetTransform();
+}
 
 void Component::SetEnabled(bool enabled) {
     if (_enabled == enabled) return;
@@ -19,17 +21,27 @@ void Component::SetEnabled(bool enabled) {
         _gameObject->GetEngine().DeactivateComponent(*this);
 }
 
-bool Component::IsActiveAndEnabled() const { return _enabledNow; }
+bool Component::IsActiveAndEnabled() const {
+    return _enabledNow;
+}
 
 SequenceHandle Component::StartSequence(Sequence sequence) {
     return _gameObject->GetEngine().Sequences().Start(*this, std::move(sequence));
 }
 
-void Component::StopAllSequences() { _gameObject->GetEngine().Sequences().StopAll(*this); }
+void Component::StopAllSequences() {
+    _gameObject->GetEngine().Sequences().StopAll(*this);
+}
 
 // The base hooks mark themselves unused, so the engine stops calling them.
-void Component::OnFrame() { _unusedHooks |= 1u << HOOK_FRAME; }
-void Component::OnPhysicsTick() { _unusedHooks |= 1u << HOOK_PHYSICS; }
-void Component::OnLateFrame() { _unusedHooks |= 1u << HOOK_LATE; }
+void Component::OnFrame() {
+    _unusedHooks |= 1u << HOOK_FRAME;
+}
+void Component::OnPhysicsTick() {
+    _unusedHooks |= 1u << HOOK_PHYSICS;
+}
+void Component::OnLateFrame() {
+    _unusedHooks |= 1u << HOOK_LATE;
+}
 
 }  // namespace engine

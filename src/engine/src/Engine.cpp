@@ -32,19 +32,32 @@ SystemRegistration::SystemRegistration(int o, std::function<std::unique_ptr<Engi
 
 const char* ToString(FramePhase phase) {
     switch (phase) {
-        case FramePhase::Idle: return "idle";
-        case FramePhase::Clock: return "clock";
-        case FramePhase::Input: return "input";
-        case FramePhase::PhysicsTick: return "physics tick";
-        case FramePhase::PhysicsStep: return "physics step";
-        case FramePhase::FrameHooks: return "frame hooks";
-        case FramePhase::Navigation: return "navigation";
-        case FramePhase::Tasks: return "tasks";
-        case FramePhase::Sequences: return "sequences";
-        case FramePhase::Tweens: return "tweens";
-        case FramePhase::LateHooks: return "late hooks";
-        case FramePhase::Destruction: return "destruction";
-        case FramePhase::SceneLoad: return "scene load";
+        case FramePhase::Idle:
+            return "idle";
+        case FramePhase::Clock:
+            return "clock";
+        case FramePhase::Input:
+            return "input";
+        case FramePhase::PhysicsTick:
+            return "physics tick";
+        case FramePhase::PhysicsStep:
+            return "physics step";
+        case FramePhase::FrameHooks:
+            return "frame hooks";
+        case FramePhase::Navigation:
+            return "navigation";
+        case FramePhase::Tasks:
+            return "tasks";
+        case FramePhase::Sequences:
+            return "sequences";
+        case FramePhase::Tweens:
+            return "tweens";
+        case FramePhase::LateHooks:
+            return "late hooks";
+        case FramePhase::Destruction:
+            return "destruction";
+        case FramePhase::SceneLoad:
+            return "scene load";
     }
     return "?";
 }
@@ -91,7 +104,9 @@ Engine& Engine::Current() {
     return *g_current;
 }
 
-Engine* Engine::TryCurrent() { return g_current; }
+Engine* Engine::TryCurrent() {
+    return g_current;
+}
 
 // ------------------------------------------------------------------ objects
 
@@ -341,7 +356,9 @@ void Engine::RunStarts() {
 
 // ------------------------------------------------------------------ the frame
 
-void Engine::StepFrame() { StepFrame(_options.frameStep); }
+void Engine::StepFrame() {
+    StepFrame(_options.frameStep);
+}
 
 void Engine::StepFrames(int count) {
     for (int i = 0; i < count; ++i) StepFrame();
@@ -464,15 +481,27 @@ void Engine::Quit() {
 
 // ------------------------------------------------------------------ time facade
 
-double Time::Now() { return Engine::Current().GetClock().time; }
+double Time::Now() {
+    return Engine::Current().GetClock().time;
+}
 float Time::DeltaTime() {
     const Clock& c = Engine::Current().GetClock();
     return c.inFixedStep ? Clock::FIXED_STEP : c.deltaTime;
 }
-float Time::UnscaledDeltaTime() { return Engine::Current().GetClock().unscaledDeltaTime; }
-double Time::UnscaledTime() { return Engine::Current().GetClock().unscaledTime; }
-float Time::TimeScale() { return Engine::Current().GetClock().timeScale; }
-void Time::SetTimeScale(float s) { Engine::Current().GetClock().timeScale = s < 0.0f ? 0.0f : s; }
-int Time::FrameCount() { return Engine::Current().GetClock().frameCount; }
+float Time::UnscaledDeltaTime() {
+    return Engine::Current().GetClock().unscaledDeltaTime;
+}
+double Time::UnscaledTime() {
+    return Engine::Current().GetClock().unscaledTime;
+}
+float Time::TimeScale() {
+    return Engine::Current().GetClock().timeScale;
+}
+void Time::SetTimeScale(float s) {
+    Engine::Current().GetClock().timeScale = s < 0.0f ? 0.0f : s;
+}
+int Time::FrameCount() {
+    return Engine::Current().GetClock().frameCount;
+}
 
 }  // namespace engine

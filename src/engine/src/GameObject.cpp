@@ -13,7 +13,8 @@ GameObject::~GameObject() = default;
 
 std::string GameObject::Path() const {
     std::string path = _name;
-    for (const Transform* t = _transform.Parent(); t; t = t->Parent()) path = t->GetGameObject().Name() + "/" + path;
+    for (const Transform* t = _transform.Parent(); t; t = t->Parent())
+        path = t->GetGameObject().Name() + "/" + path;
     return path;
 }
 

@@ -7,7 +7,7 @@ namespace engine {
 namespace {
 
 class InputPhase final : public EngineSystem {
-public:
+  public:
     explicit InputPhase(Engine&) { InputSystem::Reset(); }
     ~InputPhase() override { InputSystem::Reset(); }
     void OnInputPhase() override { InputSystem::Update(); }

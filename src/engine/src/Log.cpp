@@ -32,9 +32,12 @@ spdlog::logger& Console() {
 
 spdlog::level::level_enum ToSpd(LogLevel level) {
     switch (level) {
-        case LogLevel::Info: return spdlog::level::info;
-        case LogLevel::Warning: return spdlog::level::warn;
-        case LogLevel::Error: return spdlog::level::err;
+        case LogLevel::Info:
+            return spdlog::level::info;
+        case LogLevel::Warning:
+            return spdlog::level::warn;
+        case LogLevel::Error:
+            return spdlog::level::err;
     }
     return spdlog::level::info;
 }
@@ -46,10 +49,16 @@ void log::Write(LogLevel level, std::string_view text) {
     if (ConsoleEnabled()) Console().log(ToSpd(level), "{}", text);
 }
 
-void log::SetConsoleLevel(LogLevel minimum) { Console().set_level(ToSpd(minimum)); }
-void log::SetConsoleEnabled(bool enabled) { ConsoleEnabled() = enabled; }
+void log::SetConsoleLevel(LogLevel minimum) {
+    Console().set_level(ToSpd(minimum));
+}
+void log::SetConsoleEnabled(bool enabled) {
+    ConsoleEnabled() = enabled;
+}
 
-LogCapture::LogCapture() { Captures().push_back(this); }
+LogCapture::LogCapture() {
+    Captures().push_back(this);
+}
 LogCapture::~LogCapture() {
     auto& all = Captures();
     all.erase(std::remove(all.begin(), all.end(), this), all.end());

@@ -6,7 +6,7 @@ namespace engine {
 namespace {
 
 struct Registry {
-    std::vector<Object*> objects{nullptr};            // slot 0 is never used
+    std::vector<Object*> objects{nullptr};  // slot 0 is never used
     std::vector<std::uint32_t> generations{0};
     std::vector<std::uint32_t> freeSlots;
     int nextInstanceId = 1;
@@ -19,7 +19,9 @@ Registry& Reg() {
 
 }  // namespace
 
-bool Handle::IsAlive() const { return Get() != nullptr; }
+bool Handle::IsAlive() const {
+    return Get() != nullptr;
+}
 
 Object* Handle::Get() const {
     const Registry& r = Reg();

@@ -17,8 +17,12 @@ void detail::SequenceWait::await_suspend(Sequence::Handle h) {
     if (kind == Wait::Seconds) p.waitUntilTime = Engine::Current().GetClock().time + seconds;
 }
 
-detail::SequenceWait NextFrame() { return {Wait::Frame}; }
-detail::SequenceWait WaitSeconds(double seconds) { return {Wait::Seconds, seconds}; }
+detail::SequenceWait NextFrame() {
+    return {Wait::Frame};
+}
+detail::SequenceWait WaitSeconds(double seconds) {
+    return {Wait::Seconds, seconds};
+}
 detail::SequenceWait WaitUntilTrue(std::function<bool()> condition) {
     return {Wait::Condition, 0.0, std::move(condition)};
 }
@@ -115,10 +119,14 @@ bool SequenceRunner::Advance(Entry& e) {
 bool SequenceRunner::Due(const Sequence::promise_type& p) const {
     switch (p.wait) {
         case Wait::Frame:
-        case Wait::None: return true;
-        case Wait::Seconds: return _engine.GetClock().time + 1e-9 >= p.waitUntilTime;
-        case Wait::Condition: return !p.condition || p.condition();
-        case Wait::Nested: return false;
+        case Wait::None:
+            return true;
+        case Wait::Seconds:
+            return _engine.GetClock().time + 1e-9 >= p.waitUntilTime;
+        case Wait::Condition:
+            return !p.condition || p.condition();
+        case Wait::Nested:
+            return false;
     }
     return true;
 }
@@ -133,7 +141,8 @@ void SequenceRunner::Step() {
         if (it == _entries.end() || it->stopped) continue;
         if (!Due(it->stack.back().promise())) continue;
         if (!Advance(*it)) {
-            auto again = std::find_if(_entries.begin(), _entries.end(), [&](const Entry& e) { return e.id == id; });
+            auto again =
+                std::find_if(_entries.begin(), _entries.end(), [&](const Entry& e) { return e.id == id; });
             if (again != _entries.end()) again->stopped = true;
         }
     }
@@ -155,7 +164,8 @@ void SequenceRunner::Stop(std::uint64_t id) {
 }
 
 bool SequenceRunner::IsRunning(std::uint64_t id) const {
-    return std::any_of(_entries.begin(), _entries.end(), [&](const Entry& e) { return e.id == id && !e.stopped; });
+    return std::any_of(_entries.begin(), _entries.end(),
+                       [&](const Entry& e) { return e.id == id && !e.stopped; });
 }
 
 void SequenceRunner::StopAll(const Component& owner) {
@@ -170,7 +180,8 @@ void SequenceRunner::StopAll(const Component& owner) {
 }
 
 size_t SequenceRunner::RunningCount() const {
-    return static_cast<size_t>(std::count_if(_entries.begin(), _entries.end(), [](const Entry& e) { return !e.stopped; }));
+    return static_cast<size_t>(
+        std::count_if(_entries.begin(), _entries.end(), [](const Entry& e) { return !e.stopped; }));
 }
 
 }  // namespace engine

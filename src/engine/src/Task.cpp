@@ -17,7 +17,9 @@ TaskPromiseBase::~TaskPromiseBase() {
         if (Engine* e = Engine::TryCurrent()) e->Tasks().RemoveWait(waitId);
 }
 
-void TaskPromiseBase::unhandled_exception() noexcept { exception = std::current_exception(); }
+void TaskPromiseBase::unhandled_exception() noexcept {
+    exception = std::current_exception();
+}
 
 std::coroutine_handle<> TaskPromiseBase::OnFinalSuspend() noexcept {
     if (continuation) return continuation;
@@ -76,7 +78,8 @@ void TaskScheduler::RemoveWait(std::uint64_t id) {
 }
 
 size_t TaskScheduler::PendingCount() const {
-    return static_cast<size_t>(std::count_if(_waits.begin(), _waits.end(), [](const Wait& w) { return !w.dead; }));
+    return static_cast<size_t>(
+        std::count_if(_waits.begin(), _waits.end(), [](const Wait& w) { return !w.dead; }));
 }
 
 void TaskScheduler::ResumeDue() {
@@ -122,7 +125,9 @@ detail::WaitAwaiter Delay(int milliseconds) {
     return {Engine::Current().GetClock().time + milliseconds / 1000.0, {}};
 }
 
-detail::WaitAwaiter Yield() { return {Engine::Current().GetClock().time, {}}; }
+detail::WaitAwaiter Yield() {
+    return {Engine::Current().GetClock().time, {}};
+}
 
 detail::WaitAwaiter WaitUntil(std::function<bool()> condition) {
     return {Engine::Current().GetClock().time, std::move(condition)};

@@ -56,8 +56,12 @@ int Transform::SiblingIndex() const {
     return static_cast<int>(it - _parent->_children.begin());
 }
 
-glm::vec3 Transform::LocalEulerAngles() const { return math::ToEuler(_localRotation); }
-void Transform::SetLocalEulerAngles(const glm::vec3& d) { _localRotation = math::FromEuler(d); }
+glm::vec3 Transform::LocalEulerAngles() const {
+    return math::ToEuler(_localRotation);
+}
+void Transform::SetLocalEulerAngles(const glm::vec3& d) {
+    _localRotation = math::FromEuler(d);
+}
 
 glm::vec3 Transform::Position() const {
     return _parent ? _parent->TransformPoint(_localPosition) : _localPosition;
@@ -67,7 +71,9 @@ glm::quat Transform::Rotation() const {
     return _parent ? glm::normalize(_parent->Rotation() * _localRotation) : _localRotation;
 }
 
-glm::vec3 Transform::LossyScale() const { return _parent ? _parent->LossyScale() * _localScale : _localScale; }
+glm::vec3 Transform::LossyScale() const {
+    return _parent ? _parent->LossyScale() * _localScale : _localScale;
+}
 
 void Transform::SetPosition(const glm::vec3& p) {
     _localPosition = _parent ? _parent->InverseTransformPoint(p) : p;
@@ -82,12 +88,22 @@ void Transform::SetPositionAndRotation(const glm::vec3& p, const glm::quat& q) {
     SetRotation(q);
 }
 
-glm::vec3 Transform::EulerAngles() const { return math::ToEuler(Rotation()); }
-void Transform::SetEulerAngles(const glm::vec3& d) { SetRotation(math::FromEuler(d)); }
+glm::vec3 Transform::EulerAngles() const {
+    return math::ToEuler(Rotation());
+}
+void Transform::SetEulerAngles(const glm::vec3& d) {
+    SetRotation(math::FromEuler(d));
+}
 
-glm::vec3 Transform::Forward() const { return Rotation() * math::FORWARD; }
-glm::vec3 Transform::Right() const { return Rotation() * math::RIGHT; }
-glm::vec3 Transform::Up() const { return Rotation() * math::UP; }
+glm::vec3 Transform::Forward() const {
+    return Rotation() * math::FORWARD;
+}
+glm::vec3 Transform::Right() const {
+    return Rotation() * math::RIGHT;
+}
+glm::vec3 Transform::Up() const {
+    return Rotation() * math::UP;
+}
 
 void Transform::LookAt(const glm::vec3& worldPoint) {
     const glm::vec3 d = worldPoint - Position();
@@ -102,7 +118,9 @@ glm::vec3 Transform::InverseTransformPoint(const glm::vec3& world) const {
     return SafeDivide(glm::inverse(Rotation()) * (world - Position()), LossyScale());
 }
 
-glm::vec3 Transform::TransformDirection(const glm::vec3& local) const { return Rotation() * local; }
+glm::vec3 Transform::TransformDirection(const glm::vec3& local) const {
+    return Rotation() * local;
+}
 glm::vec3 Transform::InverseTransformDirection(const glm::vec3& world) const {
     return glm::inverse(Rotation()) * world;
 }

@@ -24,7 +24,7 @@ class Sequence;
 class SequenceHandle;
 
 class Component : public Object {
-public:
+  public:
     Component() = default;
     ~Component() override;
 
@@ -47,7 +47,7 @@ public:
     // The registered type name (scene files), or "" for a type made only in code.
     std::string_view TypeName() const { return _typeName; }
 
-protected:
+  protected:
     virtual void OnCreate() {}
     virtual void OnEnable() {}
     virtual void OnStart() {}
@@ -58,7 +58,7 @@ protected:
     virtual void OnLateFrame();
     virtual void OnTriggerOverlap(Collider& other) {}
 
-private:
+  private:
     friend class GameObject;
     friend class Engine;
     friend class ComponentRegistry;
@@ -69,9 +69,9 @@ private:
     GameObject* _gameObject = nullptr;
     std::string_view _typeName;
     bool _enabled = true;
-    bool _created = false;     // OnCreate ran
-    bool _enabledNow = false;  // OnEnable ran and OnDisable has not since
-    bool _started = false;     // OnStart ran or is queued
+    bool _created = false;          // OnCreate ran
+    bool _enabledNow = false;       // OnEnable ran and OnDisable has not since
+    bool _started = false;          // OnStart ran or is queued
     std::uint8_t _unusedHooks = 0;  // bit per Hook: the base implementation was reached
     int _hookIndex[HOOK_COUNT] = {-1, -1, -1};
 };

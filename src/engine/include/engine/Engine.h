@@ -58,10 +58,10 @@ enum class FramePhase {
 const char* ToString(FramePhase phase);
 
 struct EngineOptions {
-    double frameStep = 1.0 / 60.0;     // seconds per StepFrame() without an argument
-    std::uint64_t seed = 1;            // the random source
-    std::filesystem::path prefsFile;   // empty: the user's data folder
-    std::filesystem::path assetRoot;   // folder with scenes/, templates/, config/
+    double frameStep = 1.0 / 60.0;    // seconds per StepFrame() without an argument
+    std::uint64_t seed = 1;           // the random source
+    std::filesystem::path prefsFile;  // empty: the user's data folder
+    std::filesystem::path assetRoot;  // folder with scenes/, templates/, config/
 };
 
 // Who is running right now: the scene and object whose hook, task or sequence is executing.
@@ -71,7 +71,7 @@ struct ExecutionContext {
 };
 
 class Engine {
-public:
+  public:
     explicit Engine(EngineOptions options = {});
     ~Engine();
     Engine(const Engine&) = delete;
@@ -160,7 +160,7 @@ public:
     void UnloadScene(int sceneId);
     void NotifySceneLoaded(int sceneId, const nlohmann::json& settings);
 
-private:
+  private:
     friend class GameObject;
     friend class Component;
 

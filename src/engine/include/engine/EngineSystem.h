@@ -13,7 +13,7 @@ namespace engine {
 class Engine;
 
 class EngineSystem {
-public:
+  public:
     virtual ~EngineSystem() = default;
 
     // Frame phase 2: apply queued device events, notify actions.
@@ -40,6 +40,9 @@ struct SystemRegistration {
 #define ENGINE_SYSTEM_CONCAT2(a, b) a##b
 #define ENGINE_SYSTEM_CONCAT(a, b) ENGINE_SYSTEM_CONCAT2(a, b)
 // Use in one .cpp: ENGINE_REGISTER_SYSTEM(PhysicsWorld, 100); T needs a constructor taking Engine&.
-#define ENGINE_REGISTER_SYSTEM(T, ORDER)                                                     \
-    static const ::engine::SystemRegistration ENGINE_SYSTEM_CONCAT(_systemReg_, __LINE__){ \
-        ORDER, [](::engine::Engine& e) -> std::unique_ptr<::engine::EngineSystem> { return std::make_unique<T>(e); }}
+#define ENGINE_REGISTER_SYSTEM(T, ORDER)                                                    \
+    static const ::engine::SystemRegistration ENGINE_SYSTEM_CONCAT(_systemReg_, __LINE__) { \
+        ORDER, [](::engine::Engine& e) -> std::unique_ptr<::engine::EngineSystem> {         \
+            return std::make_unique<T>(e);                                                  \
+        }                                                                                   \
+    }

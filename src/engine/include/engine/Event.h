@@ -23,7 +23,7 @@ namespace engine {
 
 template <class... Args>
 class Event {
-public:
+  public:
     template <class O, class R>
     void Subscribe(O* object, R (O::*handler)(Args...)) {
         Add(MakeKey(object, handler), [object, handler](Args... a) { (object->*handler)(a...); });
@@ -33,7 +33,9 @@ public:
         Remove(MakeKey(object, handler));
     }
     // Free callables, identified by `key` (for example the subscribing object's address).
-    void Subscribe(const void* key, std::function<void(Args...)> fn) { Add(Key{key, {}, typeid(void)}, std::move(fn)); }
+    void Subscribe(const void* key, std::function<void(Args...)> fn) {
+        Add(Key{key, {}, typeid(void)}, std::move(fn));
+    }
     void Unsubscribe(const void* key) { Remove(Key{key, {}, typeid(void)}); }
 
     void Raise(Args... args) const {
@@ -45,7 +47,7 @@ public:
     size_t SubscriberCount() const { return _list ? _list->size() : 0; }
     void Clear() { _list.reset(); }
 
-private:
+  private:
     struct Key {
         const void* object;
         unsigned char member[2 * sizeof(void*)];

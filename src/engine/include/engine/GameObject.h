@@ -18,7 +18,7 @@ class Component;
 class Engine;
 
 class GameObject final : public Object {
-public:
+  public:
     GameObject(Engine& engine, std::string name, int sceneId);
     ~GameObject() override;
 
@@ -82,7 +82,7 @@ public:
     }
     const std::vector<std::unique_ptr<Component>>& Components() const { return _components; }
 
-private:
+  private:
     friend class Engine;
     friend class Transform;
     friend class Component;

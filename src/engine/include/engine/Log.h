@@ -40,7 +40,7 @@ void SetConsoleEnabled(bool enabled);
 
 // Collects every line logged while it exists. Captures nest; each sees the lines written in its lifetime.
 class LogCapture {
-public:
+  public:
     LogCapture();
     ~LogCapture();
     LogCapture(const LogCapture&) = delete;
@@ -53,7 +53,7 @@ public:
     bool Contains(std::string_view part) const { return Count(part) > 0; }
     void Clear() { _lines.clear(); }
 
-private:
+  private:
     friend void log::Write(LogLevel, std::string_view);
     std::vector<LogLine> _lines;
 };

@@ -12,7 +12,7 @@ namespace engine {
 class Object;
 
 struct Handle {
-    std::uint32_t slot = 0;        // 0 is "none"
+    std::uint32_t slot = 0;  // 0 is "none"
     std::uint32_t generation = 0;
 
     bool IsAlive() const;
@@ -21,7 +21,7 @@ struct Handle {
 };
 
 class Object {
-public:
+  public:
     Object();
     virtual ~Object();
     Object(const Object&) = delete;
@@ -31,7 +31,7 @@ public:
     int InstanceId() const { return _instanceId; }
     Handle GetHandle() const { return _handle; }
 
-private:
+  private:
     Handle _handle;
     int _instanceId;
 };
@@ -39,7 +39,7 @@ private:
 // A non-owning reference that knows when its target is gone.
 template <class T>
 class WeakRef {
-public:
+  public:
     WeakRef() = default;
     WeakRef(T* target) : _handle(target ? target->GetHandle() : Handle{}) {}
 
@@ -50,7 +50,7 @@ public:
     void Reset() { _handle = {}; }
     bool operator==(const WeakRef&) const = default;
 
-private:
+  private:
     Handle _handle;
 };
 

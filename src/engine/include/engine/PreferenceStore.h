@@ -17,7 +17,7 @@ struct sqlite3;
 namespace engine {
 
 class PreferenceStore {
-public:
+  public:
     using Value = std::variant<int, float, std::string>;
 
     // Opens or creates the store at `file` (its folder is created). A file that is not a usable store is
@@ -57,7 +57,7 @@ public:
     static PreferenceStore* Current();
     static void SetCurrent(PreferenceStore* store);
 
-private:
+  private:
     void Open();
     std::optional<Value> Find(std::string_view key) const;
 

@@ -9,12 +9,12 @@
 namespace engine {
 
 class Random {
-public:
+  public:
     explicit Random(std::uint64_t seed = 1) { Seed(seed); }
     void Seed(std::uint64_t seed);
     std::uint64_t Next();  // 64 random bits
 
-    float Value();                        // [0, 1]
+    float Value();  // [0, 1]
     float Range(float minInclusive, float maxInclusive);
     int Range(int minInclusive, int maxExclusive);  // min when the range is empty
     glm::vec3 InsideUnitSphere();
@@ -23,7 +23,7 @@ public:
     // The running engine's source.
     static Random& Global();
 
-private:
+  private:
     std::uint64_t _state[4];
 };
 

@@ -24,7 +24,7 @@ class Component;
 class Engine;
 
 class Sequence {
-public:
+  public:
     struct promise_type {
         enum class Wait { None, Frame, Seconds, Condition, Nested };
         Wait wait = Wait::None;
@@ -67,7 +67,7 @@ public:
     }
     void await_resume() const noexcept {}
 
-private:
+  private:
     Handle _h;
 };
 
@@ -89,7 +89,7 @@ detail::SequenceWait WaitWhile(std::function<bool()> condition);
 
 // Names one running sequence. Copyable; stopping a finished or stopped sequence does nothing.
 class SequenceHandle {
-public:
+  public:
     SequenceHandle() = default;
     explicit SequenceHandle(std::uint64_t id) : _id(id) {}
     bool IsRunning() const;
@@ -97,12 +97,12 @@ public:
     std::uint64_t Id() const { return _id; }
     explicit operator bool() const { return _id != 0; }
 
-private:
+  private:
     std::uint64_t _id = 0;
 };
 
 class SequenceRunner {
-public:
+  public:
     explicit SequenceRunner(Engine& engine) : _engine(engine) {}
     ~SequenceRunner();
 
@@ -114,7 +114,7 @@ public:
     void Step();
     size_t RunningCount() const;
 
-private:
+  private:
     struct Entry {
         std::uint64_t id;
         Component* owner;

@@ -73,7 +73,7 @@ struct TaskPromise<void> : TaskPromiseBase {
 
 template <class T = void>
 class [[nodiscard("drop it explicitly with .Forget() to run fire-and-forget")]] Task {
-public:
+  public:
     struct promise_type : detail::TaskPromise<T> {
         Task get_return_object() {
             auto h = std::coroutine_handle<promise_type>::from_promise(*this);
@@ -85,7 +85,7 @@ public:
 
     Task() = default;
     explicit Task(Handle h) : _h(h) {}
-    Task(Task&& o) noexcept : _h(std::exchange(o._h, {})) {}
+    Task(Task && o) noexcept : _h(std::exchange(o._h, {})) {}
     Task& operator=(Task&& o) noexcept {
         if (this != &o) {
             Release();
@@ -93,17 +93,26 @@ public:
         }
         return *this;
     }
-    ~Task() { Release(); }
+    ~Task() {
+        Release();
+    }
 
-    bool IsCompleted() const { return !_h || _h.done(); }
+    bool IsCompleted() const {
+        return !_h || _h.done();
+    }
     // Lets the task run on by itself.
-    void Forget() { Release(); }
+    void Forget() {
+        Release();
+    }
 
-    bool await_ready() const noexcept { return !_h || _h.done(); }
+    bool await_ready() const noexcept {
+        return !_h || _h.done();
+    }
     template <class P>
     void await_suspend(std::coroutine_handle<P> awaiting) noexcept {
         _h.promise().continuation = awaiting;
-        if constexpr (std::is_base_of_v<detail::TaskPromiseBase, P>) _h.promise().parent = &awaiting.promise();
+        if constexpr (std::is_base_of_v<detail::TaskPromiseBase, P>)
+            _h.promise().parent = &awaiting.promise();
     }
     T await_resume() {
         auto& p = _h.promise();
@@ -114,7 +123,7 @@ public:
         if constexpr (!std::is_void_v<T>) return std::move(*p.value);
     }
 
-private:
+  private:
     void Release() {
         if (!_h) return;
         auto& p = _h.promise();
@@ -142,13 +151,13 @@ struct CancelState {
 }  // namespace detail
 
 class CancellationToken {
-public:
+  public:
     CancellationToken() = default;
     bool IsCancellationRequested() const { return _state && _state->cancelled; }
     bool CanBeCanceled() const { return _state != nullptr; }
     static CancellationToken None() { return {}; }
 
-private:
+  private:
     friend class CancellationTokenSource;
     explicit CancellationToken(std::shared_ptr<detail::CancelState> s) : _state(std::move(s)) {}
     std::shared_ptr<detail::CancelState> _state;
@@ -156,7 +165,7 @@ private:
 
 // Tokens share the source's state, so a token stays readable after its source is disposed or gone.
 class CancellationTokenSource {
-public:
+  public:
     CancellationTokenSource() : _state(std::make_shared<detail::CancelState>()) {}
     CancellationToken Token() const { return CancellationToken(_state); }
     // Cancelling a disposed source does nothing.
@@ -167,14 +176,14 @@ public:
     bool IsCancellationRequested() const { return _state->cancelled; }
     bool IsDisposed() const { return _state->disposed; }
 
-private:
+  private:
     std::shared_ptr<detail::CancelState> _state;
 };
 
 // ---- the scheduler behind Delay, Yield and WaitUntil
 
 class TaskScheduler {
-public:
+  public:
     explicit TaskScheduler(Engine& engine) : _engine(engine) {}
     ~TaskScheduler();
 
@@ -189,14 +198,14 @@ public:
                           std::function<bool()> until);
     void RemoveWait(std::uint64_t id);
 
-private:
+  private:
     struct Wait {
         std::uint64_t id;
         detail::TaskPromiseBase* promise;  // null when the awaiting coroutine is not a Task
         std::coroutine_handle<> handle;
-        double due;                        // game time; resumes at the first frame at or after it
+        double due;  // game time; resumes at the first frame at or after it
         int frameAdded;
-        std::function<bool()> until;       // optional condition, polled once per frame
+        std::function<bool()> until;  // optional condition, polled once per frame
         bool dead = false;
     };
     Engine& _engine;

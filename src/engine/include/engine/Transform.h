@@ -13,7 +13,7 @@ namespace engine {
 class GameObject;
 
 class Transform {
-public:
+  public:
     explicit Transform(GameObject& owner) : _gameObject(&owner) {}
     Transform(const Transform&) = delete;
     Transform& operator=(const Transform&) = delete;
@@ -64,7 +64,7 @@ public:
     glm::vec3 InverseTransformDirection(const glm::vec3& world) const;
     glm::mat4 LocalToWorldMatrix() const;
 
-private:
+  private:
     friend class GameObject;
     friend class Engine;
     void DetachFromParent();

@@ -6,13 +6,13 @@ namespace engine {
 class Engine;
 
 class TweenManager {
-public:
+  public:
     explicit TweenManager(Engine& engine) : _engine(engine) {}
     ~TweenManager();
     // Frame phase 8: advances every running tween by `dt` scaled seconds.
     void Update(float dt);
 
-private:
+  private:
     Engine& _engine;
 };
 

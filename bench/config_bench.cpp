@@ -34,3 +34,16 @@ static void BM_ParseGameProcessConfigText(benchmark::State& state) {
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(document.size()));
 }
 BENCHMARK(BM_ParseGameProcessConfigText)->Unit(benchmark::kMicrosecond);
+
+// The bare JSON parse of the same text, for comparison.
+static void BM_ParseJsonOnly(benchmark::State& state) {
+    std::ifstream in(ASSET);
+    std::stringstream text;
+    text << in.rdbuf();
+    const std::string document = text.str();
+    for (auto _ : state) {
+        auto parsed = nlohmann::json::parse(document);
+        benchmark::DoNotOptimize(parsed);
+    }
+}
+BENCHMARK(BM_ParseJsonOnly)->Unit(benchmark::kMicrosecond);

@@ -88,10 +88,13 @@ std::string Escape(std::string_view key) {
     return out;
 }
 std::string Join(const std::string& path, std::string_view key) {
-    return path + "/" + Escape(key);
+    std::string joined = path;
+    joined += '/';
+    joined += Escape(key);
+    return joined;
 }
 std::string Join(const std::string& path, size_t index) {
-    return path + "/" + std::to_string(index);
+    return Join(path, std::to_string(index));
 }
 
 std::string Path(std::initializer_list<std::string_view> keys) {
@@ -121,8 +124,7 @@ class DuplicateKeyFinder {
             case json::parse_event_t::key: {
                 std::string key = parsed.get<std::string>();
                 Level& level = _levels.back();
-                if (!level.keys.insert(key).second)
-                    _duplicates.push_back(ContainerPath() + "/" + Escape(key));
+                if (!level.keys.insert(key).second) _duplicates.push_back(Join(ContainerPath(), key));
                 level.key = std::move(key);
                 break;
             }
@@ -149,7 +151,8 @@ class DuplicateKeyFinder {
         std::string path;
         for (size_t i = 0; i + 1 < _levels.size(); ++i) {
             const Level& parent = _levels[i];
-            path += "/" + (parent.isArray ? std::to_string(parent.next - 1) : Escape(parent.key));
+            path += '/';
+            path += parent.isArray ? std::to_string(parent.next - 1) : Escape(parent.key);
         }
         return path;
     }

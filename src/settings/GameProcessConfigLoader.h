@@ -6,8 +6,9 @@
 //                        "playerSettings", "characterSettings", ...).
 // A movement field ("_movingSettings", "_moving") holds either the name of a shared record, so that
 // every setting naming it shares one record, or an inline record of its own. Templates are given by
-// asset name. A field left out keeps its creation-time value (designer-set fields: zero, false, empty);
-// a field the record does not have, or a key given twice, is an error.
+// asset name; a task's "_roomType" is a room name ("BATHROOM" ... "EXIT") or its number 0 to 4. A field
+// left out keeps its creation-time value (designer-set fields: zero, false, empty); a field the record
+// does not have, or a key given twice, is an error.
 //
 // Checks, each reported with file, JSON pointer and reason: value types; at least one child, parent and
 // food template and a money template; a task list that names each room once, has a progress of at

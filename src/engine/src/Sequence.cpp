@@ -18,10 +18,10 @@ void detail::SequenceWait::await_suspend(Sequence::Handle h) {
 }
 
 detail::SequenceWait NextFrame() {
-    return {Wait::Frame};
+    return {Wait::Frame, 0.0, {}};
 }
 detail::SequenceWait WaitSeconds(double seconds) {
-    return {Wait::Seconds, seconds};
+    return {Wait::Seconds, seconds, {}};
 }
 detail::SequenceWait WaitUntilTrue(std::function<bool()> condition) {
     return {Wait::Condition, 0.0, std::move(condition)};

@@ -1,6 +1,611 @@
 #include "engine/Tween.h"
 
+#include <algorithm>
+#include <cmath>
+#include <exception>
+
+#include "engine/Component.h"
+#include "engine/GameObject.h"
+#include "engine/Log.h"
+#include "engine/MathUtil.h"
+#include "engine/Transform.h"
+
 namespace engine {
-TweenManager::~TweenManager() = default;
-void TweenManager::Update(float) {}
+namespace {
+
+TweenManager* g_manager = nullptr;
+
+// A step ends when its time is within this of its length: frame steps summed in double never land
+// exactly on a duration given in float.
+constexpr double END_EPSILON = 1e-6;
+
+}  // namespace
+
+float EaseValue(Ease ease, float t) {
+    t = std::clamp(t, 0.0f, 1.0f);
+    switch (ease) {
+        case Ease::Linear:
+            return t;
+        case Ease::InQuad:
+            return t * t;
+        case Ease::OutQuad:
+            return t * (2.0f - t);
+        case Ease::InOutQuad: {
+            if (t < 0.5f) return 2.0f * t * t;
+            const float u = 2.0f - 2.0f * t;
+            return 1.0f - 0.5f * u * u;
+        }
+        case Ease::InOutSine:
+            if (t >= 1.0f) return 1.0f;
+            return 0.5f * (1.0f - std::cos(glm::pi<float>() * t));
+    }
+    return t;
+}
+
+// ------------------------------------------------------------------ handles
+
+bool Tween::IsActive() const {
+    const TweenManager* m = TweenManager::TryCurrent();
+    return m && m->IsActive(*this);
+}
+bool Tween::IsComplete() const {
+    const TweenManager* m = TweenManager::TryCurrent();
+    return m && m->IsComplete(*this);
+}
+void Tween::Kill() {
+    if (TweenManager* m = TweenManager::TryCurrent()) m->Kill(*this);
+}
+Tween& Tween::SetEase(Ease ease) {
+    if (TweenManager* m = TweenManager::TryCurrent()) m->SetEase(*this, ease);
+    return *this;
+}
+Tween& Tween::SetDelay(float seconds) {
+    if (TweenManager* m = TweenManager::TryCurrent()) m->SetDelay(*this, seconds);
+    return *this;
+}
+Tween& Tween::OnComplete(std::function<void()> callback) {
+    if (TweenManager* m = TweenManager::TryCurrent()) m->SetOnComplete(*this, std::move(callback));
+    return *this;
+}
+
+detail::TweenAwaiter Tween::operator co_await() const {
+    return detail::TweenAwaiter(*this);
+}
+
+namespace {
+Task<bool> AwaitTween(Tween t) {
+    co_return co_await t;
+}
+}  // namespace
+
+Task<bool> Tween::AsTask() const {
+    return AwaitTween(*this);
+}
+
+TweenSequence& TweenSequence::Append(Tween tween) {
+    if (TweenManager* m = TweenManager::TryCurrent()) m->Append(*this, tween);
+    return *this;
+}
+TweenSequence& TweenSequence::AppendCallback(std::function<void()> callback) {
+    if (TweenManager* m = TweenManager::TryCurrent()) m->AppendCallback(*this, std::move(callback));
+    return *this;
+}
+TweenSequence& TweenSequence::AppendInterval(float seconds) {
+    if (TweenManager* m = TweenManager::TryCurrent()) m->AppendInterval(*this, seconds);
+    return *this;
+}
+
+namespace detail {
+TweenAwaiter::TweenAwaiter(Tween t)
+    : tween(t), wait{Engine::Current().GetClock().time, [t] { return !t.IsActive(); }} {}
+
+TweenAwaiter::~TweenAwaiter() {
+    if (!pinned) return;
+    if (TweenManager* m = TweenManager::TryCurrent()) m->Unpin(tween);
+}
+}  // namespace detail
+
+// ------------------------------------------------------------------ manager: records
+
+TweenManager::TweenManager(Engine& engine) : _engine(engine) {
+    _records.emplace_back();  // slot 0 names no tween
+    g_manager = this;
+}
+
+TweenManager::~TweenManager() {
+    if (g_manager == this) g_manager = nullptr;
+}
+
+TweenManager* TweenManager::TryCurrent() {
+    return g_manager;
+}
+
+TweenManager::Record* TweenManager::Find(Tween t) {
+    if (t._slot == 0 || t._slot >= _records.size()) return nullptr;
+    Record& r = _records[t._slot];
+    return r.generation == t._generation && r.state != State::Free ? &r : nullptr;
+}
+
+const TweenManager::Record* TweenManager::Find(Tween t) const {
+    return const_cast<TweenManager*>(this)->Find(t);
+}
+
+Tween TweenManager::Make(Kind kind, Transform* transform, float duration) {
+    std::uint32_t slot;
+    if (!_freeSlots.empty()) {
+        slot = _freeSlots.front();
+        _freeSlots.pop_front();
+    } else {
+        slot = static_cast<std::uint32_t>(_records.size());
+        _records.emplace_back();
+    }
+    Record& r = _records[slot];
+    const std::uint32_t generation = r.generation + 1;
+    r = Record{};
+    r.generation = generation;
+    r.state = State::Running;
+    r.kind = kind;
+    r.duration = std::max(duration, 0.0f);
+    r.frameMade = _engine.GetClock().frameCount;
+    r.context = _engine.CurrentContext();
+    if (transform) {
+        r.bound = true;
+        r.target = transform->GetGameObject().GetHandle();
+    }
+    _order.push_back(slot);
+    return Tween(slot, generation);
+}
+
+void TweenManager::Free(std::uint32_t slot) {
+    Record& r = _records[slot];
+    if (r.pins > 0) {
+        r.releasePending = true;
+        return;
+    }
+    const std::uint32_t generation = r.generation;
+    const State outcome = r.state;
+    r = Record{};
+    r.generation = generation;
+    r.state = outcome == State::Running ? State::Killed : outcome;  // keeps the outcome for stale handles
+    _freeSlots.push_back(slot);
+}
+
+void TweenManager::Release(std::uint32_t slot) {
+    // A sequence owns its steps' records: they go with it.
+    std::vector<std::uint32_t> nested;
+    for (const Step& s : _records[slot].steps)
+        if (s.type == Step::Type::Tween) nested.push_back(s.slot);
+    Free(slot);
+    for (std::uint32_t n : nested) Release(n);
+}
+
+void TweenManager::Pin(Tween t) {
+    if (t._slot == 0 || t._slot >= _records.size() || _records[t._slot].generation != t._generation) return;
+    ++_records[t._slot].pins;
+}
+
+void TweenManager::Unpin(Tween t) {
+    if (t._slot == 0 || t._slot >= _records.size()) return;
+    Record& r = _records[t._slot];
+    if (r.generation != t._generation || r.pins == 0) return;
+    if (--r.pins == 0 && r.releasePending) {
+        r.releasePending = false;
+        Free(t._slot);
+    }
+}
+
+// ------------------------------------------------------------------ manager: making tweens
+
+Tween TweenManager::Move(Transform& t, const glm::vec3& target, float duration) {
+    Tween h = Make(Kind::Move, &t, duration);
+    _records[h._slot].to = target;
+    return h;
+}
+
+Tween TweenManager::LocalMove(Transform& t, const glm::vec3& target, float duration) {
+    Tween h = Make(Kind::LocalMove, &t, duration);
+    _records[h._slot].to = target;
+    return h;
+}
+
+Tween TweenManager::Jump(Transform& t, const glm::vec3& target, float power, int jumps, float duration) {
+    Tween h = Make(Kind::Jump, &t, duration);
+    Record& r = _records[h._slot];
+    r.to = target;
+    r.power = power;
+    r.jumps = std::max(jumps, 1);
+    return h;
+}
+
+Tween TweenManager::LocalJump(Transform& t, const glm::vec3& target, float power, int jumps, float duration) {
+    Tween h = Jump(t, target, power, jumps, duration);
+    _records[h._slot].kind = Kind::LocalJump;
+    return h;
+}
+
+Tween TweenManager::Rotate(Transform& t, const glm::quat& target, float duration) {
+    Tween h = Make(Kind::Rotate, &t, duration);
+    _records[h._slot].qTo = glm::normalize(target);
+    return h;
+}
+
+Tween TweenManager::LocalRotate(Transform& t, const glm::quat& target, float duration) {
+    Tween h = Rotate(t, target, duration);
+    _records[h._slot].kind = Kind::LocalRotate;
+    return h;
+}
+
+Tween TweenManager::RotateEuler(Transform& t, const glm::vec3& degrees, float duration) {
+    Tween h = Make(Kind::RotateEuler, &t, duration);
+    _records[h._slot].to = degrees;
+    return h;
+}
+
+Tween TweenManager::LocalRotateEuler(Transform& t, const glm::vec3& degrees, float duration) {
+    Tween h = RotateEuler(t, degrees, duration);
+    _records[h._slot].kind = Kind::LocalRotateEuler;
+    return h;
+}
+
+Tween TweenManager::Scale(Transform& t, const glm::vec3& target, float duration) {
+    Tween h = Make(Kind::Scale, &t, duration);
+    _records[h._slot].to = target;
+    return h;
+}
+
+Tween TweenManager::Value(float from, float to, float duration, std::function<void(float)> setter,
+                          const Object* owner) {
+    Tween h = Make(Kind::Value, nullptr, duration);
+    Record& r = _records[h._slot];
+    r.from.x = from;
+    r.to.x = to;
+    r.setter = std::move(setter);
+    r.started = true;
+    if (owner) {
+        r.bound = true;
+        r.target = owner->GetHandle();
+    }
+    return h;
+}
+
+TweenSequence TweenManager::NewSequence() {
+    Tween h = Make(Kind::Sequence, nullptr, 0.0f);
+    return TweenSequence(h._slot, h._generation);
+}
+
+// ------------------------------------------------------------------ manager: handle operations
+
+bool TweenManager::IsActive(Tween t) const {
+    const Record* r = Find(t);
+    return r && r->state == State::Running;
+}
+
+bool TweenManager::IsComplete(Tween t) const {
+    if (t._slot == 0 || t._slot >= _records.size()) return false;
+    const Record& r = _records[t._slot];
+    return r.generation == t._generation && r.state == State::Completed;
+}
+
+void TweenManager::Kill(Tween t) {
+    Record* r = Find(t);
+    if (!r || r->state != State::Running) return;
+    std::uint32_t root = t._slot;
+    while (_records[root].parent != 0) root = _records[root].parent;
+    KillTree(root);
+}
+
+void TweenManager::KillTree(std::uint32_t slot) {
+    Record& r = _records[slot];
+    if (r.state == State::Running) r.state = State::Killed;
+    for (const Step& s : r.steps)
+        if (s.type == Step::Type::Tween) KillTree(s.slot);
+}
+
+void TweenManager::SetEase(Tween t, Ease ease) {
+    if (Record* r = Find(t); r && r->state == State::Running) r->ease = ease;
+}
+
+void TweenManager::SetDelay(Tween t, float seconds) {
+    if (Record* r = Find(t); r && r->state == State::Running && !r->advanced)
+        r->delay = std::max(seconds, 0.0f);
+}
+
+void TweenManager::SetOnComplete(Tween t, std::function<void()> callback) {
+    if (Record* r = Find(t); r && r->state == State::Running) r->onComplete = std::move(callback);
+}
+
+bool TweenManager::Append(TweenSequence s, Tween t) {
+    Record* seq = Find(s);
+    Record* part = Find(t);
+    if (!seq || seq->state != State::Running || seq->kind != Kind::Sequence) return false;
+    const char* why = nullptr;
+    if (!part || part->state != State::Running)
+        why = "it has ended";
+    else if (t == s)
+        why = "it is the sequence itself";
+    else if (part->parent != 0)
+        why = "it already belongs to a sequence";
+    else if (part->advanced)
+        why = "it is already running by itself";
+    if (why) {
+        log::Warning("Tween sequence: a tween was not appended because {}", why);
+        return false;
+    }
+    part->parent = s._slot;
+    Step step;
+    step.type = Step::Type::Tween;
+    step.slot = t._slot;
+    seq->steps.push_back(std::move(step));
+    return true;
+}
+
+void TweenManager::AppendCallback(TweenSequence s, std::function<void()> callback) {
+    Record* seq = Find(s);
+    if (!seq || seq->state != State::Running || seq->kind != Kind::Sequence) return;
+    Step step;
+    step.type = Step::Type::Callback;
+    step.callback = std::move(callback);
+    seq->steps.push_back(std::move(step));
+}
+
+void TweenManager::AppendInterval(TweenSequence s, float seconds) {
+    Record* seq = Find(s);
+    if (!seq || seq->state != State::Running || seq->kind != Kind::Sequence) return;
+    Step step;
+    step.type = Step::Type::Interval;
+    step.seconds = std::max(seconds, 0.0f);
+    seq->steps.push_back(std::move(step));
+}
+
+size_t TweenManager::RunningCount() const {
+    return static_cast<size_t>(std::count_if(_order.begin(), _order.end(), [this](std::uint32_t slot) {
+        const Record& r = _records[slot];
+        return r.parent == 0 && r.state == State::Running;
+    }));
+}
+
+// ------------------------------------------------------------------ the tween phase
+
+void TweenManager::Update(float dt) {
+    if (_updating) return;
+    _updating = true;
+    const int frame = _engine.GetClock().frameCount;
+    const size_t count = _order.size();  // tweens made during the pass wait for the next frame
+    for (size_t i = 0; i < count; ++i) {
+        const std::uint32_t slot = _order[i];
+        const Record& r = _records[slot];
+        if (r.state != State::Running || r.parent != 0 || r.frameMade >= frame) continue;
+        double leftover = 0.0;
+        Advance(slot, dt, leftover);
+    }
+    _updating = false;
+
+    // Ended top-level tweens give their records back; appended ones now belong to their sequence.
+    size_t j = 0;
+    for (const std::uint32_t slot : _order) {
+        const Record& r = _records[slot];
+        if (r.parent != 0) continue;
+        if (r.state != State::Running) {
+            Release(slot);
+            continue;
+        }
+        _order[j++] = slot;
+    }
+    _order.resize(j);
+}
+
+Transform* TweenManager::Target(Record& r, bool& gone) {
+    Object* o = r.target.Get();
+    GameObject* go = nullptr;
+    if (r.kind != Kind::Value) {
+        go = static_cast<GameObject*>(o);  // transform tweens hold their object's handle
+    } else if (o) {
+        go = dynamic_cast<GameObject*>(o);
+        if (auto* c = dynamic_cast<Component*>(o)) go = &c->GetGameObject();
+    }
+    gone = !o || (go && go->IsDestroyPending());
+    return r.kind == Kind::Value || gone ? nullptr : &go->GetTransform();
+}
+
+bool TweenManager::Advance(std::uint32_t slot, double dt, double& leftover) {
+    Record& r = _records[slot];  // deque: stays valid while callbacks add records
+    if (r.state != State::Running) return false;
+    Transform* t = nullptr;
+    if (r.bound) {
+        bool gone = false;
+        t = Target(r, gone);
+        if (gone) {
+            // Its object is gone: the tween, and the sequence it belongs to, end without calling back.
+            std::uint32_t root = slot;
+            while (_records[root].parent != 0) root = _records[root].parent;
+            KillTree(root);
+            return false;
+        }
+    }
+    r.advanced = true;
+    r.elapsed += dt;
+    const double active = r.elapsed - r.delay;
+    if (active < -END_EPSILON) return false;
+
+    if (r.kind == Kind::Sequence) return AdvanceSequence(slot, std::min(dt, std::max(active, 0.0)), leftover);
+
+    if (!r.started) {
+        Capture(r, t);
+        r.started = true;
+    }
+    if (active < r.duration - END_EPSILON) {
+        Apply(r, t, EaseValue(r.ease, static_cast<float>(active / r.duration)));
+        return false;
+    }
+    Land(r, t);
+    leftover = std::max(active - r.duration, 0.0);
+    Complete(slot);
+    return true;
+}
+
+bool TweenManager::AdvanceSequence(std::uint32_t slot, double dt, double& leftover) {
+    double remaining = dt;
+    for (;;) {
+        Record& seq = _records[slot];
+        if (seq.state != State::Running) return false;
+        if (seq.step >= seq.steps.size()) break;
+        Step& s = seq.steps[seq.step];
+        switch (s.type) {
+            case Step::Type::Tween: {
+                double left = 0.0;
+                if (!Advance(s.slot, remaining, left)) return false;
+                remaining = left;
+                break;
+            }
+            case Step::Type::Callback: {
+                const std::function<void()> fn = s.callback;  // the step list may grow while it runs
+                Call(seq.context, fn);
+                break;
+            }
+            case Step::Type::Interval:
+                seq.stepElapsed += remaining;
+                if (seq.stepElapsed < s.seconds - END_EPSILON) return false;
+                remaining = std::max(seq.stepElapsed - s.seconds, 0.0);
+                break;
+        }
+        Record& again = _records[slot];
+        if (again.state != State::Running) return false;
+        ++again.step;
+        again.stepElapsed = 0.0;
+    }
+    leftover = remaining;
+    Complete(slot);
+    return true;
+}
+
+void TweenManager::Capture(Record& r, Transform* t) {
+    switch (r.kind) {
+        case Kind::Move:
+        case Kind::Jump:
+            r.from = t->Position();
+            break;
+        case Kind::LocalMove:
+        case Kind::LocalJump:
+            r.from = t->LocalPosition();
+            break;
+        case Kind::Rotate:
+            r.qFrom = t->Rotation();
+            break;
+        case Kind::LocalRotate:
+            r.qFrom = t->LocalRotation();
+            break;
+        case Kind::RotateEuler:
+            r.from = t->EulerAngles();
+            break;
+        case Kind::LocalRotateEuler:
+            r.from = t->LocalEulerAngles();
+            break;
+        case Kind::Scale:
+            r.from = t->LocalScale();
+            break;
+        case Kind::Value:
+        case Kind::Sequence:
+            break;
+    }
+}
+
+void TweenManager::Apply(Record& r, Transform* t, float p) {
+    switch (r.kind) {
+        case Kind::Move:
+            t->SetPosition(glm::mix(r.from, r.to, p));
+            break;
+        case Kind::LocalMove:
+            t->SetLocalPosition(glm::mix(r.from, r.to, p));
+            break;
+        case Kind::Jump:
+        case Kind::LocalJump: {
+            // One parabola of height `power` per jump over the eased progress, on top of the straight path.
+            glm::vec3 at = glm::mix(r.from, r.to, p);
+            const float phase = p * static_cast<float>(r.jumps);
+            const float f = phase - std::floor(phase);
+            at.y += 4.0f * r.power * f * (1.0f - f);
+            if (r.kind == Kind::Jump)
+                t->SetPosition(at);
+            else
+                t->SetLocalPosition(at);
+            break;
+        }
+        case Kind::Rotate:
+            t->SetRotation(math::Slerp(r.qFrom, r.qTo, p));
+            break;
+        case Kind::LocalRotate:
+            t->SetLocalRotation(math::Slerp(r.qFrom, r.qTo, p));
+            break;
+        case Kind::RotateEuler:
+            t->SetEulerAngles(glm::mix(r.from, r.to, p));
+            break;
+        case Kind::LocalRotateEuler:
+            t->SetLocalEulerAngles(glm::mix(r.from, r.to, p));
+            break;
+        case Kind::Scale:
+            t->SetLocalScale(glm::mix(r.from, r.to, p));
+            break;
+        case Kind::Value:
+            if (r.setter) r.setter(r.from.x + (r.to.x - r.from.x) * p);
+            break;
+        case Kind::Sequence:
+            break;
+    }
+}
+
+void TweenManager::Land(Record& r, Transform* t) {
+    switch (r.kind) {
+        case Kind::Move:
+        case Kind::Jump:
+            t->SetPosition(r.to);
+            break;
+        case Kind::LocalMove:
+        case Kind::LocalJump:
+            t->SetLocalPosition(r.to);
+            break;
+        case Kind::Rotate:
+            t->SetRotation(r.qTo);
+            break;
+        case Kind::LocalRotate:
+            t->SetLocalRotation(r.qTo);
+            break;
+        case Kind::RotateEuler:
+            t->SetEulerAngles(r.to);
+            break;
+        case Kind::LocalRotateEuler:
+            t->SetLocalEulerAngles(r.to);
+            break;
+        case Kind::Scale:
+            t->SetLocalScale(r.to);
+            break;
+        case Kind::Value:
+            if (r.setter) r.setter(r.to.x);
+            break;
+        case Kind::Sequence:
+            break;
+    }
+}
+
+void TweenManager::Complete(std::uint32_t slot) {
+    Record& r = _records[slot];
+    r.state = State::Completed;
+    if (!r.onComplete) return;
+    const std::function<void()> fn = std::move(r.onComplete);
+    r.onComplete = nullptr;
+    Call(r.context, fn);
+}
+
+void TweenManager::Call(const ExecutionContext& context, const std::function<void()>& fn) {
+    if (!fn) return;
+    _engine.RunAs(context, [&fn] {
+        try {
+            fn();
+        } catch (const std::exception& e) {
+            log::Error("Exception in a tween callback: {}", e.what());
+        } catch (...) {
+            log::Error("Unknown exception in a tween callback");
+        }
+    });
+}
+
 }  // namespace engine

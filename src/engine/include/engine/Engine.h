@@ -17,6 +17,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -97,6 +98,20 @@ class Engine {
             if (o->ActiveInHierarchy())
                 if (T* c = o->GetComponent<T>()) return c;
         return nullptr;
+    }
+
+    // Every component of type T on active objects, oldest object first.
+    template <class T>
+    std::vector<T*> FindObjectsOfType() const {
+        std::vector<std::pair<int, T*>> found;
+        for (const auto& o : _objects)
+            if (o->ActiveInHierarchy())
+                for (T* c : o->template GetComponents<T>()) found.push_back({o->InstanceId(), c});
+        std::stable_sort(found.begin(), found.end(), [](auto& a, auto& b) { return a.first < b.first; });
+        std::vector<T*> out;
+        out.reserve(found.size());
+        for (auto& f : found) out.push_back(f.second);
+        return out;
     }
 
     // Objects built by a load or an instantiation are staged: no hooks run until CommitStaged activates

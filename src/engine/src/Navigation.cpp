@@ -1,0 +1,279 @@
+#include "engine/Navigation.h"
+
+#include <algorithm>
+
+#include "engine/Engine.h"
+#include "engine/Log.h"
+#include "engine/MathUtil.h"
+
+namespace engine {
+namespace {
+
+NavBox BoxOf(const Transform& t, const glm::vec3& size, const glm::vec3& center) {
+    NavBox b;
+    b.center = t.TransformPoint(center);
+    b.halfExtents = glm::abs(size * t.LossyScale()) * 0.5f;
+    b.rotation = t.Rotation();
+    return b;
+}
+
+float GroundDistance(const glm::vec3& a, const glm::vec3& b) {
+    const glm::vec2 d{a.x - b.x, a.z - b.z};
+    return glm::length(d);
+}
+
+}  // namespace
+
+// ------------------------------------------------------------------ floor and obstacle
+
+NavBox NavMeshFloor::WorldBox() const {
+    return BoxOf(GetTransform(), size, center);
+}
+void NavMeshFloor::Reflect(ComponentType<NavMeshFloor>& t) {
+    t.Field("size", &NavMeshFloor::size).Field("center", &NavMeshFloor::center);
+}
+ENGINE_REGISTER_COMPONENT(NavMeshFloor, "NavMeshFloor");
+
+NavBox NavMeshObstacle::WorldBox() const {
+    return BoxOf(GetTransform(), size, center);
+}
+void NavMeshObstacle::Reflect(ComponentType<NavMeshObstacle>& t) {
+    t.Field("size", &NavMeshObstacle::size).Field("center", &NavMeshObstacle::center);
+}
+ENGINE_REGISTER_COMPONENT(NavMeshObstacle, "NavMeshObstacle");
+
+// ------------------------------------------------------------------ agent
+
+void NavMeshAgent::Reflect(ComponentType<NavMeshAgent>& t) {
+    t.Field("speed", &NavMeshAgent::speed)
+        .Field("angularSpeed", &NavMeshAgent::angularSpeed)
+        .Field("acceleration", &NavMeshAgent::acceleration)
+        .Field("stoppingDistance", &NavMeshAgent::stoppingDistance)
+        .Field("radius", &NavMeshAgent::radius)
+        .Field("height", &NavMeshAgent::height);
+}
+ENGINE_REGISTER_COMPONENT(NavMeshAgent, "NavMeshAgent");
+
+NavAgentParams NavMeshAgent::Params() const {
+    NavAgentParams p;
+    p.radius = radius;
+    p.height = height;
+    p.speed = speed;
+    p.acceleration = acceleration;
+    p.stoppingDistance = stoppingDistance;
+    return p;
+}
+
+void NavMeshAgent::OnEnable() {
+    NavigationSystem::Get().Join(*this);
+}
+void NavMeshAgent::OnDisable() {
+    NavigationSystem::Get().Leave(*this);
+}
+
+bool NavMeshAgent::SetDestination(const glm::vec3& point) {
+    NavCrowd* crowd = NavigationSystem::Get().Crowd();
+    return crowd && crowd->SetDestination(_handle, point);
+}
+
+void NavMeshAgent::ResetPath() {
+    if (NavCrowd* crowd = NavigationSystem::Get().Crowd()) crowd->ClearDestination(_handle);
+}
+
+bool NavMeshAgent::Warp(const glm::vec3& point) {
+    NavCrowd* crowd = NavigationSystem::Get().Crowd();
+    if (!crowd || !crowd->Place(_handle, point)) return false;
+    if (auto s = crowd->State(_handle)) GetTransform().SetPosition(s->position);
+    return true;
+}
+
+bool NavMeshAgent::IsOnNavMesh() const {
+    NavCrowd* crowd = NavigationSystem::Get().Crowd();
+    auto s = crowd ? crowd->State(_handle) : std::nullopt;
+    return s && s->onMesh;
+}
+
+bool NavMeshAgent::HasDestination() const {
+    return Destination().has_value();
+}
+
+std::optional<glm::vec3> NavMeshAgent::Destination() const {
+    NavCrowd* crowd = NavigationSystem::Get().Crowd();
+    auto s = crowd ? crowd->State(_handle) : std::nullopt;
+    if (!s || !s->hasDestination) return std::nullopt;
+    return s->destination;
+}
+
+bool NavMeshAgent::Arrived() const {
+    NavCrowd* crowd = NavigationSystem::Get().Crowd();
+    auto s = crowd ? crowd->State(_handle) : std::nullopt;
+    return s && s->hasDestination && s->arrived;
+}
+
+glm::vec3 NavMeshAgent::Velocity() const {
+    NavCrowd* crowd = NavigationSystem::Get().Crowd();
+    auto s = crowd ? crowd->State(_handle) : std::nullopt;
+    return s ? s->velocity : glm::vec3(0.0f);
+}
+
+float NavMeshAgent::RemainingGroundDistance() const {
+    NavCrowd* crowd = NavigationSystem::Get().Crowd();
+    auto s = crowd ? crowd->State(_handle) : std::nullopt;
+    return s && s->hasDestination ? GroundDistance(s->position, s->destination) : 0.0f;
+}
+
+void NavMeshAgent::SetSpeed(float v) {
+    speed = v < 0.0f ? 0.0f : v;
+    if (NavCrowd* crowd = NavigationSystem::Get().Crowd()) crowd->SetSpeed(_handle, speed);
+}
+
+void NavMeshAgent::SetAcceleration(float a) {
+    acceleration = a;
+    if (NavCrowd* crowd = NavigationSystem::Get().Crowd()) crowd->SetAcceleration(_handle, a);
+}
+
+void NavMeshAgent::SetStoppingDistance(float d) {
+    stoppingDistance = d;
+    if (NavCrowd* crowd = NavigationSystem::Get().Crowd()) crowd->SetStoppingDistance(_handle, d);
+}
+
+// ------------------------------------------------------------------ system
+
+NavigationSystem::NavigationSystem(Engine& engine) : _engine(engine) {}
+NavigationSystem::~NavigationSystem() = default;
+
+NavigationSystem& NavigationSystem::Get() {
+    return Engine::Current().System<NavigationSystem>();
+}
+
+void NavigationSystem::Join(NavMeshAgent& agent) {
+    if (std::find(_agents.begin(), _agents.end(), &agent) == _agents.end()) _agents.push_back(&agent);
+    if (_crowd && agent._handle.IsNull())
+        agent._handle = _crowd->AddAgent(agent.GetTransform().Position(), agent.Params());
+}
+
+void NavigationSystem::Leave(NavMeshAgent& agent) {
+    _agents.erase(std::remove(_agents.begin(), _agents.end(), &agent), _agents.end());
+    if (_crowd && !agent._handle.IsNull()) _crowd->RemoveAgent(agent._handle);
+    agent._handle = {};
+}
+
+bool NavigationSystem::Build(const NavMeshBuildSettings& settings, int sceneId) {
+    for (NavMeshAgent* a : _agents) a->_handle = {};
+    _crowd.reset();
+    _mesh.reset();
+    _meshScene = sceneId;
+
+    NavMeshSource source;
+    for (NavMeshFloor* f : _engine.FindObjectsOfType<NavMeshFloor>())
+        if (sceneId < 0 || f->GetGameObject().SceneId() == sceneId) source.floors.push_back(f->WorldBox());
+    for (NavMeshObstacle* o : _engine.FindObjectsOfType<NavMeshObstacle>())
+        if (sceneId < 0 || o->GetGameObject().SceneId() == sceneId) source.obstacles.push_back(o->WorldBox());
+    if (source.floors.empty()) return false;
+
+    NavMeshBuildResult built = NavMesh::Build(source, settings);
+    if (!built) {
+        log::Error("Navigation mesh not built: step '{}' failed: {}", built.error.step, built.error.message);
+        return false;
+    }
+    _mesh = std::move(built.mesh);
+    _crowd = std::make_unique<NavCrowd>(*_mesh);
+    for (NavMeshAgent* a : _agents) a->_handle = _crowd->AddAgent(a->GetTransform().Position(), a->Params());
+    return true;
+}
+
+std::optional<NavMeshBuildSettings> NavigationSystem::ParseSettings(const nlohmann::json& nav,
+                                                                    std::string* error) {
+    NavMeshBuildSettings s;
+    if (nav.is_null()) return s;
+    if (!nav.is_object()) {
+        if (error) *error = "/settings/navigation: expected an object";
+        return std::nullopt;
+    }
+    struct Num {
+        const char* key;
+        float* f;
+        int* i;
+    };
+    const Num nums[] = {{"agentRadius", &s.agentRadius, nullptr},
+                        {"agentHeight", &s.agentHeight, nullptr},
+                        {"agentMaxClimb", &s.agentMaxClimb, nullptr},
+                        {"agentMaxSlope", &s.agentMaxSlope, nullptr},
+                        {"cellSize", &s.cellSize, nullptr},
+                        {"cellHeight", &s.cellHeight, nullptr},
+                        {"minRegionArea", &s.minRegionArea, nullptr},
+                        {"mergeRegionArea", &s.mergeRegionArea, nullptr},
+                        {"maxEdgeLength", &s.maxEdgeLength, nullptr},
+                        {"maxEdgeError", &s.maxEdgeError, nullptr},
+                        {"maxCrowdAgents", nullptr, &s.maxCrowdAgents},
+                        {"crowdMaxAgentRadius", &s.crowdMaxAgentRadius, nullptr},
+                        {"arriveTolerance", &s.arriveTolerance, nullptr},
+                        {"stuckTime", &s.stuckTime, nullptr},
+                        {"stuckDistance", &s.stuckDistance, nullptr}};
+    for (auto it = nav.begin(); it != nav.end(); ++it) {
+        const std::string path = "/settings/navigation/" + it.key();
+        if (it.key() == "snapHalfExtents") {
+            if (!it->is_array() || it->size() != 3 || !(*it)[0].is_number() || !(*it)[1].is_number() ||
+                !(*it)[2].is_number()) {
+                if (error) *error = path + ": expected [x, y, z]";
+                return std::nullopt;
+            }
+            s.snapHalfExtents = {(*it)[0].get<float>(), (*it)[1].get<float>(), (*it)[2].get<float>()};
+            continue;
+        }
+        const Num* n = nullptr;
+        for (const Num& c : nums)
+            if (it.key() == c.key) n = &c;
+        if (!n) {
+            if (error) *error = path + ": unknown navigation setting";
+            return std::nullopt;
+        }
+        if (!it->is_number() || (n->i && !it->is_number_integer())) {
+            if (error) *error = path + (n->i ? ": expected a whole number" : ": expected a number");
+            return std::nullopt;
+        }
+        if (n->f) *n->f = it->get<float>();
+        if (n->i) *n->i = it->get<int>();
+    }
+    return s;
+}
+
+void NavigationSystem::OnSceneLoaded(int sceneId, const nlohmann::json& settings) {
+    const nlohmann::json nav =
+        settings.is_object() && settings.contains("navigation") ? settings["navigation"] : nlohmann::json();
+    std::string error;
+    auto parsed = ParseSettings(nav, &error);
+    if (!parsed) {
+        log::Error("Navigation settings of the scene are wrong: {}; the defaults are used", error);
+        parsed = NavMeshBuildSettings{};
+    }
+    Build(*parsed, sceneId);
+}
+
+void NavigationSystem::OnSceneUnloading(int sceneId) {
+    if (_meshScene != sceneId) return;
+    for (NavMeshAgent* a : _agents) a->_handle = {};
+    _crowd.reset();
+    _mesh.reset();
+    _meshScene = -1;
+}
+
+void NavigationSystem::OnAfterFrameHooks(float dt) {
+    if (!_crowd || dt <= 0.0f) return;
+    _crowd->Update(dt);
+    for (NavMeshAgent* a : _agents) {
+        auto s = _crowd->State(a->_handle);
+        if (!s) continue;
+        Transform& t = a->GetTransform();
+        t.SetPosition(s->position);
+        const glm::vec3 flat{s->velocity.x, 0.0f, s->velocity.z};
+        if (glm::dot(flat, flat) > 0.01f) {
+            const glm::quat target = math::LookRotation(flat);
+            t.SetRotation(math::RotateTowards(t.Rotation(), target, a->angularSpeed * dt));
+        }
+    }
+}
+
+ENGINE_REGISTER_SYSTEM(NavigationSystem, 200);
+
+}  // namespace engine

@@ -90,6 +90,7 @@ TEST(NavMeshTest, PointsSnapToTheNearestMeshPointWithinTheBound) {
     auto mesh = BuildOrFail(TwoRooms());
     ASSERT_TRUE(mesh);
     const float radius = mesh->Settings().agentRadius;
+    const float cell = mesh->Settings().cellSize;
     struct Case {
         const char* name;
         glm::vec3 point;
@@ -99,7 +100,7 @@ TEST(NavMeshTest, PointsSnapToTheNearestMeshPointWithinTheBound) {
     const Case cases[] = {
         {"on the floor", {3, 0, 3}, true, 0.01f},
         {"above the floor", {3, 1.5f, 3}, true, 0.01f},
-        {"inside the wall", {0, 0, 4}, true, 0.1f + radius + 0.15f},
+        {"inside the wall", {0, 0, 4}, true, 0.1f + radius + 2 * cell},  // erosion and wall face round up
         {"too high above the floor", {3, 5, 3}, false, 0},
         {"far off the floor", {50, 0, 50}, false, 0},
         {"not a number", {std::numeric_limits<float>::quiet_NaN(), 0, 0}, false, 0},
@@ -114,7 +115,7 @@ TEST(NavMeshTest, PointsSnapToTheNearestMeshPointWithinTheBound) {
         EXPECT_NEAR(0.0f, p->position.y, 0.05f);
     }
     // A snapped wall point lies outside the wall, at least an agent radius (less one cell) from its face.
-    EXPECT_GE(std::abs(mesh->FindNearest({0, 0, 4})->position.x), 0.1f + radius - mesh->Settings().cellSize);
+    EXPECT_GE(std::abs(mesh->FindNearest({0, 0, 4})->position.x), 0.1f + radius - cell);
 
     NavCrowd crowd(*mesh);
     const NavAgentHandle h = crowd.AddAgent({-6, 0, 3});

@@ -80,12 +80,18 @@ bool FieldReader::Fail(std::string message) {
     return false;
 }
 
+bool FieldReader::FailAt(std::string path, std::string message) {
+    if (!_error) _error = LoadError{_file, std::move(path), std::move(message)};
+    return false;
+}
+
 bool FieldReader::Expected(std::string_view what, const nlohmann::json& got) {
     return Fail(fmt::format("expected {}, got {}", what, KindOf(got)));
 }
 
 std::optional<std::string> FieldReader::IdKey(const nlohmann::json& id) {
-    if (id.is_number_integer()) return id.dump();
+    if (id.is_number_unsigned()) return std::to_string(id.get<unsigned long long>());
+    if (id.is_number_integer()) return std::to_string(id.get<long long>());
     if (id.is_string() && !id.get_ref<const std::string&>().empty()) return id.get<std::string>();
     return std::nullopt;
 }

@@ -287,6 +287,7 @@ NavMeshBuildResult NavMesh::Build(const NavMeshSource& source, const NavMeshBuil
     cfg.minRegionArea = static_cast<int>(s.minRegionArea / (s.cellSize * s.cellSize));
     cfg.mergeRegionArea = static_cast<int>(s.mergeRegionArea / (s.cellSize * s.cellSize));
     cfg.maxVertsPerPoly = MAX_VERTS_PER_POLY;
+    // Never 0: this build of rcBuildPolyMeshDetail loops until it runs out of memory without samples.
     cfg.detailSampleDist = s.cellSize * 6.0f;
     cfg.detailSampleMaxError = s.cellHeight;
     rcVcopy(cfg.bmin, &bmin.x);

@@ -105,6 +105,8 @@ class FieldReader {
     bool Fail(std::string message);
     // Records "expected <what>, got <kind of value>".
     bool Expected(std::string_view what, const nlohmann::json& got);
+    // Records "message" at `path`; always returns false.
+    bool FailAt(std::string path, std::string message);
     bool Failed() const { return _error.has_value(); }
     const LoadError& Error() const { return *_error; }
     const std::string& File() const { return _file; }
@@ -160,7 +162,7 @@ concept HasEnumNames = std::is_enum_v<T> && requires(T e) {
 
 template <class T>
 concept ReferenceTarget = std::is_same_v<T, GameObject> || std::is_same_v<T, Transform> ||
-    (std::is_class_v<T>&& std::is_polymorphic_v<T> && !Reflected<T>);
+    std::is_base_of_v<Component, T> ||(std::is_polymorphic_v<T> && !Reflected<T>);
 
 template <class T>
 struct IsVector : std::false_type {};

@@ -3,7 +3,7 @@
 //
 // Design note. The scene is described by boxes, not by render meshes: floors are oriented rectangles whose
 // top face is walkable (up to the slope limit), obstacles are oriented boxes that are solid and never
-// walkable, not even on top. The whole level is one Recast tile (a 40 x 50 m floor at 0.1 m cells is far
+// walkable, not even on top. The whole level is one Recast tile (a 40 x 60 m floor at 0.15 m cells is far
 // below the 65535-vertex limit of a tile). The build is a plain function of its input: no exceptions, and
 // an error names the step that failed and carries the library's own log lines.
 //
@@ -48,7 +48,7 @@ struct NavMeshBuildSettings {
     float agentMaxClimb = 0.3f;   // metres; steps up to this height are walked over
     float agentMaxSlope = 45.0f;  // degrees from horizontal, [0, 90)
     // Voxel grid. Radius, height and climb are rounded to it (radius and height up, climb down).
-    float cellSize = 0.1f;    // metres on the ground plane, > 0
+    float cellSize = 0.15f;   // metres on the ground plane, > 0; radius / 3 to radius / 2
     float cellHeight = 0.1f;  // metres vertically, > 0
     // Polygon shaping.
     float minRegionArea = 0.5f;    // square metres; smaller walkable islands are dropped

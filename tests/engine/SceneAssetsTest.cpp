@@ -1,4 +1,4 @@
-// The shipped scene list: every listed scene loads without error; the engine demo scene turns.
+// The shipped scene list: every listed scene loads without error; the engine demo scene runs.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -6,9 +6,12 @@
 #include <filesystem>
 
 #include "engine/Engine.h"
+#include "engine/Navigation.h"
+#include "engine/Patrol.h"
+#include "engine/PhysicsWorld.h"
 #include "engine/SceneManager.h"
 
-TEST(SceneAssets, EveryListedSceneLoadsAndTheDemoTurns) {
+TEST(SceneAssets, EveryListedSceneLoadsAndTheDemoRuns) {
     engine::EngineOptions o;
     o.prefsFile =
         std::filesystem::temp_directory_path() / ("scene-assets-test-" + std::to_string(getpid()) + ".db");
@@ -22,13 +25,20 @@ TEST(SceneAssets, EveryListedSceneLoadsAndTheDemoTurns) {
             EXPECT_TRUE(op.Succeeded()) << (op.Error() ? op.Error()->ToString() : name);
         }
 
+        // The demo: agents patrol through the door between two rooms, a kinematic body's trigger sweeps
+        // round and reports what it overlaps.
         ASSERT_TRUE(scenes.LoadScene("EngineDemo").Succeeded());
-        engine::GameObject* marker = e.FindObject("Marker");
-        ASSERT_NE(marker, nullptr);
-        e.StepSeconds(2.0);  // the turntable turns 45 degrees a second: the marker goes from +x to +z
-        const glm::vec3 p = marker->GetTransform().Position();
-        EXPECT_NEAR(p.x, 0.0f, 1e-3f);
-        EXPECT_NEAR(p.z, -2.0f, 1e-3f);
+        ASSERT_NE(engine::NavigationSystem::Get().Mesh(), nullptr);
+        auto& physics = e.System<engine::PhysicsWorld>();
+        int reports = 0;
+        for (int i = 0; i < 60 * 20; ++i) {
+            e.StepFrame();
+            reports += physics.LastStepStats().delivered;
+        }
+        const auto patrols = e.FindObjectsOfType<engine::Patrol>();
+        ASSERT_EQ(patrols.size(), 3u);
+        for (engine::Patrol* p : patrols) EXPECT_GE(p->ArrivalCount(), 2) << p->GetGameObject().Name();
+        EXPECT_GT(reports, 0);
     }
     std::filesystem::remove(o.prefsFile);
 }

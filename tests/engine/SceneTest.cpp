@@ -12,6 +12,7 @@
 #include "engine/SceneManager.h"
 #include "engine/Sequence.h"
 #include "engine/Task.h"
+#include "engine/Tween.h"
 
 namespace scenetest {
 
@@ -60,7 +61,13 @@ class Waiter : public engine::Component {
     int _count = 0;
 
   protected:
-    void OnCreate() override { WaitAsync().Forget(); }
+    void OnCreate() override {
+        WaitAsync().Forget();
+        GetGameObject().GetEngine().Tweens().Move(GetTransform(), {5.0f, 0.0f, 0.0f}, 0.5f).OnComplete([] {
+            ++g_resumed;
+        });
+        AwaitTweenAsync().Forget();
+    }
     void OnEnable() override { StartSequence(WaitThenCount()); }
 
   private:
@@ -68,6 +75,10 @@ class Waiter : public engine::Component {
         std::string local(64, 'x');  // freed with the frame
         co_await engine::Delay(500);
         ++_count;
+        ++g_resumed;
+    }
+    engine::Task<> AwaitTweenAsync() {
+        co_await GetGameObject().GetEngine().Tweens().Jump(GetTransform(), {0.0f, 0.0f, 5.0f}, 1.0f, 1, 0.5f);
         ++g_resumed;
     }
     engine::Sequence WaitThenCount() {
@@ -356,7 +367,7 @@ TEST_F(SceneTest, LoadsReplaceTheSceneInOrderAndKeepSurvivors) {
     Scenes().SceneLoadedEvent.Unsubscribe(&loaded);
 }
 
-TEST_F(SceneTest, UnloadedSceneResumesNoTaskOrSequence) {
+TEST_F(SceneTest, UnloadedSceneResumesNoTaskSequenceOrTween) {
     Write("scenes/First.json", R"({"objects": [{"name": "W", "components": [{"type": "SceneTestWaiter"}]},
                                              {"name": "W2", "components": [{"type": "SceneTestWaiter"}]}]})");
     ASSERT_TRUE(Scenes().LoadScene("First").Succeeded());
@@ -369,4 +380,5 @@ TEST_F(SceneTest, UnloadedSceneResumesNoTaskOrSequence) {
     EXPECT_EQ(g_resumed, 0);
     EXPECT_EQ(_engine->Tasks().PendingCount(), 0u);
     EXPECT_EQ(_engine->Sequences().RunningCount(), 0u);
+    EXPECT_EQ(_engine->Tweens().RunningCount(), 0u);
 }

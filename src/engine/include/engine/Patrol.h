@@ -1,0 +1,32 @@
+// Walks its object's NavMeshAgent from point to point, waiting at each: idle crowds, demo scenes,
+// ambient characters. The points are visited in order and the walk starts over after the last.
+#pragma once
+
+#include <vector>
+
+#include "engine/ComponentRegistry.h"
+
+namespace engine {
+
+class NavMeshAgent;
+
+class Patrol : public Component {
+  public:
+    static void Reflect(ComponentType<Patrol>& t) {
+        t.Field("_points", &Patrol::_points).Field("_wait", &Patrol::_wait);
+    }
+    int ArrivalCount() const { return _arrivals; }
+
+  protected:
+    void OnFrame() override;
+
+  private:
+    std::vector<Transform*> _points;  // may be empty: the agent stays
+    float _wait = 0.5f;               // seconds at each point
+    size_t _next = 0;
+    double _leaveAt = -1.0;  // game time to head for the next point; -1 while walking
+    bool _walking = false;
+    int _arrivals = 0;
+};
+
+}  // namespace engine

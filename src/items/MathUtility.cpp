@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "engine/Physics.h"
+
 namespace Core::Helpers {
 namespace {
 // Single-precision results of the double-precision functions, as the game's float maths gives them.
@@ -30,6 +32,12 @@ float MathUtility::GetBallisticsPushForce(glm::vec3 startPosition, glm::vec3 tar
     const float numerator = d * (d * gravityY);
     const float denominator = cosTheta * cosTheta * (2.0f * (h - d * Tan(theta)));
     return Sqrt(std::fabs(numerator / denominator));
+}
+
+float MathUtility::GetBallisticsPushForce(glm::vec3 startPosition, glm::vec3 target, float angleDegrees,
+                                          float distanceOffset) {
+    return GetBallisticsPushForce(startPosition, target, angleDegrees, distanceOffset,
+                                  engine::Physics::Gravity().y);
 }
 
 glm::vec3 MathUtility::GetCirclePosition2D(glm::vec3 origin, float maxAngle, int maxCount, int currentIndex,

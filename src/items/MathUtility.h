@@ -13,8 +13,10 @@ class MathUtility {
 
     // Launch speed (units per second) that throws a projectile from `startPosition` at an elevation of
     // `angleDegrees` onto `target`, with the ground distance lengthened by `distanceOffset` (units).
-    // GAP: the overload that reads the physics world's gravity comes with the physics world.
-    // `gravityY`: y component of the gravity vector (units per second squared, negative downwards).
+    // Gravity is the y component of the physics world's gravity vector.
+    static float GetBallisticsPushForce(glm::vec3 startPosition, glm::vec3 target, float angleDegrees,
+                                        float distanceOffset);
+    // The same with the gravity's y component given (units per second squared, negative downwards).
     static float GetBallisticsPushForce(glm::vec3 startPosition, glm::vec3 target, float angleDegrees,
                                         float distanceOffset, float gravityY);
 

@@ -10,6 +10,7 @@
 #include <set>
 
 #include "engine/Engine.h"
+#include "engine/Physics.h"
 #include "support/TempDir.h"
 
 using Core::Helpers::CollectionExtension;
@@ -112,4 +113,15 @@ TEST(CollectionExtensionTest, RandomElementStaysInsideAndRepeatsWithTheSeed) {
     EXPECT_EQ(std::set<int>(a.begin(), a.begin() + 200), (std::set<int>{10, 20, 30}))
         << "every element, no other";
     EXPECT_EQ(std::set<int>(a.begin() + 200, a.end()), (std::set<int>{7, 8}));
+}
+
+TEST(MathUtilityTest, BallisticSpeedReadsThePhysicsGravity) {
+    testing_support::TempDir dir;
+    engine::EngineOptions o;
+    o.prefsFile = dir / "prefs.sqlite";
+    engine::Engine e(o);
+    const glm::vec3 start{0, 0, 0}, target{3, 0, 4};
+    EXPECT_NEAR(MathUtility::GetBallisticsPushForce(start, target, 45, 0), std::sqrt(5 * 9.81f), 1e-4f);
+    engine::Physics::SetGravity({0, -20, 0});
+    EXPECT_NEAR(MathUtility::GetBallisticsPushForce(start, target, 45, 0), std::sqrt(5 * 20.0f), 1e-4f);
 }

@@ -1,0 +1,81 @@
+#include "engine/CameraDirector.h"
+
+#include <algorithm>
+
+#include "engine/Engine.h"
+#include "engine/MainCamera.h"
+#include "engine/MathUtil.h"
+
+namespace engine {
+
+ENGINE_REGISTER_SYSTEM(CameraDirector, 900);
+
+VirtualCamera* CameraDirector::LiveCamera() const {
+    return _live.Get();
+}
+
+VirtualCamera* CameraDirector::ChooseLiveCamera() const {
+    VirtualCamera* best = nullptr;
+    for (VirtualCamera* c : _cameras)
+        if (!best || c->_priority > best->_priority ||
+            (c->_priority == best->_priority && c->_activationStamp > best->_activationStamp))
+            best = c;
+    return best;
+}
+
+bool CameraDirector::IsBlending() const {
+    return _live && _blendDuration > 0.0f && _engine.GetClock().time < _blendStart + _blendDuration;
+}
+
+MainCamera& CameraDirector::GetMainCamera() {
+    if (!_mains.empty()) return *_mains.front();
+    GameObject& o = _engine.CreateObject("Main Camera");
+    return o.AddComponent<MainCamera>();
+}
+
+Transform& CameraDirector::MainCameraTransform() {
+    return GetMainCamera().GetTransform();
+}
+
+void CameraDirector::Apply() {
+    const std::vector<VirtualCamera*> cameras = _cameras;
+    for (VirtualCamera* c : cameras) {
+        if (!c->Follow() && !c->LookAt()) continue;
+        const CameraPose pose = c->ComputePose();
+        c->GetTransform().SetPositionAndRotation(pose.position, pose.rotation);
+    }
+    VirtualCamera* best = ChooseLiveCamera();
+    if (!best) {
+        _live.Reset();
+        return;
+    }
+    MainCamera& main = GetMainCamera();
+    Transform& view = main.GetTransform();
+    const double now = _engine.GetClock().time;
+    if (best != _live.Get()) {
+        // A cut for the very first camera (or after a time without any); a blend from wherever the view
+        // is otherwise, also when the previous live camera has just gone.
+        const bool cut = _live == WeakRef<VirtualCamera>();
+        _blendFrom = CameraPose{view.Position(), view.Rotation(), main.FieldOfView()};
+        _blendStart = now;
+        _blendDuration = cut ? 0.0f : _blendTime;
+        _live = best;
+    }
+    const CameraPose target = best->ComputePose();
+    CameraPose pose = target;
+    if (_blendDuration > 0.0f) {
+        const float t = std::clamp(static_cast<float>((now - _blendStart) / _blendDuration), 0.0f, 1.0f);
+        const float e = t * t * (3.0f - 2.0f * t);
+        pose.position = glm::mix(_blendFrom.position, target.position, e);
+        pose.rotation = math::Slerp(_blendFrom.rotation, target.rotation, e);
+        pose.fieldOfView = glm::mix(_blendFrom.fieldOfView, target.fieldOfView, e);
+    }
+    view.SetPositionAndRotation(pose.position, pose.rotation);
+    main.SetFieldOfView(pose.fieldOfView);
+}
+
+void CameraDirector::OnAfterFrameHooks(float) {
+    Apply();
+}
+
+}  // namespace engine

@@ -1,0 +1,156 @@
+#include "HeadlessRunner.h"
+
+#include <fmt/format.h>
+
+#include <cmath>
+#include <csignal>
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "engine/Engine.h"
+#include "engine/GameObject.h"
+#include "engine/Log.h"
+#include "engine/PreferenceStore.h"
+#include "engine/SceneManager.h"
+#include "scenes/SceneDataManager.h"
+#include "settings/GameSettings.h"
+
+#ifndef KG_DEFAULT_ASSET_DIR
+#define KG_DEFAULT_ASSET_DIR "assets"
+#endif
+
+namespace {
+
+volatile std::sig_atomic_t g_signal = 0;
+
+void OnSignal(int signal) {
+    g_signal = signal;
+}
+
+// Installs the handlers for the run and puts the previous ones back afterwards.
+class SignalScope {
+  public:
+    SignalScope() {
+        g_signal = 0;
+        struct sigaction action {};
+        action.sa_handler = &OnSignal;
+        sigemptyset(&action.sa_mask);
+        sigaction(SIGINT, &action, &_previousInt);
+        sigaction(SIGTERM, &action, &_previousTerm);
+    }
+    ~SignalScope() {
+        sigaction(SIGINT, &_previousInt, nullptr);
+        sigaction(SIGTERM, &_previousTerm, nullptr);
+    }
+    SignalScope(const SignalScope&) = delete;
+    SignalScope& operator=(const SignalScope&) = delete;
+
+  private:
+    struct sigaction _previousInt {};
+    struct sigaction _previousTerm {};
+};
+
+class Digest {
+  public:
+    void Add(std::string_view text) {
+        for (unsigned char c : text) {
+            _hash ^= c;
+            _hash *= 1099511628211ull;
+        }
+        _hash ^= 0xff;  // separator
+        _hash *= 1099511628211ull;
+    }
+    std::uint64_t Value() const { return _hash; }
+
+  private:
+    std::uint64_t _hash = 14695981039346656037ull;
+};
+
+void AddTree(Digest& digest, engine::GameObject& object, size_t& count) {
+    const glm::vec3 p = object.GetTransform().Position();
+    auto mm = [](float v) { return static_cast<long long>(std::llround(static_cast<double>(v) * 1000.0)); };
+    digest.Add(fmt::format("{}{}@{},{},{}", object.ActiveInHierarchy() ? "" : "-", object.Path(), mm(p.x),
+                           mm(p.y), mm(p.z)));
+    ++count;
+    for (engine::Transform* child : object.GetTransform().Children())
+        AddTree(digest, child->GetGameObject(), count);
+}
+
+// The two objects that the start scene makes, with the same assets.
+void MakeSingletons(engine::Engine& engine) {
+    engine.CreateObject("GameSettings").AddComponent<Services::Data::GameSettings::GameSettings>();
+    engine.CreateObject("SceneDataManager").AddComponent<SceneDataManager>();
+}
+
+const char* SignalName(int signal) {
+    return signal == SIGINT ? "SIGINT" : signal == SIGTERM ? "SIGTERM" : "signal";
+}
+
+}  // namespace
+
+int RunHeadless(const AppOptions& options) {
+    if (options.quiet) engine::log::SetConsoleLevel(engine::LogLevel::Warning);
+
+    engine::EngineOptions engineOptions;
+    engineOptions.frameStep = 1.0 / 60.0;
+    engineOptions.seed = options.seed;
+    engineOptions.prefsFile = options.dataDir.empty() ? engine::PreferenceStore::DefaultFolder() /
+                                                            engine::PreferenceStore::FILE_NAME
+                                                      : options.dataDir / engine::PreferenceStore::FILE_NAME;
+    engineOptions.assetRoot =
+        options.assetDir.empty() ? std::filesystem::path(KG_DEFAULT_ASSET_DIR) : options.assetDir;
+
+    SignalScope signals;
+    engine::Engine engine(engineOptions);
+    engine::SceneManager& scenes = engine.Scenes();
+
+    std::vector<std::string> visited;
+    scenes.SceneLoadedEvent.Subscribe(&visited,
+                                      [&visited](const engine::SceneInfo& s) { visited.push_back(s.name); });
+
+    engine::SceneLoadOperation first;
+    if (options.scene.empty() || options.scene == scenes.StartSceneName()) {
+        first = scenes.LoadStartScene();
+    } else {
+        MakeSingletons(engine);
+        first = scenes.LoadScene(options.scene);
+    }
+    if (!first.Succeeded()) {
+        std::fprintf(stderr, "headless: the first scene did not load: %s\n",
+                     first.Error() ? first.Error()->ToString().c_str() : "unknown error");
+        scenes.SceneLoadedEvent.Unsubscribe(&visited);
+        engine.Quit();
+        return 1;
+    }
+
+    const long long frames = std::llround(options.seconds / engineOptions.frameStep);
+    long long stepped = 0;
+    while (stepped < frames && g_signal == 0) {
+        engine.StepFrame();
+        ++stepped;
+    }
+    const int stoppedBy = g_signal;
+
+    Digest digest;
+    for (const std::string& name : visited) digest.Add(name);
+    size_t objects = 0;
+    for (int scene : {0, scenes.ActiveScene().id})
+        for (engine::GameObject* root : engine.RootObjects(scene)) AddTree(digest, *root, objects);
+    const double gameSeconds = engine.GetClock().time;
+
+    scenes.SceneLoadedEvent.Unsubscribe(&visited);
+    engine.Quit();
+
+    std::string route;
+    for (const std::string& name : visited) route += (route.empty() ? "" : " -> ") + name;
+    std::printf("scenes: %s\n", route.c_str());
+    std::printf("frames: %lld\n", stepped);
+    std::printf("game seconds: %.3f\n", gameSeconds);
+    std::printf("objects: %zu\n", objects);
+    std::printf("digest: %016llx\n", static_cast<unsigned long long>(digest.Value()));
+    if (stoppedBy != 0) std::printf("stopped: %s after %lld frames\n", SignalName(stoppedBy), stepped);
+    std::fflush(stdout);
+    return 0;
+}

@@ -1,0 +1,21 @@
+// The headless runner: plays the game without a window for a number of game seconds, in frames of exactly
+// 1/60 s with a seeded random source, so two runs with the same seed and saved game are the same run.
+//
+// It starts like the application: at the scene list's start scene, which makes the two singletons and
+// routes on. Started at another scene (--scene), it first makes the two singletons itself, with the
+// assets the start scene names. SIGINT and SIGTERM stop the stepping; the application then ends as it
+// always does (Engine::Quit: the scene is torn down, so the level saves, and the store commits).
+//
+// Output on stdout, one item a line:
+//   scenes: Start -> Router -> Level1      every scene that finished loading, in order
+//   frames: 600
+//   game seconds: 10.000
+//   objects: 42                            live objects when the stepping ended
+//   digest: 0123456789abcdef               FNV-1a over scenes, object paths and positions (mm)
+//   stopped: SIGINT after 120 frames       only when a signal ended the run early
+// Exit status 0, or 1 when the first scene could not be loaded.
+#pragma once
+
+#include "CommandLine.h"
+
+int RunHeadless(const AppOptions& options);

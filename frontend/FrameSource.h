@@ -1,0 +1,32 @@
+// Where a frame's picture comes from: the engine's scene (SceneAdapter) or a fixed demo (DemoScene).
+#pragma once
+
+#include <glm/glm.hpp>
+
+#include <cstdint>
+
+#include "DrawList.h"
+#include "engine/InputDevices.h"
+
+namespace frontend {
+
+class FrameSource {
+  public:
+    virtual ~FrameSource() = default;
+    // Before the engine's step of each frame, with the window's size in pixels.
+    virtual void BeforeStep(glm::ivec2 screenSize) {}
+    // Fills `out` (cleared by the caller, camera and clear colour at their defaults) for a window of
+    // `screenSize` pixels. Called once per frame, after the engine's step.
+    virtual void Gather(glm::ivec2 screenSize, FrameDrawList& out) = 0;
+    // The UI button with UiElement::id `id` was clicked (press and release on it, found by the front-end's
+    // ScreenUi in the gathered list). Called between frames, before the next step.
+    virtual void OnButtonClick(std::uint64_t id) {}
+
+    // A source that picks its buttons itself (by the engine's own rules) answers true; it then gets the
+    // pointer (the mouse, or the first finger) instead of OnButtonClick, between frames, in window
+    // pixels (origin top-left).
+    virtual bool HandlesPointer() const { return false; }
+    virtual void OnPointer(engine::TouchPhase phase, glm::vec2 windowPixel) {}
+};
+
+}  // namespace frontend

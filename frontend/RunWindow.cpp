@@ -1,0 +1,130 @@
+#include <epoxy/gl.h>
+
+#include "RunWindow.h"
+
+#include <algorithm>
+#include <chrono>
+#include <memory>
+#include <thread>
+
+#include "InputMapper.h"
+#include "Overlay.h"
+#include "Renderer.h"
+#include "SceneAdapter.h"
+#include "ScreenUi.h"
+#include "Window.h"
+#include "engine/Engine.h"
+#include "engine/Log.h"
+
+namespace frontend {
+
+int RunWindow(engine::Engine& engine, const WindowOptions& options) {
+    WindowConfig config;
+    config.width = options.width;
+    config.height = options.height;
+    config.title = options.title;
+    config.vsync = options.vsync;
+    config.hidden = options.hidden;
+    if (!options.fontFile.empty()) config.fontFile = options.fontFile;
+
+    std::string error;
+    std::unique_ptr<Window> window = Window::Create(config, error);
+    if (!window) {
+        engine::log::Error("front-end: cannot open the window: {}", error);
+        engine.Quit();
+        return 1;
+    }
+    int result = 0;
+    {
+        Renderer renderer;
+        if (!renderer.Init(error)) {
+            engine::log::Error("front-end: renderer: {}", error);
+            window.reset();
+            engine.Quit();
+            return 1;
+        }
+
+        std::unique_ptr<SceneAdapter> scene;
+        if (!options.source) scene = std::make_unique<SceneAdapter>(engine);
+        FrameSource& source = options.source ? *options.source : *scene;
+        ScreenUi ui;
+        FrontendInput out = EngineInput();
+        if (options.input.onTouch) out.onTouch = options.input.onTouch;
+        if (options.input.onStick) out.onStick = options.input.onStick;
+        std::vector<std::uint64_t> clicks;
+        glm::ivec2 windowSize = window->Size();
+        // Touches also drive the screen UI's buttons: finger 0 (the mouse) and the first real finger.
+        const auto engineTouch = out.onTouch;
+        out.onTouch = [&](engine::TouchPhase phase, glm::vec2 p, int finger) {
+            if (finger <= 1) {
+                const glm::vec2 windowPixel{p.x, float(windowSize.y) - p.y};
+                if (source.HandlesPointer())
+                    source.OnPointer(phase, windowPixel);
+                else if (auto id = ui.Pointer(phase, windowPixel))
+                    clicks.push_back(*id);
+            }
+            if (engineTouch) engineTouch(phase, p, finger);
+        };
+        InputMapper input(out);
+
+        using ClockT = std::chrono::steady_clock;
+        const auto start = ClockT::now();
+        auto last = start;
+        int frames = 0;
+        bool running = true;
+        FrameDrawList list;
+        while (running) {
+            windowSize = window->Size();
+            window->PollEvents([&](const SDL_Event& e) {
+                if (e.type == SDL_QUIT) running = false;
+                if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_CLOSE) running = false;
+                if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_ESCAPE) running = false;
+                input.Handle(e, windowSize);
+            });
+            input.EndEvents();
+            for (std::uint64_t id : clicks) source.OnButtonClick(id);
+            clicks.clear();
+            if (!running) break;
+
+            const auto now = ClockT::now();
+            const double dt =
+                std::clamp(std::chrono::duration<double>(now - last).count(), 0.0, options.maxFrameStep);
+            last = now;
+            source.BeforeStep(windowSize);
+            engine.StepFrame(dt);
+            if (engine.HasQuit()) break;
+
+            list = FrameDrawList{};
+            source.Gather(windowSize, list);
+            ui.SetElements(list.ui);
+
+            window->BeginFrame();
+            renderer.Draw(list, window->DrawableSize());
+            DrawOverlay(list, windowSize, window->GetFonts(), ui);
+            window->EndFrame();
+            ++frames;
+
+            const double elapsed = std::chrono::duration<double>(ClockT::now() - start).count();
+            if (!options.screenshot.empty() && frames >= 2 && elapsed >= options.screenshotDelay) {
+                if (WritePng(window->ReadBackBuffer(), options.screenshot, error)) {
+                    engine::log::Info("front-end: screenshot written to {}", options.screenshot.string());
+                } else {
+                    engine::log::Error("front-end: {}", error);
+                    result = 1;
+                }
+                running = false;
+            }
+            window->Swap();
+            if (options.quitAfter > 0.0 && elapsed >= options.quitAfter) running = false;
+            // Without vsync the loop would spin as fast as the GPU allows.
+            if (!window->VsyncOn() && options.maxFps > 0.0)
+                std::this_thread::sleep_until(now + std::chrono::duration_cast<ClockT::duration>(
+                                                        std::chrono::duration<double>(1.0 / options.maxFps)));
+        }
+    }
+    window.reset();
+    engine.Quit();
+    return result;
+}
+
+}  // namespace frontend

@@ -1,0 +1,237 @@
+#include "frame/GameProcess.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "data/PreferenceAccess.h"
+#include "data/RoomDataProvider.h"
+#include "engine/Log.h"
+#include "settings/ConstPrm.h"
+
+namespace Gameplay {
+
+using LevelEnvironment::Room::InteractionRoom;
+using LevelEnvironment::Room::VisitRoomType;
+using Services::Data::Player::RoomDataParseError;
+using Services::Data::Player::RoomDataProvider;
+using Services::Data::Player::RoomSlotData;
+using Services::Data::Player::RoomInfo::InteractionSlotData;
+
+ENGINE_REGISTER_COMPONENT(GameProcess, "GameProcess");
+
+void GameProcess::Reflect(engine::ComponentType<GameProcess>& t) {
+    t.Field("_rooms", &GameProcess::_rooms);
+}
+
+bool GameProcess::IsLinked(const void* collaborator, std::string_view name) const {
+    if (collaborator) return true;
+    engine::log::Warning("[GameProcess] '{}' links no {}: its initialisation is skipped",
+                         GetGameObject().Path(), name);
+    return false;
+}
+
+// ------------------------------------------------------------------ initialisation
+
+void GameProcess::Init(const Services::Data::GameSettings::GameProcessConfig& config,
+                       const Services::Data::Scene::LevelSettings& levelSettings,
+                       Services::Data::DataManager& dataManager) {
+    (void)levelSettings;  // accepted; the game process reads nothing of it
+
+    // 1. Stopped; keep the configuration and the data manager.
+    _isGameRun = false;
+    _config = config;
+    _dataManager = &dataManager;
+    _initializedRooms.clear();
+    _isPlayerInitialized = false;
+
+    // 2. The price rule of default slots, before any room loads.
+    _dataManager->RoomDataProvider.SetConfig(_config.SlotPriceSettings().MinSlotPrice(),
+                                             _config.SlotPriceSettings().SlotPriceMultiplier());
+
+    // 3. The tick registry.
+    _entityManager = std::make_unique<Gameplay::Level::GameEntity::GameEntityManager>();
+
+    // 4. The action maps and the virtual stick: a new TouchControls to _virtualGamepad->Init.
+    if (IsLinked(_virtualGamepad, "VirtualGamepadInputManager")) {
+    }
+
+    // 5. The character spawner: _characterSpawner->Init(_config.CharacterSettings(), _receptionArea,
+    //    _returnArea).
+    if (IsLinked(_characterSpawner, "CharacterSpawner")) {
+    }
+
+    // 6. The money factory, from _config.GameItemSettings().MoneyItemPrefab(), its pool under this
+    //    object's transform; kept in _moneyFactory.
+    engine::log::Warning("[GameProcess] '{}': no MoneyFactory is made yet", GetGameObject().Path());
+
+    // 7. The reception area: _receptionArea->Init(_config.ReceptionSettings()).
+    if (IsLinked(_receptionArea, "ChildrenReceptionArea")) {
+    }
+
+    // 8. The return area: _returnArea->Init(_moneyFactory).
+    if (IsLinked(_returnArea, "ChildrenReturnArea")) {
+    }
+
+    // 9. The food point: _foodController->Init(_config.FoodDistributionSettings()).
+    if (IsLinked(_foodController, "FoodDistributionController")) {
+    }
+
+    // 10. The rooms.
+    InitRooms();
+
+    // 11. The player.
+    InitPlayer(_config, _moneyFactory);
+
+    // 12. Start the spawner.
+    PostInit();
+
+    // 13. Initialised.
+    if (_onInitializeEvent.HasSubscribers()) _onInitializeEvent.Raise();
+}
+
+void GameProcess::InitRooms() {
+    if (_rooms.empty()) {
+        IsLinked(nullptr, "InteractionRoom");
+        return;
+    }
+    for (InteractionRoom* room : _rooms) {
+        if (!room) {
+            engine::log::Warning("[GameProcess] '{}': an entry of _rooms is empty and is skipped",
+                                 GetGameObject().Path());
+            continue;
+        }
+        room->Init(LoadRoomRecords(room->RoomType()));
+        _initializedRooms.emplace_back(room);
+    }
+}
+
+std::vector<InteractionSlotData> GameProcess::LoadRoomRecords(VisitRoomType roomType) {
+    RoomDataProvider& provider = _dataManager->RoomDataProvider;
+    try {
+        return provider.Load(roomType);
+    } catch (const std::invalid_argument& e) {
+        engine::log::Error(
+            "[GameProcess] the saved records of room type {} cannot be loaded ({}); the room "
+            "starts from the default records",
+            static_cast<int>(roomType), e.what());
+    } catch (const RoomDataParseError& e) {
+        engine::log::Error(
+            "[GameProcess] the saved records of room type {} cannot be loaded ({}); the room "
+            "starts from the default records",
+            static_cast<int>(roomType), e.what());
+    }
+    return provider.GetDefaultData(RoomDataProvider::SLOT_DEFAULT_COUNT);
+}
+
+void GameProcess::InitPlayer(const Services::Data::GameSettings::GameProcessConfig& config,
+                             LevelEnvironment::GameItems::Money::MoneyFactory* moneyFactory) {
+    (void)config;
+    (void)moneyFactory;
+    // _player->Init(_virtualGamepad, config.PlayerSettings(), moneyFactory, _dataManager->Bank), then
+    // _isPlayerInitialized = true.
+    if (IsLinked(_player, "PlayerController")) {
+    }
+}
+
+void GameProcess::PostInit() {
+    // _characterSpawner->SpawnRun().
+    if (_characterSpawner) {
+    }
+}
+
+// ------------------------------------------------------------------ running
+
+void GameProcess::StartGame() {
+    // _virtualGamepad->Activate().
+    if (_virtualGamepad) {
+    }
+    _isGameRun = true;
+}
+
+void GameProcess::StopGame() {
+    _isGameRun = false;
+}
+
+void GameProcess::LevelCompleted() {
+    if (_onLevelCompletedEvent.HasSubscribers()) _onLevelCompletedEvent.Raise();
+}
+
+void GameProcess::OnFrame() {
+    if (!_isGameRun) return;
+    if (_entityManager) _entityManager->OnUpdate();
+    for (InteractionRoom* room : _rooms)
+        if (room) room->OnUpdate();
+    // _returnArea->OnUpdate().
+    if (_returnArea) {
+    }
+}
+
+void GameProcess::OnPhysicsTick() {
+    if (!_isGameRun) return;
+    if (_entityManager) _entityManager->OnFixedUpdate();
+}
+
+void GameProcess::OnLateFrame() {
+    if (!_isGameRun) return;
+    if (_entityManager) _entityManager->OnLateUpdate();
+}
+
+// ------------------------------------------------------------------ teardown
+
+void GameProcess::Clear() {
+    // 1. Save.
+    SaveRoomData();
+
+    // 2. Stop what runs on its own, then drop the registered tick entities.
+    // _characterSpawner->Clear().
+    if (_characterSpawner) {
+    }
+    // _receptionArea->Clear().
+    if (_receptionArea) {
+    }
+    // _returnArea->Clear().
+    if (_returnArea) {
+    }
+    if (_entityManager) _entityManager->Clear();
+}
+
+void GameProcess::SaveRoomData() {
+    RoomSlotData rooms;
+    for (const auto& ref : _initializedRooms) {
+        const InteractionRoom* room = ref.Get();
+        if (!room) {
+            engine::log::Warning(
+                "[GameProcess] '{}': a room was destroyed before the level's teardown; its records are not "
+                "saved",
+                GetGameObject().Path());
+            continue;
+        }
+        auto it = std::find_if(rooms.begin(), rooms.end(),
+                               [&](const auto& entry) { return entry.first == room->RoomType(); });
+        if (it != rooms.end())
+            it->second = room->GetRoomData();
+        else
+            rooms.emplace_back(room->RoomType(), room->GetRoomData());
+    }
+    if (!_dataManager) return;
+
+    if (!rooms.empty()) SaveRooms(rooms);
+    // The balance: _dataManager->Bank.SaveMoney(_player->GetBalance(), false) once the player was
+    // initialised.
+    if (_isPlayerInitialized && _player) {
+    }
+    Services::Data::CurrentStore().Save();
+}
+
+void GameProcess::SaveRooms(const RoomSlotData& rooms) {
+    RoomDataProvider& provider = _dataManager->RoomDataProvider;
+    try {
+        provider.Save(rooms, false);
+    } catch (const RoomDataParseError& e) {
+        engine::log::Error("[GameProcess] {}; a new room document is written", e.what());
+        Services::Data::CurrentStore().DeleteKey(ConstPrm::PrefsKey::ROOM_DATA);
+        provider.Save(rooms, false);
+    }
+}
+
+}  // namespace Gameplay

@@ -1,0 +1,141 @@
+// The game process of a normal level: holds the level's gameplay components (linked by the designer on
+// the scene object), initialises them in a fixed order, forwards the engine's frame, physics and late
+// ticks to them while the run flag is set, and saves rooms and money when the level is torn down.
+//
+// Initialisation order (Init), one block per step in GameProcess.cpp:
+//    1. run flag cleared, configuration and data manager kept
+//    2. the room data provider gets the slot price rule (before any room loads)
+//    3. a new tick registry
+//    4. the action maps and the virtual stick        8. the return area
+//    5. the character spawner                         9. the food point
+//    6. the money factory                            10. the rooms (InitRooms)
+//    7. the reception area                           11. the player (InitPlayer)
+//   12. PostInit (the spawner starts)                13. OnInitializeEvent
+// A collaborator that the scene does not link is skipped, with one warning naming it.
+//
+// Rooms whose saved records cannot be loaded (the saved flag is set but the document is missing, or it
+// does not parse) start from the default records, with an error in the log; the provider has kept a
+// document that does not parse under "RoomDataCorrupt" before anything can overwrite it.
+//
+// Teardown (Clear) saves only what was initialised: the rooms whose Init ran and the player's balance
+// once the player was initialised, so a level whose initialisation stopped early leaves the saved
+// records of the rest alone. Rooms, saved flag and balance (and the resume point, pending since the
+// level's start or completion) are committed to the preference store in one transaction.
+#pragma once
+
+#include <memory>
+#include <string_view>
+#include <vector>
+
+#include "data/DataManager.h"
+#include "data/InteractionSlotData.h"
+#include "engine/Component.h"
+#include "engine/ComponentRegistry.h"
+#include "engine/Event.h"
+#include "engine/Object.h"
+#include "frame/GameEntityManager.h"
+#include "frame/IGameProcess.h"
+#include "rooms/InteractionRoom.h"
+#include "scenes/LevelSettings.h"
+#include "settings/GameProcessConfig.h"
+
+// The collaborators below arrive with their own subsystems; until then the game process only knows
+// their names and skips their steps.
+namespace Gameplay::Characters::Player {
+class PlayerController;
+}
+namespace Core::Input {
+class VirtualGamepadInputManager;
+}
+namespace LevelEnvironment::CharacterFactory {
+class CharacterSpawner;
+}
+namespace LevelEnvironment::Room::Lobby {
+class ChildrenReceptionArea;
+class ChildrenReturnArea;
+}  // namespace LevelEnvironment::Room::Lobby
+namespace LevelEnvironment::GameItems::Food {
+class FoodDistributionController;
+}
+namespace LevelEnvironment::GameItems::Money {
+class MoneyFactory;
+}
+
+namespace Gameplay {
+
+class GameProcess : public engine::Component, public IGameProcess {
+  public:
+    engine::Event<>& OnInitializeEvent() override { return _onInitializeEvent; }
+    engine::Event<>& OnLevelCompletedEvent() override { return _onLevelCompletedEvent; }
+    engine::Event<>& OnLevelFailureEvent() override { return _onLevelFailureEvent; }
+
+    // Activates the virtual stick, then sets the run flag.
+    void StartGame() override;
+    // Clears the run flag; input stays active.
+    void StopGame() override;
+    void Init(const Services::Data::GameSettings::GameProcessConfig& config,
+              const Services::Data::Scene::LevelSettings& levelSettings,
+              Services::Data::DataManager& dataManager) override;
+    void Clear() override;
+
+    // Raises OnLevelCompletedEvent if it has subscribers.
+    void LevelCompleted();
+
+    bool IsGameRun() const { return _isGameRun; }
+    const std::vector<LevelEnvironment::Room::InteractionRoom*>& Rooms() const { return _rooms; }
+
+    static void Reflect(engine::ComponentType<GameProcess>& t);
+
+  protected:
+    // Base: starts the spawner.
+    virtual void PostInit();
+    // Base: the player gets the stick, its settings, the money factory and the bank.
+    virtual void InitPlayer(const Services::Data::GameSettings::GameProcessConfig& config,
+                            LevelEnvironment::GameItems::Money::MoneyFactory* moneyFactory);
+    // Base: every room, in array order, from its saved slot records (or the defaults).
+    virtual void InitRooms();
+    // Base: the slot records of every initialised room by room type (a later room of a type replaces an
+    // earlier one), then the player's balance, committed together.
+    virtual void SaveRoomData();
+
+    // The tick forwarding, while the run flag is set.
+    void OnFrame() override;
+    void OnPhysicsTick() override;
+    void OnLateFrame() override;
+
+    // The saved records of `roomType`, or the default records (logged) when they cannot be loaded.
+    std::vector<Services::Data::Player::RoomInfo::InteractionSlotData> LoadRoomRecords(
+        LevelEnvironment::Room::VisitRoomType roomType);
+    // Writes the room map into the store without committing; a stored document that does not parse is
+    // replaced by a new one (its text was kept under "RoomDataCorrupt").
+    void SaveRooms(const Services::Data::Player::RoomSlotData& rooms);
+    // False, with one warning naming the collaborator, when the scene does not link it.
+    bool IsLinked(const void* collaborator, std::string_view name) const;
+
+    // Designer-set collaborators (null: not linked). The classes that are only named above join the
+    // scene-file fields in Reflect as they land.
+    Gameplay::Characters::Player::PlayerController* _player = nullptr;
+    Core::Input::VirtualGamepadInputManager* _virtualGamepad = nullptr;
+    LevelEnvironment::CharacterFactory::CharacterSpawner* _characterSpawner = nullptr;
+    LevelEnvironment::Room::Lobby::ChildrenReceptionArea* _receptionArea = nullptr;
+    LevelEnvironment::Room::Lobby::ChildrenReturnArea* _returnArea = nullptr;
+    std::vector<LevelEnvironment::Room::InteractionRoom*> _rooms;  // in the designer's order
+    LevelEnvironment::GameItems::Food::FoodDistributionController* _foodController = nullptr;
+
+    Services::Data::GameSettings::GameProcessConfig _config;  // given to Init
+    Services::Data::DataManager* _dataManager = nullptr;      // given to Init; owned by the scene entry
+    LevelEnvironment::GameItems::Money::MoneyFactory* _moneyFactory = nullptr;       // made by Init, owned
+    std::unique_ptr<Gameplay::Level::GameEntity::GameEntityManager> _entityManager;  // made by Init
+    bool _isGameRun = false;
+
+    // What Init reached, so that the teardown saves only that.
+    std::vector<engine::WeakRef<LevelEnvironment::Room::InteractionRoom>> _initializedRooms;
+    bool _isPlayerInitialized = false;
+
+  private:
+    engine::Event<> _onInitializeEvent;
+    engine::Event<> _onLevelCompletedEvent;
+    engine::Event<> _onLevelFailureEvent;
+};
+
+}  // namespace Gameplay

@@ -1,0 +1,38 @@
+#include "scenes/ScenesDataConfig.h"
+
+#include <fmt/format.h>
+
+#include <fstream>
+#include <sstream>
+
+namespace Services::Data::Scene {
+
+engine::Result<ScenesDataConfig> ParseScenesDataConfig(const nlohmann::json& document, std::string name) {
+    if (!document.is_object()) return engine::LoadError{name, "", "expected an object of scene list fields"};
+    nlohmann::json fields = document;
+    fields.erase("comment");
+    ScenesDataConfig config;
+    if (auto error = engine::ReadRecord(fields, config, name)) return *error;
+    if (config.Scenes().empty())
+        return engine::LoadError{name, "/_scenes", "the scene list needs at least one level scene"};
+    for (size_t i = 0; i < config.Scenes().size(); ++i)
+        if (config.Scenes()[i].SceneName().empty())
+            return engine::LoadError{name, fmt::format("/_scenes/{}/_sceneName", i), "a scene name is empty"};
+    return config;
+}
+
+engine::Result<ScenesDataConfig> LoadScenesDataConfig(const std::filesystem::path& file, std::string name) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return engine::LoadError{name, "", fmt::format("cannot open {}", file.string())};
+    std::stringstream text;
+    text << in.rdbuf();
+    nlohmann::json document;
+    try {
+        document = nlohmann::json::parse(text.str());
+    } catch (const nlohmann::json::parse_error& e) {
+        return engine::LoadError{name, "", fmt::format("invalid JSON: {}", e.what())};
+    }
+    return ParseScenesDataConfig(document, std::move(name));
+}
+
+}  // namespace Services::Data::Scene

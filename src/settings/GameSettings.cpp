@@ -1,0 +1,93 @@
+#include "settings/GameSettings.h"
+
+#include <fstream>
+#include <nlohmann/json.hpp>
+
+#include "engine/Engine.h"
+#include "engine/Log.h"
+#include "engine/SceneManager.h"
+#include "settings/SingletonObject.h"
+
+namespace Services::Data::GameSettings {
+namespace {
+
+// Whether the root entry of template `name` (or of the template it is an instance of) lists a
+// component of type `typeName`. Reads the template file itself: the engine keeps the parsed data private.
+bool RootCarries(const std::filesystem::path& assetRoot, std::string name, std::string_view typeName) {
+    for (int depth = 0; depth < 8; ++depth) {
+        std::ifstream in(assetRoot / "templates" / (name + ".json"), std::ios::binary);
+        if (!in) return false;
+        nlohmann::json root = nlohmann::json::parse(in, nullptr, false);
+        if (!root.is_object()) return false;
+        if (auto components = root.find("components"); components != root.end() && components->is_array())
+            for (const auto& c : *components)
+                if (c.is_object() && c.value("type", "") == typeName) return true;
+        auto base = root.find("template");
+        if (base == root.end() || !base->is_string()) return false;
+        name = base->get<std::string>();
+    }
+    return false;
+}
+
+}  // namespace
+
+engine::WeakRef<GameSettings> GameSettings::_instance;
+
+ENGINE_REGISTER_COMPONENT(GameSettings, "GameSettings");
+
+void GameSettings::Reflect(engine::ComponentType<GameSettings>& t) {
+    t.Field("gameProcessConfig", &GameSettings::_configAsset);
+}
+
+GameSettings* GameSettings::Instance() {
+    return _instance.Get();
+}
+
+TemplateComponentCheck EngineTemplateCheck(engine::Engine& engine) {
+    return [&engine](std::string_view templateName, std::string_view componentTypeName) {
+        engine::Result<engine::ObjectTemplate> loaded = engine.Scenes().LoadTemplate(templateName);
+        if (!loaded) {
+            engine::log::Error("Template '{}' cannot be used: {}", templateName, loaded.Error().ToString());
+            return false;
+        }
+        if (!engine::ComponentRegistry::Instance().Find(componentTypeName)) return true;
+        return RootCarries(engine.Options().assetRoot, std::string(templateName), componentTypeName);
+    };
+}
+
+void GameSettings::LoadConfig() {
+    engine::Engine& e = GetGameObject().GetEngine();
+    const std::filesystem::path file = e.Options().assetRoot / _configAsset;
+    ConfigResult<::Services::Data::GameSettings::GameProcessConfig> loaded =
+        _configAsset.empty() ? ConfigResult<::Services::Data::GameSettings::GameProcessConfig>(
+                                   std::vector<ConfigError>{{"", "", "no configuration asset is named"}})
+                             : LoadGameProcessConfig(file, EngineTemplateCheck(e));
+    if (loaded) {
+        gameProcessConfig = std::move(loaded.Value());
+        _loadErrors.clear();
+        return;
+    }
+    _loadErrors = loaded.Errors();
+    for (const ConfigError& error : _loadErrors)
+        engine::log::Error("Configuration error: {}", error.ToString());
+    engine::log::Error("Configuration {} not loaded ({} errors): the creation-time configuration is used",
+                       file.string(), _loadErrors.size());
+    gameProcessConfig = {};
+}
+
+void GameSettings::OnCreate() {
+    LoadConfig();
+    if (!_instance.IsAlive()) {
+        _instance = this;
+        GetGameObject().GetEngine().DontDestroyOnLoad(GetGameObject());
+    } else {
+        DestroyDuplicateObject(GetGameObject());
+    }
+    engine::log::Info("GameProcessConfig {}", ToJson(gameProcessConfig).dump());
+}
+
+void GameSettings::OnDestroy() {
+    if (_instance.Get() == this) _instance.Reset();
+}
+
+}  // namespace Services::Data::GameSettings

@@ -23,15 +23,11 @@ void OnScreenStickControl::OnEnable() {
         _stick->SetArea(r.min, r.max);
     }
     _stick->FollowPrimaryTouch(true);
-    if (_knob && !_knobRestTaken) {
-        _knobRest = _knob->LocalPosition();
-        _knobRestTaken = true;
-    }
 }
 
 void OnScreenStickControl::OnDisable() {
     _stick.reset();  // a held stick writes zero
-    PlaceKnob();
+    if (_knobRestTaken) PlaceKnob();
 }
 
 void OnScreenStickControl::OnFrame() {
@@ -43,7 +39,12 @@ void OnScreenStickControl::OnFrame() {
 }
 
 void OnScreenStickControl::PlaceKnob() {
-    if (!_knob || !_knobRestTaken) return;
+    if (!_knob) return;
+    if (!_knobRestTaken) {
+        // Taken at the first frame, once the UI layout has placed the knob.
+        _knobRest = _knob->LocalPosition();
+        _knobRestTaken = true;
+    }
     glm::vec3 at = _knobRest;
     if (_stick && _stick->IsHeld()) {
         // Pixels of drag into the knob parent's local units.

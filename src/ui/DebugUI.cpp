@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/Button.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
@@ -17,7 +18,18 @@ void DebugUI::OnStart() {
     if (!settings)
         engine::log::Warning("DebugUI on '{}': no GameSettings, the overlay stays hidden",
                              GetGameObject().Path());
-    GetGameObject().SetActive(settings && settings->GameProcessConfig().IsShowDebugUI());
+    const bool show = settings && settings->GameProcessConfig().IsShowDebugUI();
+    if (show) {
+        if (auto* button = GetGameObject().GetComponentInChildren<engine::Button>(true)) {
+            button->ClickEvent.Subscribe(this, &DebugUI::OnClickRestart);
+            _restartButton = button;
+        }
+    }
+    GetGameObject().SetActive(show);
+}
+
+void DebugUI::OnDestroy() {
+    if (auto* button = _restartButton.Get()) button->ClickEvent.Unsubscribe(this, &DebugUI::OnClickRestart);
 }
 
 void DebugUI::RestartCurrentScene() {

@@ -1,5 +1,7 @@
 #include "HeadlessRunner.h"
 
+#include "AppStart.h"
+
 #include <fmt/format.h>
 
 #include <cmath>
@@ -12,14 +14,7 @@
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
-#include "engine/PreferenceStore.h"
 #include "engine/SceneManager.h"
-#include "scenes/SceneDataManager.h"
-#include "settings/GameSettings.h"
-
-#ifndef KG_DEFAULT_ASSET_DIR
-#define KG_DEFAULT_ASSET_DIR "assets"
-#endif
 
 namespace {
 
@@ -78,12 +73,6 @@ void AddTree(Digest& digest, engine::GameObject& object, size_t& count) {
         AddTree(digest, child->GetGameObject(), count);
 }
 
-// The two objects that the start scene makes, with the same assets.
-void MakeSingletons(engine::Engine& engine) {
-    engine.CreateObject("GameSettings").AddComponent<Services::Data::GameSettings::GameSettings>();
-    engine.CreateObject("SceneDataManager").AddComponent<SceneDataManager>();
-}
-
 const char* SignalName(int signal) {
     return signal == SIGINT ? "SIGINT" : signal == SIGTERM ? "SIGTERM" : "signal";
 }
@@ -93,14 +82,7 @@ const char* SignalName(int signal) {
 int RunHeadless(const AppOptions& options) {
     if (options.quiet) engine::log::SetConsoleLevel(engine::LogLevel::Warning);
 
-    engine::EngineOptions engineOptions;
-    engineOptions.frameStep = 1.0 / 60.0;
-    engineOptions.seed = options.seed;
-    engineOptions.prefsFile = options.dataDir.empty() ? engine::PreferenceStore::DefaultFolder() /
-                                                            engine::PreferenceStore::FILE_NAME
-                                                      : options.dataDir / engine::PreferenceStore::FILE_NAME;
-    engineOptions.assetRoot =
-        options.assetDir.empty() ? std::filesystem::path(KG_DEFAULT_ASSET_DIR) : options.assetDir;
+    const engine::EngineOptions engineOptions = MakeEngineOptions(options);
 
     SignalScope signals;
     engine::Engine engine(engineOptions);
@@ -110,13 +92,7 @@ int RunHeadless(const AppOptions& options) {
     scenes.SceneLoadedEvent.Subscribe(&visited,
                                       [&visited](const engine::SceneInfo& s) { visited.push_back(s.name); });
 
-    engine::SceneLoadOperation first;
-    if (options.scene.empty() || options.scene == scenes.StartSceneName()) {
-        first = scenes.LoadStartScene();
-    } else {
-        MakeSingletons(engine);
-        first = scenes.LoadScene(options.scene);
-    }
+    engine::SceneLoadOperation first = LoadFirstScene(engine, options);
     if (!first.Succeeded()) {
         std::fprintf(stderr, "headless: the first scene did not load: %s\n",
                      first.Error() ? first.Error()->ToString().c_str() : "unknown error");

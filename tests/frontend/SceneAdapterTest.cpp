@@ -254,26 +254,26 @@ TEST_F(SceneAdapterTest, WindowShowsTheSceneAndItsButtonClicks) {
 
 namespace {
 
-TEST(RealScene, TheStartSceneOfTheAssetsIsDrawn) {
+TEST(RealScene, TheDemoSceneOfTheAssetsIsDrawn) {
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
     auto dir = testutil::FreshTempDir("frontend");
     engine::EngineOptions o;
     o.prefsFile = dir / "prefs.sqlite";
     o.assetRoot = KG_ASSET_DIR;
     engine::Engine e(o);
-    e.Scenes().LoadStartScene();
+    ASSERT_TRUE(e.Scenes().LoadScene("EngineDemo").Succeeded());
     ASSERT_FALSE(e.Scenes().ActiveSceneName().empty());
 
     SceneAdapter adapter(e);
     FrameDrawList list;
     e.StepFrame();
     adapter.Gather({1280, 720}, list);
-    EXPECT_FALSE(list.items.empty()) << "the start scene shows nothing";
+    EXPECT_FALSE(list.items.empty()) << "the demo scene shows nothing";
 
     frontend::WindowOptions w;
     w.hidden = true;
     w.vsync = false;
-    w.screenshot = std::filesystem::path(KG_TEST_BINARY_DIR) / "frontend" / "start_scene.png";
+    w.screenshot = std::filesystem::path(KG_TEST_BINARY_DIR) / "frontend" / "demo_scene_assets.png";
     w.screenshotDelay = 0.5;
     struct Pin : engine::Component {
         void OnFrame() override { testutil::KeepGlDriverLoaded(); }

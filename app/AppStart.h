@@ -1,0 +1,11 @@
+// How the application starts, shared by the window and the headless runner: the engine's options from
+// the command line, and the first scene (the scene list's start scene, or --scene after making the two
+// singletons the start scene would have made).
+#pragma once
+
+#include "CommandLine.h"
+#include "engine/Engine.h"
+#include "engine/SceneManager.h"
+
+engine::EngineOptions MakeEngineOptions(const AppOptions& options);
+engine::SceneLoadOperation LoadFirstScene(engine::Engine& engine, const AppOptions& options);

@@ -9,6 +9,9 @@
 #include "engine/Log.h"
 #include "input/TouchControls.h"
 #include "input/VirtualGamepadInputManager.h"
+#include "items/ConfiguredTemplate.h"
+#include "items/FoodDistributionController.h"
+#include "items/MoneyFactory.h"
 #include "settings/ConstPrm.h"
 
 namespace Gameplay {
@@ -22,10 +25,14 @@ using Services::Data::Player::RoomInfo::InteractionSlotData;
 
 ENGINE_REGISTER_COMPONENT(GameProcess, "GameProcess");
 
+GameProcess::GameProcess() = default;
+GameProcess::~GameProcess() = default;
+
 void GameProcess::Reflect(engine::ComponentType<GameProcess>& t) {
     t.Field("_player", &GameProcess::_player)
         .Field("_virtualGamepad", &GameProcess::_virtualGamepad)
-        .Field("_rooms", &GameProcess::_rooms);
+        .Field("_rooms", &GameProcess::_rooms)
+        .Field("_foodController", &GameProcess::_foodController);
 }
 
 bool GameProcess::IsLinked(const void* collaborator, std::string_view name) const {
@@ -66,9 +73,10 @@ void GameProcess::Init(const Services::Data::GameSettings::GameProcessConfig& co
     if (IsLinked(_characterSpawner, "CharacterSpawner")) {
     }
 
-    // 6. The money factory, from _config.GameItemSettings().MoneyItemPrefab(), its pool under this
-    //    object's transform; kept in _moneyFactory.
-    engine::log::Warning("[GameProcess] '{}': no MoneyFactory is made yet", GetGameObject().Path());
+    // 6. The money factory, from the configured coin template, its pool under this object.
+    _moneyFactory = std::make_unique<LevelEnvironment::GameItems::Money::MoneyFactory>(
+        Services::Pooling::LoadConfiguredTemplate(_config.GameItemSettings().MoneyItemPrefab()),
+        GetTransform());
 
     // 7. The reception area: _receptionArea->Init(_config.ReceptionSettings()).
     if (IsLinked(_receptionArea, "ChildrenReceptionArea")) {
@@ -78,15 +86,15 @@ void GameProcess::Init(const Services::Data::GameSettings::GameProcessConfig& co
     if (IsLinked(_returnArea, "ChildrenReturnArea")) {
     }
 
-    // 9. The food point: _foodController->Init(_config.FoodDistributionSettings()).
-    if (IsLinked(_foodController, "FoodDistributionController")) {
-    }
+    // 9. The food point.
+    if (IsLinked(_foodController, "FoodDistributionController"))
+        _foodController->Init(_config.FoodDistributionSettings());
 
     // 10. The rooms.
     InitRooms();
 
     // 11. The player.
-    InitPlayer(_config, _moneyFactory);
+    InitPlayer(_config, _moneyFactory.get());
 
     // 12. Start the spawner.
     PostInit();

@@ -65,6 +65,9 @@ namespace Gameplay {
 
 class GameProcess : public engine::Component, public IGameProcess {
   public:
+    GameProcess();
+    ~GameProcess() override;
+
     engine::Event<>& OnInitializeEvent() override { return _onInitializeEvent; }
     engine::Event<>& OnLevelCompletedEvent() override { return _onLevelCompletedEvent; }
     engine::Event<>& OnLevelFailureEvent() override { return _onLevelFailureEvent; }
@@ -82,6 +85,8 @@ class GameProcess : public engine::Component, public IGameProcess {
     void LevelCompleted();
 
     bool IsGameRun() const { return _isGameRun; }
+    // The level's coin source, made by Init; none before.
+    LevelEnvironment::GameItems::Money::MoneyFactory* GetMoneyFactory() const { return _moneyFactory.get(); }
     const std::vector<LevelEnvironment::Room::InteractionRoom*>& Rooms() const { return _rooms; }
 
     static void Reflect(engine::ComponentType<GameProcess>& t);
@@ -124,8 +129,8 @@ class GameProcess : public engine::Component, public IGameProcess {
 
     Services::Data::GameSettings::GameProcessConfig _config;  // given to Init
     Services::Data::DataManager* _dataManager = nullptr;      // given to Init; owned by the scene entry
-    LevelEnvironment::GameItems::Money::MoneyFactory* _moneyFactory = nullptr;       // made by Init, owned
-    std::unique_ptr<Gameplay::Level::GameEntity::GameEntityManager> _entityManager;  // made by Init
+    std::unique_ptr<LevelEnvironment::GameItems::Money::MoneyFactory> _moneyFactory;  // made by Init
+    std::unique_ptr<Gameplay::Level::GameEntity::GameEntityManager> _entityManager;   // made by Init
     bool _isGameRun = false;
 
     // What Init reached, so that the teardown saves only that.

@@ -1,0 +1,30 @@
+#include "items/ResourceReleaseContainer.h"
+
+#include "engine/Collider.h"
+#include "engine/GameObject.h"
+#include "engine/Log.h"
+#include "engine/Transform.h"
+
+namespace LevelEnvironment::GameItems {
+
+void ResourceReleaseContainer::OnCreate() {
+    if (auto* volume = GetComponent<engine::SphereCollider>())
+        volume->SetTrigger(true);
+    else
+        engine::log::Warning("Release container '{}' has no sphere collider: nothing can be thrown into it.",
+                             GetGameObject().Path());
+    _myTransform = &GetTransform();
+}
+
+void ResourceReleaseContainer::AddResource(IGameItem& item) {
+    IGameItem* thrown = &item;
+    engine::Transform* container = &GetTransform();
+    item.JumpToPosition(container->Position(), _itemMoveHeight, _itemMoveDuration, [thrown, container] {
+        thrown->Take(*container);
+        thrown->DestroyItem();
+    });
+}
+
+}  // namespace LevelEnvironment::GameItems
+
+ENGINE_REGISTER_COMPONENT(LevelEnvironment::GameItems::ResourceReleaseContainer, "ResourceReleaseContainer");

@@ -3,9 +3,12 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "characters/player/PlayerController.h"
 #include "data/PreferenceAccess.h"
 #include "data/RoomDataProvider.h"
 #include "engine/Log.h"
+#include "input/TouchControls.h"
+#include "input/VirtualGamepadInputManager.h"
 #include "items/ConfiguredTemplate.h"
 #include "items/FoodDistributionController.h"
 #include "items/MoneyFactory.h"
@@ -26,7 +29,10 @@ GameProcess::GameProcess() = default;
 GameProcess::~GameProcess() = default;
 
 void GameProcess::Reflect(engine::ComponentType<GameProcess>& t) {
-    t.Field("_rooms", &GameProcess::_rooms).Field("_foodController", &GameProcess::_foodController);
+    t.Field("_player", &GameProcess::_player)
+        .Field("_virtualGamepad", &GameProcess::_virtualGamepad)
+        .Field("_rooms", &GameProcess::_rooms)
+        .Field("_foodController", &GameProcess::_foodController);
 }
 
 bool GameProcess::IsLinked(const void* collaborator, std::string_view name) const {
@@ -59,6 +65,7 @@ void GameProcess::Init(const Services::Data::GameSettings::GameProcessConfig& co
 
     // 4. The action maps and the virtual stick: a new TouchControls to _virtualGamepad->Init.
     if (IsLinked(_virtualGamepad, "VirtualGamepadInputManager")) {
+        _virtualGamepad->Init(std::make_shared<Core::Input::TouchControls>());
     }
 
     // 5. The character spawner: _characterSpawner->Init(_config.CharacterSettings(), _receptionArea,
@@ -132,11 +139,10 @@ std::vector<InteractionSlotData> GameProcess::LoadRoomRecords(VisitRoomType room
 
 void GameProcess::InitPlayer(const Services::Data::GameSettings::GameProcessConfig& config,
                              LevelEnvironment::GameItems::Money::MoneyFactory* moneyFactory) {
-    (void)config;
-    (void)moneyFactory;
-    // _player->Init(_virtualGamepad, config.PlayerSettings(), moneyFactory, _dataManager->Bank), then
-    // _isPlayerInitialized = true.
+    // The player reads its starting balance from the bank; only an initialised player's balance is saved.
     if (IsLinked(_player, "PlayerController")) {
+        _player->Init(_virtualGamepad, config.PlayerSettings(), moneyFactory, _dataManager->Bank);
+        _isPlayerInitialized = _player->IsInitialized();
     }
 }
 
@@ -149,9 +155,7 @@ void GameProcess::PostInit() {
 // ------------------------------------------------------------------ running
 
 void GameProcess::StartGame() {
-    // _virtualGamepad->Activate().
-    if (_virtualGamepad) {
-    }
+    if (_virtualGamepad) _virtualGamepad->Activate();
     _isGameRun = true;
 }
 
@@ -223,10 +227,8 @@ void GameProcess::SaveRoomData() {
     if (!_dataManager) return;
 
     if (!rooms.empty()) SaveRooms(rooms);
-    // The balance: _dataManager->Bank.SaveMoney(_player->GetBalance(), false) once the player was
-    // initialised.
-    if (_isPlayerInitialized && _player) {
-    }
+    // The balance, once the player was initialised.
+    if (_isPlayerInitialized && _player) _dataManager->Bank.SaveMoney(_player->GetBalance(), false);
     Services::Data::CurrentStore().Save();
 }
 

@@ -97,7 +97,8 @@ TEST(HeadlessApp, ANewPlayerIsRoutedToTheTutorialAndAReturningOneToTheLevels) {
     EXPECT_EQ(Contents(file), (std::map<std::string, std::string>{{"ShowGameTutorial", "1"},
                                                                   {"NextSceneName", "0"},
                                                                   {"RoomData", rooms},
-                                                                  {"SaveRoomDataExist", "1"}}));
+                                                                  {"SaveRoomDataExist", "1"},
+                                                                  {"PlayerBank", "20"}}));
 
     // The router goes on to the level after the stored one.
     AppRun third = RunApp(dataArg + " --seconds 1");

@@ -1,0 +1,88 @@
+#include "characters/animation/ChildAnimationController.h"
+
+#include "settings/ConstPrm.h"
+
+// The playground's furniture classes come with the rooms. Until they are part of the build, no slot is
+// recognised as a slide or a trampoline and a playground visit plays nothing.
+#if __has_include("rooms/Slide.h") && __has_include("rooms/Trampoline.h")
+#include "rooms/Slide.h"
+#include "rooms/Trampoline.h"
+#define KG_HAVE_PLAYGROUND_SLOTS 1
+#endif
+
+namespace Characters::Animations {
+
+using LevelEnvironment::Room::IChildrenInteractableSlot;
+using LevelEnvironment::Room::VisitRoomType;
+namespace Prm = ConstPrm::Animation;
+
+ENGINE_REGISTER_COMPONENT(ChildAnimationController, "ChildAnimationController");
+
+bool ChildAnimationController::IsSlide(const IChildrenInteractableSlot* slot) {
+#ifdef KG_HAVE_PLAYGROUND_SLOTS
+    return dynamic_cast<const LevelEnvironment::Room::Playground::Slide*>(slot) != nullptr;
+#else
+    (void)slot;
+    return false;  // GAP: recognised by class once rooms/Slide.h exists
+#endif
+}
+
+bool ChildAnimationController::IsTrampoline(const IChildrenInteractableSlot* slot) {
+#ifdef KG_HAVE_PLAYGROUND_SLOTS
+    return dynamic_cast<const LevelEnvironment::Room::Playground::Trampoline*>(slot) != nullptr;
+#else
+    (void)slot;
+    return false;  // GAP: recognised by class once rooms/Trampoline.h exists
+#endif
+}
+
+void ChildAnimationController::Init(Gameplay::Characters::Movement::IChangeSpeed& engine) {
+    CharacterAnimationController::Init(engine);
+    _visitRoomActions[VisitRoomType::BATHROOM] = &ChildAnimationController::BathroomHandler;
+    _visitRoomActions[VisitRoomType::PLAYGROUND] = &ChildAnimationController::PlaygroundHandler;
+    _visitRoomActions[VisitRoomType::DINING_ROOM] = &ChildAnimationController::DiningRoomHandler;
+    _visitRoomActions[VisitRoomType::BEDROOM] = &ChildAnimationController::BedroomHandler;
+}
+
+void ChildAnimationController::PlayInteractionSlotAnimation(VisitRoomType roomType,
+                                                            IChildrenInteractableSlot* slot, float progress,
+                                                            bool isStartedVisit) {
+    auto it = _visitRoomActions.find(roomType);
+    if (it != _visitRoomActions.end()) (this->*(it->second))(roomType, slot, progress, isStartedVisit);
+}
+
+void ChildAnimationController::BathroomHandler(VisitRoomType, IChildrenInteractableSlot*, float progress,
+                                               bool isStartedVisit) {
+    if (!_animator) return;
+    if (!isStartedVisit) _animator->SetTrigger(Prm::BATHE);
+    _animator->SetFloat(Prm::BATHE_PROGRESS, progress);
+}
+
+void ChildAnimationController::PlaygroundHandler(VisitRoomType, IChildrenInteractableSlot* slot,
+                                                 float progress, bool isStartedVisit) {
+    if (!_animator) return;
+    if (IsSlide(slot)) {
+        if (!isStartedVisit) _animator->SetTrigger(Prm::SLIDE);
+        _animator->SetFloat(Prm::SLIDE_PROGRESS, progress);
+    } else if (IsTrampoline(slot)) {
+        if (!isStartedVisit) _animator->SetTrigger(Prm::JUMP_ON_TRAMPOLINE);
+        _animator->SetFloat(Prm::TRAMPOLINE_PROGRESS, progress);
+    }
+}
+
+void ChildAnimationController::DiningRoomHandler(VisitRoomType, IChildrenInteractableSlot*, float progress,
+                                                 bool isStartedVisit) {
+    if (!_animator) return;
+    if (!isStartedVisit) _animator->SetTrigger(Prm::EAT);
+    _animator->SetBool(Prm::FOOD_EXIST, progress > FOOD_SHOWN_FROM && progress < FOOD_SHOWN_TO);
+    _animator->SetFloat(Prm::EATING_PROGRESS, progress);
+}
+
+void ChildAnimationController::BedroomHandler(VisitRoomType, IChildrenInteractableSlot*, float progress,
+                                              bool isStartedVisit) {
+    if (!_animator) return;
+    if (!isStartedVisit) _animator->SetTrigger(Prm::SLEEP);
+    _animator->SetFloat(Prm::SLEEP_PROGRESS, progress);
+}
+
+}  // namespace Characters::Animations

@@ -1,0 +1,13 @@
+#include "characters/animation/ParentAnimationController.h"
+
+#include "settings/ConstPrm.h"
+
+namespace Characters::Animations {
+
+ENGINE_REGISTER_COMPONENT(ParentAnimationController, "ParentAnimationController");
+
+void ParentAnimationController::ThrowMoney() {
+    if (_animator) _animator->SetTrigger(ConstPrm::Animation::THROW);
+}
+
+}  // namespace Characters::Animations

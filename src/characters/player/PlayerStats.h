@@ -1,0 +1,37 @@
+// The player's money balance, the time of the last coin spent, and the capacity and timing settings
+// that the player's resource interactions consult. The balance lives here during a level; the game
+// process writes it to the bank at teardown.
+#pragma once
+
+#include "data/PlayerBank.h"
+#include "settings/PlayerSettings.h"
+
+namespace Gameplay::Characters::Player {
+
+class PlayerStats {
+  public:
+    // The balance is the saved one, or the configured start balance when nothing is saved.
+    PlayerStats(const Services::Data::GameSettings::PlayerSettings::Stats& settings,
+                const Services::Data::Player::PlayerBank& playerBank);
+
+    int MoneyBalance() const { return _moneyBalance; }
+    // Game time in seconds of the last coin spent; 0 before the first.
+    float LastPaymentUpdate() const { return _lastPaymentUpdate; }
+
+    float PaymentDelay() const { return _settings.PaymentDelay(); }
+    float MaxHandCapacity() const { return static_cast<float>(_settings.MaxHandCapacity()); }
+    float ItemJumpHeight() const { return _settings.ItemJumpHeight(); }
+    float ItemMoveDuration() const { return _settings.ItemMoveDuration(); }
+    int MaxChildrenCapacity() const { return _settings.MaxChildrenCapacity(); }
+
+    // 1 when a coin was spent (the balance drops by one, the payment time is now), 0 on an empty balance.
+    int SpendMoney();
+    void AddMoney() { ++_moneyBalance; }
+
+  private:
+    int _moneyBalance = 0;            // coins
+    float _lastPaymentUpdate = 0.0f;  // seconds of game time
+    Services::Data::GameSettings::PlayerSettings::Stats _settings;
+};
+
+}  // namespace Gameplay::Characters::Player

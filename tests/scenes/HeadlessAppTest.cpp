@@ -75,23 +75,19 @@ const std::string DEFAULTS =
 
 }  // namespace
 
-TEST(HeadlessApp, ANewPlayerIsRoutedToTheTutorialAndAReturningOneToTheLevels) {
+TEST(HeadlessApp, ANewPlayerStartsAtTheFirstLevelAndAReturningOneGoesOn) {
+    // The shipped configuration has the tutorial switched off until the tutorial is built: the router
+    // marks it done and sends a new player to the first level (the route to the tutorial is covered with
+    // the tutorial switched on in LoaderTest).
     TempDir data;
     const std::string dataArg = "--data " + data.Path().string();
     const auto file = data / "prefs.sqlite";
 
     AppRun first = RunApp(dataArg + " --seconds 1");
     ASSERT_EQ(first.status, 0) << first.out;
-    EXPECT_EQ(first.Line("scenes"), "Start -> Router -> GameTutorial");
+    EXPECT_EQ(first.Line("scenes"), "Start -> Router -> Level1");
     EXPECT_EQ(first.Line("frames"), "60");
     EXPECT_EQ(first.Line("game seconds"), "1.000");
-    EXPECT_TRUE(Contents(file).empty());  // the router and the tutorial store nothing
-
-    // The player has done the tutorial.
-    Insert(file, "INSERT INTO prefs VALUES('ShowGameTutorial', 'int', 1)");
-    AppRun second = RunApp(dataArg + " --seconds 1");
-    ASSERT_EQ(second.status, 0) << second.out;
-    EXPECT_EQ(second.Line("scenes"), "Start -> Router -> Level1");
     const std::string rooms = R"({"Slots":{"0":)" + DEFAULTS + R"(,"1":)" + DEFAULTS + R"(,"2":)" + DEFAULTS +
                               R"(,"3":)" + DEFAULTS + "}}";
     EXPECT_EQ(Contents(file), (std::map<std::string, std::string>{{"ShowGameTutorial", "1"},

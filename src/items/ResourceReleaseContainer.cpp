@@ -3,6 +3,7 @@
 #include "engine/Collider.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
+#include "engine/Object.h"
 #include "engine/Transform.h"
 
 namespace LevelEnvironment::GameItems {
@@ -18,9 +19,10 @@ void ResourceReleaseContainer::OnCreate() {
 
 void ResourceReleaseContainer::AddResource(IGameItem& item) {
     IGameItem* thrown = &item;
-    engine::Transform* container = &GetTransform();
-    item.JumpToPosition(container->Position(), _itemMoveHeight, _itemMoveDuration, [thrown, container] {
-        thrown->Take(*container);
+    // The bin may be gone when the item lands: the item still goes back to its factory.
+    engine::WeakRef<ResourceReleaseContainer> container(this);
+    item.JumpToPosition(GetTransform().Position(), _itemMoveHeight, _itemMoveDuration, [thrown, container] {
+        if (ResourceReleaseContainer* bin = container.Get()) thrown->Take(bin->GetTransform());
         thrown->DestroyItem();
     });
 }

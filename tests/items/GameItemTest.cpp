@@ -166,4 +166,18 @@ TEST_F(GameItemTest, ThrownItemIsHiddenAndDestroyedOnlyWhenItsJumpLands) {
     EXPECT_EQ(food->GetTransform().Parent(), &bin.GetTransform());
 }
 
+TEST_F(GameItemTest, ACoinThrownIntoABinThatIsGoneBeforeItLandsStillGoesBackToItsFactory) {
+    engine::GameObject& bin = Make("bin", {3.0f, 0.0f, 0.0f});
+    bin.AddComponent<engine::SphereCollider>(1.0f);
+    auto& container = bin.AddComponent<ResourceReleaseContainer>();
+    MoneyItem* coin = factory.Get();
+    const size_t free = factory.GetPool().FreeCount();
+    container.AddResource(*coin);
+    Frames(2);
+    E().Destroy(bin);
+    Seconds(0.4);
+    EXPECT_FALSE(coin->GetGameObject().ActiveSelf());
+    EXPECT_EQ(factory.GetPool().FreeCount(), free + 1);
+}
+
 }  // namespace

@@ -15,6 +15,9 @@ engine::Result<ScenesDataConfig> ParseScenesDataConfig(const nlohmann::json& doc
     if (auto error = engine::ReadRecord(fields, config, name)) return *error;
     if (config.Scenes().empty())
         return engine::LoadError{name, "/_scenes", "the scene list needs at least one level scene"};
+    if (config.IsLoadAppStartScene() && config.AppStartScene().empty())
+        return engine::LoadError{name, "/_appStartScene",
+                                 "_isLoadAppStartScene is set but no application start scene is named"};
     for (size_t i = 0; i < config.Scenes().size(); ++i)
         if (config.Scenes()[i].SceneName().empty())
             return engine::LoadError{name, fmt::format("/_scenes/{}/_sceneName", i), "a scene name is empty"};

@@ -141,6 +141,8 @@ TEST_F(SceneDataManagerTest, ABrokenSceneListIsReportedWithFileAndPathAndStopsTh
          "scenes.json /_scenes/1/_sceneName: a scene name is empty"},
         {"wrong type", wrongType.dump(), "scenes.json /_scenes/0/_sceneName: expected a string"},
         {"unknown key", unknownKey.dump(), "scenes.json /_scenes/0/_name"},
+        {"start scene switched on but not named", SceneList({"Level1"}, true, "").dump(),
+         "scenes.json /_appStartScene: _isLoadAppStartScene is set but no application start scene"},
     };
     int n = 0;
     for (const Case& c : cases) {

@@ -221,6 +221,13 @@ TEST_F(FrameTest, ATokenOutlivesItsSource) {
     EXPECT_FALSE(CancellationToken::None().IsCancellationRequested());
 }
 
+TEST_F(FrameTest, TheEngineGoesWhileATaskAwaitsATaskThatWaits) {
+    auto waits = []() -> Task<> { co_await Delay(1000); };
+    [](decltype(waits) inner) -> Task<> { co_await inner(); }(waits).Forget();
+    E().StepFrame();
+    _engine.reset();  // the waiting chain is destroyed with the scheduler, without resuming
+}
+
 TEST_F(FrameTest, AnExceptionInATaskIsLoggedWithItsOriginAndTheLoopGoesOn) {
     LogCapture cap;
     struct Starter : Component {

@@ -96,8 +96,8 @@ TaskScheduler::~TaskScheduler() {
             _waits[i].handle.destroy();
             continue;
         }
+        p->waitId = 0;  // the waiting promise, not its root: the scheduler is going, it must not be asked
         while (p->parent) p = p->parent;
-        p->waitId = 0;
         if (p->detached) p->self.destroy();
     }
 }

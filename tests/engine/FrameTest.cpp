@@ -228,6 +228,27 @@ TEST_F(FrameTest, TheEngineGoesWhileATaskAwaitsATaskThatWaits) {
     _engine.reset();  // the waiting chain is destroyed with the scheduler, without resuming
 }
 
+TEST_F(FrameTest, ATaskOfAnUnloadedSceneAwaitingAnOutsideTaskDoesNotResume) {
+    constexpr int SCENE = 5;
+    bool outsideDone = false;
+    int resumed = 0;
+    Task<> outside = [](bool* done) -> Task<> {
+        co_await Delay(100);
+        *done = true;
+    }(&outsideDone);
+    E().RunAs({SCENE, {}}, [&] {
+        [](Task<>* awaited, int* r) -> Task<> {
+            co_await *awaited;
+            ++*r;
+        }(&outside, &resumed)
+                                           .Forget();
+    });
+    E().UnloadScene(SCENE);
+    StepSeconds(0.2);
+    EXPECT_TRUE(outsideDone) << "the outside task runs on";
+    EXPECT_EQ(resumed, 0);
+}
+
 TEST_F(FrameTest, AnExceptionInATaskIsLoggedWithItsOriginAndTheLoopGoesOn) {
     LogCapture cap;
     struct Starter : Component {

@@ -100,6 +100,21 @@ TEST_F(FrameTest, DestroyWaitsForTheEndOfTheFrame) {
     EXPECT_EQ(out, std::vector<std::string>{"destroy:destruction"});
 }
 
+TEST_F(FrameTest, AChildWhoseTeardownDestroysItsParentOutsideAFrame) {
+    struct DestroyParentOnDisable : Component {
+        void OnDisable() override { Engine::Current().Destroy(GetTransform().Parent()->GetGameObject()); }
+    };
+    auto& parent = E().CreateObject("parent");
+    parent.AddComponent<Recorder>("p");
+    auto& child = E().CreateObject("child", &parent.GetTransform());
+    child.AddComponent<DestroyParentOnDisable>();
+    child.AddComponent<Recorder>("c");
+    g_trace.clear();
+    E().Destroy(child);
+    EXPECT_EQ(E().ObjectCount(), 0u);
+    EXPECT_EQ(g_trace, (std::vector<std::string>{"p:disable", "c:disable", "p:destroy", "c:destroy"}));
+}
+
 TEST_F(FrameTest, LifecycleHooksFollowActivation) {
     auto& parent = E().CreateObject("parent");
     parent.SetActive(false);

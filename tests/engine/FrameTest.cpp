@@ -115,6 +115,29 @@ TEST_F(FrameTest, AChildWhoseTeardownDestroysItsParentOutsideAFrame) {
     EXPECT_EQ(g_trace, (std::vector<std::string>{"p:disable", "c:disable", "p:destroy", "c:destroy"}));
 }
 
+TEST_F(FrameTest, AnEnableHookThatDestroysAtOnceOutsideAFrame) {
+    // As a scene loaded between frames wakes up, an OnEnable may destroy its own object, a later sibling
+    // or its parent: the activation walk stops at what is gone and goes on with what is left.
+    struct DestroyOnEnable : Component {
+        GameObject* target = nullptr;
+        void OnEnable() override { Engine::Current().Destroy(target ? *target : GetGameObject()); }
+    };
+    enum class Target { Self, Sibling, Parent };
+    for (Target t : {Target::Self, Target::Sibling, Target::Parent}) {
+        auto& root = E().CreateObject("root");
+        root.SetActive(false);
+        auto& a = E().CreateObject("a", &root.GetTransform());
+        auto& b = E().CreateObject("b", &root.GetTransform());
+        b.AddComponent<Recorder>("b");
+        auto& d = a.AddComponent<DestroyOnEnable>();
+        a.AddComponent<Recorder>("a");
+        d.target = t == Target::Self ? nullptr : t == Target::Sibling ? &b : &root;
+        root.SetActive(true);
+        EXPECT_EQ(E().ObjectCount(), t == Target::Parent ? 0u : 2u) << static_cast<int>(t);
+        if (t != Target::Parent) E().Destroy(root);
+    }
+}
+
 TEST_F(FrameTest, LifecycleHooksFollowActivation) {
     auto& parent = E().CreateObject("parent");
     parent.SetActive(false);

@@ -290,7 +290,9 @@ void Engine::ActivateComponent(Component& c) {
     if (c._enabledNow) return;
     c._enabledNow = true;
     for (int h = 0; h < Component::HOOK_COUNT; ++h) Register(c, h);
+    const Handle alive = c.GetHandle();
     CallHook(c, &Component::OnEnable);
+    if (!alive.IsAlive()) return;  // its object was destroyed at once by the hook
     if (!c._started && c._enabledNow) {
         c._started = true;
         _pendingStarts.push_back(c.GetHandle());

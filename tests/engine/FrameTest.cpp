@@ -100,6 +100,44 @@ TEST_F(FrameTest, DestroyWaitsForTheEndOfTheFrame) {
     EXPECT_EQ(out, std::vector<std::string>{"destroy:destruction"});
 }
 
+TEST_F(FrameTest, AChildWhoseTeardownDestroysItsParentOutsideAFrame) {
+    struct DestroyParentOnDisable : Component {
+        void OnDisable() override { Engine::Current().Destroy(GetTransform().Parent()->GetGameObject()); }
+    };
+    auto& parent = E().CreateObject("parent");
+    parent.AddComponent<Recorder>("p");
+    auto& child = E().CreateObject("child", &parent.GetTransform());
+    child.AddComponent<DestroyParentOnDisable>();
+    child.AddComponent<Recorder>("c");
+    g_trace.clear();
+    E().Destroy(child);
+    EXPECT_EQ(E().ObjectCount(), 0u);
+    EXPECT_EQ(g_trace, (std::vector<std::string>{"p:disable", "c:disable", "p:destroy", "c:destroy"}));
+}
+
+TEST_F(FrameTest, AnEnableHookThatDestroysAtOnceOutsideAFrame) {
+    // As a scene loaded between frames wakes up, an OnEnable may destroy its own object, a later sibling
+    // or its parent: the activation walk stops at what is gone and goes on with what is left.
+    struct DestroyOnEnable : Component {
+        GameObject* target = nullptr;
+        void OnEnable() override { Engine::Current().Destroy(target ? *target : GetGameObject()); }
+    };
+    enum class Target { Self, Sibling, Parent };
+    for (Target t : {Target::Self, Target::Sibling, Target::Parent}) {
+        auto& root = E().CreateObject("root");
+        root.SetActive(false);
+        auto& a = E().CreateObject("a", &root.GetTransform());
+        auto& b = E().CreateObject("b", &root.GetTransform());
+        b.AddComponent<Recorder>("b");
+        auto& d = a.AddComponent<DestroyOnEnable>();
+        a.AddComponent<Recorder>("a");
+        d.target = t == Target::Self ? nullptr : t == Target::Sibling ? &b : &root;
+        root.SetActive(true);
+        EXPECT_EQ(E().ObjectCount(), t == Target::Parent ? 0u : 2u) << static_cast<int>(t);
+        if (t != Target::Parent) E().Destroy(root);
+    }
+}
+
 TEST_F(FrameTest, LifecycleHooksFollowActivation) {
     auto& parent = E().CreateObject("parent");
     parent.SetActive(false);
@@ -219,6 +257,34 @@ TEST_F(FrameTest, ATokenOutlivesItsSource) {
     }
     EXPECT_TRUE(token.IsCancellationRequested());
     EXPECT_FALSE(CancellationToken::None().IsCancellationRequested());
+}
+
+TEST_F(FrameTest, TheEngineGoesWhileATaskAwaitsATaskThatWaits) {
+    auto waits = []() -> Task<> { co_await Delay(1000); };
+    [](decltype(waits) inner) -> Task<> { co_await inner(); }(waits).Forget();
+    E().StepFrame();
+    _engine.reset();  // the waiting chain is destroyed with the scheduler, without resuming
+}
+
+TEST_F(FrameTest, ATaskOfAnUnloadedSceneAwaitingAnOutsideTaskDoesNotResume) {
+    constexpr int SCENE = 5;
+    bool outsideDone = false;
+    int resumed = 0;
+    Task<> outside = [](bool* done) -> Task<> {
+        co_await Delay(100);
+        *done = true;
+    }(&outsideDone);
+    E().RunAs({SCENE, {}}, [&] {
+        [](Task<>* awaited, int* r) -> Task<> {
+            co_await *awaited;
+            ++*r;
+        }(&outside, &resumed)
+                                           .Forget();
+    });
+    E().UnloadScene(SCENE);
+    StepSeconds(0.2);
+    EXPECT_TRUE(outsideDone) << "the outside task runs on";
+    EXPECT_EQ(resumed, 0);
 }
 
 TEST_F(FrameTest, AnExceptionInATaskIsLoggedWithItsOriginAndTheLoopGoesOn) {

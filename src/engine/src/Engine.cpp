@@ -205,6 +205,9 @@ void CollectSubtree(GameObject& o, std::vector<Handle>& out) {
 }  // namespace
 
 void Engine::TearDown(GameObject& root) {
+    // Hooks may tear down other objects at once (outside a frame), this subtree's ancestors included:
+    // everything is reached through handles and checked after each hook.
+    const Handle rootHandle = root.GetHandle();
     std::vector<Handle> subtree;
     CollectSubtree(root, subtree);
     for (Handle h : subtree) {
@@ -213,7 +216,7 @@ void Engine::TearDown(GameObject& root) {
         o->_destroyPending = true;
         const bool wasActive = o->_activeInHierarchy;
         o->_activeInHierarchy = false;
-        for (size_t i = 0; i < o->_components.size(); ++i) {
+        for (size_t i = 0; h.IsAlive() && i < o->_components.size(); ++i) {
             Component& c = *o->_components[i];
             _sequences->StopAll(c);
             if (wasActive || c._enabledNow) DeactivateComponent(c);
@@ -222,7 +225,7 @@ void Engine::TearDown(GameObject& root) {
     for (Handle h : subtree) {
         auto* o = static_cast<GameObject*>(h.Get());
         if (!o) continue;
-        for (size_t i = 0; i < o->_components.size(); ++i) {
+        for (size_t i = 0; h.IsAlive() && i < o->_components.size(); ++i) {
             Component& c = *o->_components[i];
             if (c._created) {
                 c._created = false;
@@ -230,7 +233,7 @@ void Engine::TearDown(GameObject& root) {
             }
         }
     }
-    if (!root.GetHandle().IsAlive()) return;
+    if (!rootHandle.IsAlive()) return;
     root._transform.DetachFromParent();
     DeleteTree(root);
 }
@@ -287,7 +290,9 @@ void Engine::ActivateComponent(Component& c) {
     if (c._enabledNow) return;
     c._enabledNow = true;
     for (int h = 0; h < Component::HOOK_COUNT; ++h) Register(c, h);
+    const Handle alive = c.GetHandle();
     CallHook(c, &Component::OnEnable);
+    if (!alive.IsAlive()) return;  // its object was destroyed at once by the hook
     if (!c._started && c._enabledNow) {
         c._started = true;
         _pendingStarts.push_back(c.GetHandle());

@@ -29,8 +29,9 @@ Component& GameObject::AddComponent(std::unique_ptr<Component> component) {
     c._gameObject = this;
     _components.push_back(std::move(component));
     if (_activeInHierarchy) {
+        const Handle self = GetHandle();
         _engine->CreateComponent(c);
-        if (c._enabled && _activeInHierarchy) _engine->ActivateComponent(c);
+        if (self.IsAlive() && c._enabled && _activeInHierarchy) _engine->ActivateComponent(c);
     }
     return c;
 }
@@ -51,29 +52,34 @@ void GameObject::RefreshActive() {
     const bool now = !_staged && !_destroyPending && _activeSelf && parentActive;
     if (now == _activeInHierarchy) return;
     _activeInHierarchy = now;
-    // Hooks may add components or change the hierarchy: walk by index and re-check the state.
+    // Hooks may add components, change the hierarchy or, outside a frame, destroy objects at once (this
+    // one included): walk by index, re-check the state and whether this object is still there.
+    const Handle self = GetHandle();
     if (now) {
         for (size_t i = 0; i < _components.size() && _activeInHierarchy; ++i) {
             Component& c = *_components[i];
             _engine->CreateComponent(c);
+            if (!self.IsAlive()) return;
             if (c._enabled && _activeInHierarchy) _engine->ActivateComponent(c);
+            if (!self.IsAlive()) return;
         }
     } else {
         for (size_t i = 0; i < _components.size() && !_activeInHierarchy; ++i) {
             Component& c = *_components[i];
             _engine->Sequences().StopAll(c);
             _engine->DeactivateComponent(c);
+            if (!self.IsAlive()) return;
         }
     }
-    // Hooks may re-parent children: walk a copy, kept on one shared stack so that activating and
-    // deactivating pooled objects does not allocate once the stack has grown.
-    static std::vector<Transform*> stack;
+    // Hooks may re-parent or destroy children: walk a copy of handles, kept on one shared stack so that
+    // activating and deactivating pooled objects does not allocate once the stack has grown.
+    static std::vector<Handle> stack;
     const size_t base = stack.size();
-    stack.insert(stack.end(), _transform.Children().begin(), _transform.Children().end());
+    for (Transform* child : _transform.Children()) stack.push_back(child->GetGameObject().GetHandle());
     const size_t end = stack.size();
-    for (size_t i = base; i < end; ++i) {
-        Transform* child = stack[i];
-        if (child->Parent() == &_transform) child->GetGameObject().RefreshActive();
+    for (size_t i = base; i < end && self.IsAlive(); ++i) {
+        auto* child = static_cast<GameObject*>(stack[i].Get());
+        if (child && child->_transform.Parent() == &_transform) child->RefreshActive();
     }
     stack.resize(base);
 }

@@ -96,8 +96,8 @@ TaskScheduler::~TaskScheduler() {
             _waits[i].handle.destroy();
             continue;
         }
+        p->waitId = 0;  // the waiting promise, not its root: the scheduler is going, it must not be asked
         while (p->parent) p = p->parent;
-        p->waitId = 0;
         if (p->detached) p->self.destroy();
     }
 }
@@ -146,10 +146,21 @@ void TaskScheduler::ResumeDue() {
 void TaskScheduler::DestroySceneTasks(int sceneId) {
     for (size_t i = 0; i < _waits.size(); ++i) {
         Wait& w = _waits[i];
-        if (w.dead || !w.promise || w.promise->context.sceneId != sceneId) continue;
-        w.dead = true;
+        if (w.dead || !w.promise) continue;
         detail::TaskPromiseBase* root = w.promise;
-        root->waitId = 0;
+        if (w.promise->context.sceneId != sceneId) {
+            // A task of the scene may be awaiting a task from elsewhere (started by another scene's
+            // object and held there): that one runs on, unlinked, and the scene's part of the chain goes.
+            detail::TaskPromiseBase* below = w.promise;
+            while (below->parent && below->parent->context.sceneId != sceneId) below = below->parent;
+            if (!below->parent) continue;
+            root = below->parent;
+            below->parent = nullptr;
+            below->continuation = {};
+        } else {
+            w.dead = true;
+            root->waitId = 0;
+        }
         while (root->parent) root = root->parent;
         // A detached chain owns itself: destroying its root destroys every awaited child with it.
         // A chain whose root Task object is held elsewhere stays suspended until that object goes.

@@ -1,5 +1,7 @@
 #include "frame/GameProcess.h"
 
+#include "settings/GameSettings.h"
+
 #include <algorithm>
 #include <stdexcept>
 
@@ -225,6 +227,15 @@ void GameProcess::SaveRoomData() {
             rooms.emplace_back(room->RoomType(), room->GetRoomData());
     }
     if (!_dataManager) return;
+    // A level that ran on the built-in configuration (the asset did not load) saves nothing: its prices
+    // and balance are not the designer's and would stay in the player's save for good.
+    if (const auto* settings = Services::Data::GameSettings::GameSettings::Instance();
+        settings && !settings->LoadErrors().empty()) {
+        engine::log::Error(
+            "[GameProcess] '{}': the configuration did not load; the level's rooms and money are not saved",
+            GetGameObject().Path());
+        return;
+    }
 
     if (!rooms.empty()) SaveRooms(rooms);
     // The balance, once the player was initialised.

@@ -26,7 +26,9 @@ void LoadGameOrTutorScene::OnStart() {
     Services::Data::DataManager dataManager;
     const bool isTutorialCompleted = dataManager.LevelTutorial.IsTutorialCompleted();
     if (!settings->GameProcessConfig().IsShowTutorial()) {
-        dataManager.LevelTutorial.GameTutorialCompleted();
+        // On the built-in configuration (the asset did not load) the tutorial's switch is not the
+        // designer's: the player's tutorial flag is left as it is.
+        if (settings->LoadErrors().empty()) dataManager.LevelTutorial.GameTutorialCompleted();
         loader->LoadSceneAsync(scenes->GetNextScene());
     } else if (!isTutorialCompleted) {
         loader->LoadSceneAsync(GAME_TUTOR_SCENE);

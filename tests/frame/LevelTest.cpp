@@ -213,6 +213,20 @@ TEST_F(LevelTest, ANewGameSavesTheDefaultRecordsOfTheConfiguredPriceRule) {
                                          DEFAULTS + R"(,"3":)" + DEFAULTS + "}}");
 }
 
+TEST_F(LevelTest, ALevelOnTheBuiltInConfigurationSavesNothing) {
+    // The asset does not load: the level runs on the creation-time values, whose prices and balance must
+    // not land in the player's save.
+    Store().SetInt("PlayerBank", 77);
+    Store().Save();
+    MakeSingletons(WriteFile("broken.json", R"({"GameProcessConfig": {"_isShowTutorial": 1}})"));
+    engine::LogCapture log;
+    Load("Level1");
+    LeaveLevel();
+    EXPECT_TRUE(log.Contains("the configuration did not load; the level's rooms and money are not saved"));
+    EXPECT_EQ(Committed("PlayerBank"), "77");
+    EXPECT_FALSE(Committed("RoomData").has_value());
+}
+
 TEST_F(LevelTest, RoomsWhoseSavedRecordsCannotBeLoadedStartFromTheDefaultsAndTheLevelRuns) {
     const std::string broken = R"({"Slots":{"0":[{"Level":0,"ID":0)";  // cut off mid-document
     const std::string wrongForm = R"({"Slots":{"0":"six slots"}})";

@@ -76,7 +76,7 @@ TEST(Camera, RightIsRightAndUpIsUpForAnyPose) {
 }
 
 TEST(Camera, MatchesAnEngineTransformLookingAtAPoint) {
-    auto dir = testutil::FreshTempDir("frontend");
+    testing_support::TempDir dir;
     engine::EngineOptions o;
     o.prefsFile = dir / "prefs.sqlite";
     engine::Engine e(o);
@@ -91,7 +91,6 @@ TEST(Camera, MatchesAnEngineTransformLookingAtAPoint) {
     EXPECT_GT(WorldToScreen(pose, screen, {3.0f, 0.0f, 0.0f}).pixel.x, 640.0f);
     EXPECT_LT(WorldToScreen(pose, screen, {-3.0f, 0.0f, 0.0f}).pixel.x, 640.0f);
     EXPECT_NEAR(WorldToScreen(pose, screen, {0.0f, 0.0f, 0.0f}).pixel.x, 640.0f, 0.01f);
-    std::filesystem::remove_all(dir);
 }
 
 // ------------------------------------------------------------------------------------------ meshes
@@ -520,7 +519,7 @@ class ScriptedDemo : public DemoScene {
 
 TEST(RunWindow, FeedsTheEngineClicksButtonsAndWritesTheScreenshot) {
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    auto dir = testutil::FreshTempDir("frontend");
+    testing_support::TempDir dir;
     engine::EngineOptions o;
     o.prefsFile = dir / "prefs.sqlite";
     engine::Engine e(o);
@@ -558,7 +557,6 @@ TEST(RunWindow, FeedsTheEngineClicksButtonsAndWritesTheScreenshot) {
     EXPECT_EQ(touch.PrimaryPress().Actuation(), 1.0f);
     EXPECT_EQ(engine::InputSystem::GetGamepad().LeftStick().Value(), glm::vec2(0, 1));
     engine::InputSystem::Reset();
-    std::filesystem::remove_all(dir);
 }
 
 }  // namespace

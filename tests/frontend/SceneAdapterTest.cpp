@@ -256,7 +256,7 @@ namespace {
 
 TEST(RealScene, TheDemoSceneOfTheAssetsIsDrawn) {
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    auto dir = testutil::FreshTempDir("frontend");
+    testing_support::TempDir dir;
     engine::EngineOptions o;
     o.prefsFile = dir / "prefs.sqlite";
     o.assetRoot = KG_ASSET_DIR;
@@ -291,7 +291,6 @@ TEST(RealScene, TheDemoSceneOfTheAssetsIsDrawn) {
             std::abs(int(png[i * 3]) - int(png[0])) + std::abs(int(png[i * 3 + 1]) - int(png[1])) > 30;
     stbi_image_free(png);
     EXPECT_GT(differing, width * height / 4);
-    std::filesystem::remove_all(dir);
 }
 
 }  // namespace

@@ -214,12 +214,11 @@ void Engine::TearDown(GameObject& root) {
         auto* o = static_cast<GameObject*>(h.Get());
         if (!o) continue;
         o->_destroyPending = true;
-        const bool wasActive = o->_activeInHierarchy;
         o->_activeInHierarchy = false;
         for (size_t i = 0; h.IsAlive() && i < o->_components.size(); ++i) {
             Component& c = *o->_components[i];
             _sequences->StopAll(c);
-            if (wasActive || c._enabledNow) DeactivateComponent(c);
+            DeactivateComponent(c);  // only components enabled now get OnDisable
         }
     }
     for (Handle h : subtree) {

@@ -87,9 +87,13 @@ bool NavMeshAgent::Warp(const glm::vec3& point) {
     return true;
 }
 
-bool NavMeshAgent::IsOnNavMesh() const {
+std::optional<NavAgentState> NavMeshAgent::State() const {
     NavCrowd* crowd = NavigationSystem::Get().Crowd();
-    auto s = crowd ? crowd->State(_handle) : std::nullopt;
+    return crowd ? crowd->State(_handle) : std::nullopt;
+}
+
+bool NavMeshAgent::IsOnNavMesh() const {
+    const auto s = State();
     return s && s->onMesh;
 }
 
@@ -98,27 +102,23 @@ bool NavMeshAgent::HasDestination() const {
 }
 
 std::optional<glm::vec3> NavMeshAgent::Destination() const {
-    NavCrowd* crowd = NavigationSystem::Get().Crowd();
-    auto s = crowd ? crowd->State(_handle) : std::nullopt;
+    const auto s = State();
     if (!s || !s->hasDestination) return std::nullopt;
     return s->destination;
 }
 
 bool NavMeshAgent::Arrived() const {
-    NavCrowd* crowd = NavigationSystem::Get().Crowd();
-    auto s = crowd ? crowd->State(_handle) : std::nullopt;
+    const auto s = State();
     return s && s->hasDestination && s->arrived;
 }
 
 glm::vec3 NavMeshAgent::Velocity() const {
-    NavCrowd* crowd = NavigationSystem::Get().Crowd();
-    auto s = crowd ? crowd->State(_handle) : std::nullopt;
+    const auto s = State();
     return s ? s->velocity : glm::vec3(0.0f);
 }
 
 float NavMeshAgent::RemainingGroundDistance() const {
-    NavCrowd* crowd = NavigationSystem::Get().Crowd();
-    auto s = crowd ? crowd->State(_handle) : std::nullopt;
+    const auto s = State();
     return s && s->hasDestination ? GroundDistance(s->position, s->destination) : 0.0f;
 }
 

@@ -81,6 +81,7 @@ class NavMeshAgent : public Component {
   private:
     friend class NavigationSystem;
     NavAgentParams Params() const;
+    std::optional<NavAgentState> State() const;  // none while the agent is not in a crowd
     NavAgentHandle _handle;
 };
 

@@ -10,13 +10,14 @@
 
 #include "data/PreferenceAccess.h"
 #include "engine/Log.h"
+#include "settings/ConstPrm.h"
 
 namespace Services::Data::Player::Analytics {
 namespace {
 
 using Json = nlohmann::ordered_json;
 
-constexpr const char* GAME_DATA = "AnalyticsGameData";  // same value as ConstPrm::Analitycs::GAME_DATA
+using ConstPrm::Analitycs::GAME_DATA;
 
 // The shortest decimal that reads back as the same float (0.1f is written 0.1, not 0.10000000149011612).
 // Parsed with from_chars, which ignores the C locale.

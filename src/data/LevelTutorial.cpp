@@ -1,12 +1,12 @@
 #include "data/LevelTutorial.h"
 
 #include "data/PreferenceAccess.h"
+#include "settings/ConstPrm.h"
 
 namespace Services::Data::Player {
 namespace {
-// Same values as ConstPrm::PrefsKey::SHOW_GAME_TUTORIAL and GAME_TUTORIAL_STARTED.
-constexpr const char* SHOW_GAME_TUTORIAL = "ShowGameTutorial";
-constexpr const char* GAME_TUTORIAL_STARTED = "GameTutorialStarted";
+using ConstPrm::PrefsKey::GAME_TUTORIAL_STARTED;
+using ConstPrm::PrefsKey::SHOW_GAME_TUTORIAL;
 }  // namespace
 
 void LevelTutorial::GameTutorialCompleted() {

@@ -1,10 +1,11 @@
 #include "data/PlayerBank.h"
 
 #include "data/PreferenceAccess.h"
+#include "settings/ConstPrm.h"
 
 namespace Services::Data::Player {
 namespace {
-constexpr const char* PLAYER_BANK = "PlayerBank";  // same value as ConstPrm::PrefsKey::PLAYER_BANK
+using ConstPrm::PrefsKey::PLAYER_BANK;
 }
 
 int PlayerBank::GetAmountMoney(int defaultSum) const {

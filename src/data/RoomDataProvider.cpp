@@ -11,6 +11,7 @@
 
 #include "data/PreferenceAccess.h"
 #include "engine/Log.h"
+#include "settings/ConstPrm.h"
 
 namespace Services::Data::Player {
 namespace {
@@ -20,9 +21,8 @@ using RoomInfo::InteractionSlotData;
 using RoomInfo::SlotState;
 using Json = nlohmann::ordered_json;
 
-// Same values as ConstPrm::PrefsKey::ROOM_DATA and SAVE_ROOM_DATA_EXIST_KEY.
-constexpr const char* ROOM_DATA = "RoomData";
-constexpr const char* SAVE_ROOM_DATA_EXIST_KEY = "SaveRoomDataExist";
+using ConstPrm::PrefsKey::ROOM_DATA;
+using ConstPrm::PrefsKey::SAVE_ROOM_DATA_EXIST_KEY;
 // The name of the room-type enumeration as the "not found" error gives it.
 constexpr const char* ROOM_TYPE_NAME = "LevelEnvironment.Room.VisitRoomType";
 

@@ -171,4 +171,10 @@ void UiSystem::OnAfterFrameHooks(float) {
     UpdateTriggerAreas();
 }
 
+bool UiSystem::Cancel() {
+    if (!CancelEvent.HasSubscribers()) return false;
+    CancelEvent.Raise();
+    return true;
+}
+
 }  // namespace engine

@@ -57,6 +57,9 @@ class UiSystem final : public EngineSystem {
     // one (or with a button that cannot be clicked) blocks the press. Within a canvas, later siblings
     // and children are on top. Null when nothing takes it.
     Button* ButtonAt(const glm::vec2& screenPoint) const;
+    // The topmost raycast target under `screenPoint` on the screen-space canvases (what ButtonAt starts
+    // from), or null: a press there lands on the UI, not on the play area.
+    GameObject* RaycastTargetAt(const glm::vec2& screenPoint) const;
     // Clicks ButtonAt(screenPoint); returns whether a button was clicked.
     bool ClickAt(const glm::vec2& screenPoint);
 

@@ -107,7 +107,7 @@ TEST(GameWindow, ScreensAreDrawnClickedAndAWonLevelContinues) {
         return stick && stick->GetComponent<engine::Image>()->Enabled();
     };
     int levelTwoAt = 0;
-    constexpr int MAX_FRAMES = 3000;
+    constexpr int MAX_FRAMES = 900;  // 15 game seconds; the count-up takes about 2
     game.beforeFrame = [&](int frame) {
         const glm::vec2 gear = WindowCentre(e, "SettingsButton", size.y);
         auto push = [](SDL_Event ev) { SDL_PushEvent(&ev); };
@@ -175,6 +175,7 @@ TEST(GameWindow, ScreensAreDrawnClickedAndAWonLevelContinues) {
     w.hidden = true;
     w.vsync = false;
     w.maxFps = 0.0;
+    w.frameStep = 1.0 / 60.0;  // every frame one game frame, however long it takes to draw
     w.source = &game;
     const int rc = frontend::RunWindow(e, w);
     if (rc != 0 && frames == 0) GTEST_SKIP() << "no window here";

@@ -137,7 +137,13 @@ TEST(GameWindow, ScreensAreDrawnClickedAndAWonLevelContinues) {
                 push(MouseButton(SDL_MOUSEBUTTONDOWN, {270, 700}));
                 break;
             case 21:
-                if (stickShown()) see("stick under a press in the play area", frame);
+                if (stickShown()) {
+                    // Centred under the pointer (window pixels, y down) on this portrait window.
+                    const auto* stick = e.FindObjectOfType<Core::Input::VirtualStick>();
+                    const glm::vec2 c = stick->GetComponent<engine::UiRect>()->ScreenRect().Center();
+                    if (glm::length(glm::vec2(c.x, float(size.y) - c.y) - glm::vec2(270, 700)) < 1.0f)
+                        see("stick under a press in the play area", frame);
+                }
                 push(MouseButton(SDL_MOUSEBUTTONUP, {270, 700}));
                 break;
             case 24:

@@ -80,6 +80,7 @@ int RunWindow(engine::Engine& engine, const WindowOptions& options) {
                 if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_ESCAPE) running = false;
                 input.Handle(e, windowSize);
             });
+            if (options.stopRequested && options.stopRequested()) running = false;
             input.EndEvents();
             for (std::uint64_t id : clicks) source.OnButtonClick(id);
             clicks.clear();

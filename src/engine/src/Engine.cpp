@@ -475,6 +475,13 @@ void Engine::UnloadScene(int sceneId) {
     _tasks->DestroySceneTasks(sceneId);
 }
 
+std::vector<LoadError> Engine::CheckSceneSettings(const nlohmann::json& settings, const std::string& file) const {
+    std::vector<LoadError> errors;
+    for (const auto& s : _systems)
+        for (LoadError& e : s->CheckSceneSettings(settings, file)) errors.push_back(std::move(e));
+    return errors;
+}
+
 void Engine::NotifySceneLoaded(int sceneId, const nlohmann::json& settings) {
     for (auto& s : _systems) s->OnSceneLoaded(sceneId, settings);
 }

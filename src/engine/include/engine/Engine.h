@@ -176,6 +176,8 @@ class Engine {
     void SetActiveSceneId(int id) { _activeSceneId = id; }
     // Destroys every root object of the scene now, then the scene's tasks.
     void UnloadScene(int sceneId);
+    // Every system's complaints about a scene's "settings" (file and path named), before it loads.
+    std::vector<LoadError> CheckSceneSettings(const nlohmann::json& settings, const std::string& file) const;
     void NotifySceneLoaded(int sceneId, const nlohmann::json& settings);
 
   private:

@@ -49,6 +49,7 @@ void InteractionRoom::Init(std::vector<InteractionSlotData> interactionObjectInf
                              "ignored",
                              GetGameObject().Path(), interactionObjectInfo.size(), _interactionSlots.size());
     const size_t count = std::min(interactionObjectInfo.size(), _interactionSlots.size());
+    _initializedSlotCount = count;
     for (size_t i = 0; i < count; ++i) {
         AbstractRoomInteractionSlot* slot = _interactionSlots[i];
         if (!slot) {
@@ -89,9 +90,12 @@ void InteractionRoom::OnSlotBuyHandler(AbstractRoomInteractionSlot& slot) {
 }
 
 void InteractionRoom::OpenNextSltForPurchase() {
-    for (AbstractRoomInteractionSlot* slot : _interactionSlots) {
+    for (size_t i = 0; i < _interactionSlots.size(); ++i) {
+        AbstractRoomInteractionSlot* slot = _interactionSlots[i];
         if (!slot || slot->IsActive()) continue;
-        if (auto* purchasable = dynamic_cast<IPurchasable*>(slot)) purchasable->OpenForPurchase();
+        // A slot without a record has no price: it stays as the scene built it.
+        auto* purchasable = dynamic_cast<IPurchasable*>(slot);
+        if (purchasable && i < _initializedSlotCount) purchasable->OpenForPurchase();
         return;
     }
 }

@@ -8,9 +8,9 @@
 // waiting. Every slot is performed every frame.
 //
 // Init sets up slot i from saved record i, over the records: slots beyond the last record stay as the
-// scene built them (never available). A room given more records than it has slots sets up the slots it
-// has and logs a warning. Buying a slot makes it work, opens the lowest-index slot that does not work
-// yet for purchase and raises OpenSlotEvent.
+// scene built them (never available, never opened for purchase: they have no price). A room given more
+// records than it has slots sets up the slots it has and logs a warning. Buying a slot makes it work,
+// opens the lowest-index slot that does not work yet for purchase and raises OpenSlotEvent.
 #pragma once
 
 #include <deque>
@@ -98,6 +98,7 @@ class InteractionRoom : public engine::Component, public IRoom, public ISaveRoom
     std::deque<IChild*> _childrenQueue;        // first in, first out
     engine::Event<InteractionRoom&> _openSlotEvent;
     bool _isInitialized = false;
+    size_t _initializedSlotCount = 0;  // slots 0 .. count-1 were set up from a record
 };
 
 }  // namespace LevelEnvironment::Room

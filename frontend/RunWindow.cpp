@@ -89,6 +89,7 @@ int RunWindow(engine::Engine& engine, const WindowOptions& options) {
                     running = false;
                 input.Handle(e, windowSize);
             });
+            if (options.stopRequested && options.stopRequested()) running = false;
             input.EndEvents();
             for (std::uint64_t id : clicks) source.OnButtonClick(id);
             clicks.clear();

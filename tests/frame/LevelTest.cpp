@@ -13,6 +13,7 @@
 #include "frame/GameProcess.h"
 #include "frame/StarterGame.h"
 #include "rooms/InteractionSlot.h"
+#include "rooms/SlotPayZone.h"
 #include "support/GameFixture.h"
 
 using namespace Services::Events;

@@ -78,6 +78,8 @@ class InteractionRoom : public engine::Component, public IRoom, public ISaveRoom
     const std::vector<AbstractRoomInteractionSlot*>& InteractionSlots() const { return _interactionSlots; }
     const std::deque<IChild*>& ChildrenQueue() const { return _childrenQueue; }
     GatheringPoint* GetGatheringPoint() const { return _gatheringPoint; }
+    // The head of the waiting line (the room itself when none is set); it faces the slots.
+    engine::Transform& QueueOrigin() const;
 
   private:
     void SetupInteractionSlot(AbstractRoomInteractionSlot& slot, const InteractionSlotData& record);
@@ -86,7 +88,6 @@ class InteractionRoom : public engine::Component, public IRoom, public ISaveRoom
     void TryPerform();
     bool IsChildReady() const;
     glm::vec3 GetRandomPosition(IChild& child) const;
-    engine::Transform& QueueOrigin() const;
 
     int _enterRoomCount = 0;                            // children ever added; never reset
     VisitRoomType _roomType = VisitRoomType::BATHROOM;  // designer-set

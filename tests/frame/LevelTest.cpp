@@ -12,6 +12,7 @@
 #include "frame/GameEvents.h"
 #include "frame/GameProcess.h"
 #include "frame/StarterGame.h"
+#include "rooms/HierarchicalInteractionSlot.h"
 #include "rooms/InteractionSlot.h"
 #include "rooms/SlotPayZone.h"
 #include "support/GameFixture.h"
@@ -330,4 +331,51 @@ TEST_F(LevelTest, ALevelWithoutItsSingletonsSaysWhatIsMissingAndDoesNotStart) {
         log.Contains("missing SceneDataManager (the start scene makes it); the level does not start"));
     LeaveLevel();
     EXPECT_FALSE(Committed("RoomData"));
+}
+
+TEST_F(LevelTest, TheLastPurchaseCompletesTheLevelOnceAndItsTeardownSavesTheBalanceAndTheDefaults) {
+    // A returning player had bought a few slots: the level starts from them.
+    const std::string bought = R"([{"Level":0,"ID":0,"Price":10,"CurrentState":2},)"
+                               R"({"Level":0,"ID":1,"Price":10,"CurrentState":2},)"
+                               R"({"Level":0,"ID":2,"Price":20,"CurrentState":1},)"
+                               R"({"Level":0,"ID":3,"Price":30,"CurrentState":0},)"
+                               R"({"Level":0,"ID":4,"Price":40,"CurrentState":0},)"
+                               R"({"Level":0,"ID":5,"Price":50,"CurrentState":0}])";
+    Store().SetString("RoomData", R"({"Slots":{"0":)" + bought + R"(,"1":)" + bought + R"(,"2":)" + bought +
+                                      R"(,"3":)" + bought + "}}");
+    Store().SetInt("SaveRoomDataExist", 1);
+    Store().SetInt("PlayerBank", 33);
+    Store().Save();
+    MakeSingletons();
+    Load("Level1");
+    BusLog bus(process);
+    const auto& rooms = process->Rooms();
+    ASSERT_EQ(rooms.size(), 4u);
+
+    // Every slot for sale is bought through its pay zone, room by room.
+    auto payZone = [](LevelEnvironment::Room::AbstractRoomInteractionSlot* slot) {
+        if (auto* single = dynamic_cast<LevelEnvironment::Room::InteractionSlot*>(slot)) return single->PayZone();
+        return dynamic_cast<LevelEnvironment::Room::HierarchicalInteractionSlot*>(slot)->PayZone();
+    };
+    int purchases = 0;
+    for (size_t r = 0; r < rooms.size(); ++r) {
+        for (size_t i = 2; i < 6; ++i) {
+            EXPECT_TRUE(bus.events.empty()) << "completed before room " << r << " slot " << i << " was bought";
+            LevelEnvironment::Room::SlotPayZone* zone = payZone(rooms[r]->InteractionSlots()[i]);
+            ASSERT_TRUE(zone->GetGameObject().ActiveSelf());
+            zone->TryAddMoney(zone->Cost());
+            ++purchases;
+        }
+    }
+    EXPECT_EQ(purchases, 16);
+    EXPECT_EQ(bus.events, (std::vector<std::string>{"GameCompleted stopped", "SaveMoney 0 20 stopped"}));
+    EXPECT_TRUE(process->IsLevelCompleted());
+    EXPECT_EQ(Store().GetInt("NextSceneName", -1), 1);
+
+    // The next level starts as a new location; the balance is kept.
+    LeaveLevel();
+    EXPECT_EQ(Committed("RoomData"), R"({"Slots":{"0":)" + DEFAULTS + R"(,"1":)" + DEFAULTS + R"(,"2":)" +
+                                         DEFAULTS + R"(,"3":)" + DEFAULTS + "}}");
+    EXPECT_EQ(Committed("PlayerBank"), "33");
+    EXPECT_EQ(Committed("NextSceneName"), "1");
 }

@@ -65,11 +65,13 @@ void HierarchicalInteractionSlot::AddChildToPerform(IChild* child) {
 }
 
 void HierarchicalInteractionSlot::Perform() {
-    // A place's portion can complete its child's task, which removes the job from the list.
-    const std::vector<ChildJob> jobs = _jobs;
-    for (const ChildJob& job : jobs)
-        if (std::any_of(_jobs.begin(), _jobs.end(), [&](const ChildJob& j) { return j.Slot == job.Slot; }))
-            job.Slot->Perform();
+    // A place's portion can complete its child's task, which removes that place's job (and only that
+    // one) from the list: the walk then stays at the same index.
+    for (size_t i = 0; i < _jobs.size();) {
+        InnerInteractionSlot* place = _jobs[i].Slot;
+        place->Perform();
+        if (i < _jobs.size() && _jobs[i].Slot == place) ++i;
+    }
 }
 
 void HierarchicalInteractionSlot::OnCompletedTaskHandler(InnerInteractionSlot& completedSlot) {

@@ -15,6 +15,7 @@
 #include "items/FoodDistributionController.h"
 #include "items/MoneyFactory.h"
 #include "lobby/ChildrenReceptionArea.h"
+#include "lobby/ChildrenReturnArea.h"
 #include "settings/ConstPrm.h"
 
 namespace Gameplay {
@@ -35,6 +36,7 @@ void GameProcess::Reflect(engine::ComponentType<GameProcess>& t) {
     t.Field("_player", &GameProcess::_player)
         .Field("_virtualGamepad", &GameProcess::_virtualGamepad)
         .Field("_receptionArea", &GameProcess::_receptionArea)
+        .Field("_returnArea", &GameProcess::_returnArea)
         .Field("_rooms", &GameProcess::_rooms)
         .Field("_foodController", &GameProcess::_foodController);
 }
@@ -85,9 +87,8 @@ void GameProcess::Init(const Services::Data::GameSettings::GameProcessConfig& co
     // 7. The reception area (after the spawner has subscribed to its requests).
     if (IsLinked(_receptionArea, "ChildrenReceptionArea")) _receptionArea->Init(_config.ReceptionSettings());
 
-    // 8. The return area: _returnArea->Init(_moneyFactory).
-    if (IsLinked(_returnArea, "ChildrenReturnArea")) {
-    }
+    // 8. The return area, which also initialises its cash box.
+    if (IsLinked(_returnArea, "ChildrenReturnArea")) _returnArea->Init(*_moneyFactory);
 
     // 9. The food point.
     if (IsLinked(_foodController, "FoodDistributionController"))
@@ -175,9 +176,7 @@ void GameProcess::OnFrame() {
     if (_entityManager) _entityManager->OnUpdate();
     for (InteractionRoom* room : _rooms)
         if (room) room->OnUpdate();
-    // _returnArea->OnUpdate().
-    if (_returnArea) {
-    }
+    if (_returnArea) _returnArea->OnUpdate();
 }
 
 void GameProcess::OnPhysicsTick() {
@@ -201,9 +200,7 @@ void GameProcess::Clear() {
     if (_characterSpawner) {
     }
     if (_receptionArea) _receptionArea->Clear();
-    // _returnArea->Clear().
-    if (_returnArea) {
-    }
+    if (_returnArea) _returnArea->Clear();
     if (_entityManager) _entityManager->Clear();
 }
 

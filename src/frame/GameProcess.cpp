@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "characters/parents/CharacterSpawner.h"
 #include "characters/player/PlayerController.h"
 #include "data/PreferenceAccess.h"
 #include "data/RoomDataProvider.h"
@@ -35,6 +36,7 @@ GameProcess::~GameProcess() = default;
 void GameProcess::Reflect(engine::ComponentType<GameProcess>& t) {
     t.Field("_player", &GameProcess::_player)
         .Field("_virtualGamepad", &GameProcess::_virtualGamepad)
+        .Field("_characterSpawner", &GameProcess::_characterSpawner)
         .Field("_receptionArea", &GameProcess::_receptionArea)
         .Field("_returnArea", &GameProcess::_returnArea)
         .Field("_rooms", &GameProcess::_rooms)
@@ -74,10 +76,9 @@ void GameProcess::Init(const Services::Data::GameSettings::GameProcessConfig& co
         _virtualGamepad->Init(std::make_shared<Core::Input::TouchControls>());
     }
 
-    // 5. The character spawner: _characterSpawner->Init(_config.CharacterSettings(), _receptionArea,
-    //    _returnArea).
-    if (IsLinked(_characterSpawner, "CharacterSpawner")) {
-    }
+    // 5. The character spawner (subscribes to the reception's requests before the reception starts).
+    if (IsLinked(_characterSpawner, "CharacterSpawner"))
+        _characterSpawner->Init(_config.CharacterSettings(), _receptionArea, _returnArea);
 
     // 6. The money factory, from the configured coin template, its pool under this object.
     _moneyFactory = std::make_unique<LevelEnvironment::GameItems::Money::MoneyFactory>(
@@ -151,9 +152,7 @@ void GameProcess::InitPlayer(const Services::Data::GameSettings::GameProcessConf
 }
 
 void GameProcess::PostInit() {
-    // _characterSpawner->SpawnRun().
-    if (_characterSpawner) {
-    }
+    if (_characterSpawner) _characterSpawner->SpawnRun();
 }
 
 // ------------------------------------------------------------------ running
@@ -196,9 +195,7 @@ void GameProcess::Clear() {
     SaveRoomData();
 
     // 2. Stop what runs on its own, then drop the registered tick entities.
-    // _characterSpawner->Clear().
-    if (_characterSpawner) {
-    }
+    if (_characterSpawner) _characterSpawner->Clear();
     if (_receptionArea) _receptionArea->Clear();
     if (_returnArea) _returnArea->Clear();
     if (_entityManager) _entityManager->Clear();

@@ -12,7 +12,7 @@ class IParentAgent {
   public:
     virtual ~IParentAgent() = default;
 
-    virtual Children::IChild* CurrentChild() const = 0;  // may be none
+    virtual Gameplay::Characters::Children::IChild* CurrentChild() const = 0;  // may be none
     virtual ILeader& CurrentLeader() = 0;                // the parent itself
     virtual engine::Transform& MyTransform() const = 0;
     virtual glm::vec3 HomePosition() const = 0;

@@ -24,14 +24,14 @@ engine::Task<> ParentBackToHomeState::StartBackToHomeAsync(engine::CancellationT
     }
     _engine.Stop();
 
-    Children::IChild* child = _agent.CurrentChild();
+    Gameplay::Characters::Children::IChild* child = _agent.CurrentChild();
     if (!child) co_return;  // never sent here without one: the wait state checks
     child->FollowLeader(_agent.CurrentLeader());
     while (!token.IsCancellationRequested() &&
            SqrDistanceTo(child->MyTransform().Position()) > MIN_DIST_TO_MY_CHILD) {
         // The call found the child still walking to its waiting place and was ignored: call again now
         // that it waits.
-        if (child->Status() == Children::ChildStatus::WAIT) child->FollowLeader(_agent.CurrentLeader());
+        if (child->Status() == Gameplay::Characters::Children::ChildStatus::WAIT) child->FollowLeader(_agent.CurrentLeader());
         co_await engine::Yield();
     }
     if (token.IsCancellationRequested()) co_return;

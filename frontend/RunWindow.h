@@ -1,12 +1,9 @@
 // The game window's main loop, for app/: opens the window, then each frame polls the window's events
 // (mouse and fingers become touches, keys and controllers the stick, UI buttons click), steps the engine
 // by the real frame time (or by a fixed step), gathers the picture, draws it and swaps. Closing the
-<<<<<<< HEAD
-// window, SIGINT or SIGTERM, the game asking to quit, and Escape where the scene does not answer it (a
-// level opens its settings panel) end the loop; the engine then gets Quit(), so the scene is torn down
-=======
-// window, Escape or stopRequested end the loop; the engine then gets Quit(), so the scene is torn down
->>>>>>> rel
+// window, a stop request (SIGINT, SIGTERM, SIGHUP), the game asking to quit, and Escape where the scene
+// does not answer it (a level opens its settings panel) end the loop; the engine then gets Quit(), so
+// the scene is torn down
 // and the saved game committed.
 //
 // The screenshot and the automatic close count drawn frames, never wall time: a slow or loaded machine

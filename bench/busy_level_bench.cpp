@@ -63,22 +63,22 @@ class BusyLevel {
         ordered_json level = Read(assets / "scenes/Level1.json");
         level["settings"]["navigation"]["maxCrowdAgents"] = characters + 64;
         for (auto& object : level["objects"]) {
-            if (object["name"] == "Environment")
+            if (object.value("name", "") == "Environment")
                 for (auto& part : object["children"])
-                    if (part["name"] == "Floor")
+                    if (part.value("name", "") == "Floor")
                         for (auto& c : part["components"])
                             if (c["type"] == "NavMeshFloor" || c["type"] == "ShapeRenderer") {
                                 c["fields"]["size"] = {48, 0.2, 130};
                                 c["fields"][c["type"] == "NavMeshFloor" ? "center" : "offset"] = {0, -0.1, -34};
                             }
-            if (object["name"] == "Lobby")
+            if (object.value("name", "") == "Lobby")
                 for (auto& part : object["children"]) {
-                    if (part["name"] == "SpawnPoints") {
+                    if (part.value("name", "") == "SpawnPoints") {
                         part["position"] = {-18, 0, -90};
                         for (auto& c : part["components"])
                             if (c["type"] == "CharacterSpawner") c["fields"]["_spawnPositionStep"] = 4;
                     }
-                    if (part["name"] == "Reception")
+                    if (part.value("name", "") == "Reception")
                         for (auto& c : part["components"])
                             if (c["type"] == "ChildrenReceptionArea") c["fields"]["_isSingleSpawn"] = true;
                 }

@@ -174,6 +174,9 @@ TEST_F(ParentTest, AParentCallsAChildAgainThatIgnoredTheFirstCall) {
 }
 
 TEST_F(ParentTest, DeferredActionsComeOneUpdateLaterAndNotAfterAClear) {
+    // A wait time under one second shows the bubble as the wait starts.
+    EXPECT_TRUE(Bubble(MakeParent({-5, 0, 0}, 0.5f)).ActiveSelf());
+
     ParentController& parent = MakeParent({0, 0, 0});
     parent.ReturnForChildWithDelay(*area, 2.0f);
     parent.Clear();

@@ -36,9 +36,10 @@ TEST_F(FactoryTest, AParentIsHandedOutAtTheSpawnPointAndReusedWithANewHome) {
     EXPECT_EQ(first->GetTransform().Parent(), nullptr) << "out of the container";
     EXPECT_LT(glm::distance(first->GetTransform().Position(), spawn), 1e-4f);
     EXPECT_GT(glm::dot(first->GetTransform().Rotation(), root.Rotation()), 0.9999f);
-    EXPECT_LT(glm::distance(first->HomePosition(), spawn), 1e-4f) << "a new parent's home is its container";
+    EXPECT_LT(glm::distance(first->HomePosition(), spawn), 1e-4f) << "home is the spawn point";
 
-    // Back from its trip near home: inactive where it stands, then handed out again with that home.
+    // Back from its trip near home: inactive where it stands, then handed out again, home at the spawn
+    // point again (not where the trip ended, or homes would creep towards the kindergarten).
     first->GetTransform().SetPosition({20, 0, 20});
     first->ReturnToStorage();
     EXPECT_FALSE(first->GetGameObject().ActiveSelf());
@@ -46,7 +47,7 @@ TEST_F(FactoryTest, AParentIsHandedOutAtTheSpawnPointAndReusedWithANewHome) {
     EXPECT_EQ(factory.GetPool().FreeCount(), 2u);
     ParentController* again = factory.Get();
     EXPECT_EQ(again, first) << "the pool's oldest free instance";
-    EXPECT_LT(glm::distance(again->HomePosition(), glm::vec3(20, 0, 20)), 1e-4f);
+    EXPECT_LT(glm::distance(again->HomePosition(), spawn), 1e-4f);
     EXPECT_LT(glm::distance(again->GetTransform().Position(), spawn), 1e-4f);
     EXPECT_TRUE(again->IsIn<Gameplay::Characters::FSM::Parent::ParentWaitState>());
 

@@ -10,11 +10,15 @@
 #include "characters/children/ChildController.h"
 #include "characters/parents/CharacterSpawner.h"
 #include "characters/parents/ParentController.h"
+#include "characters/parents/ParentMoveToPositionState.h"
+#include "characters/parents/ParentReturnForChildState.h"
+#include "characters/parents/ParentWaitState.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/Navigation.h"
 #include "engine/Transform.h"
 #include "frame/GameProcess.h"
+#include "items/Vector3Math.h"
 #include "lobby/ChildrenReceptionArea.h"
 #include "lobby/ChildrenReturnArea.h"
 #include "lobby/GatheringPoint.h"
@@ -24,6 +28,8 @@
 
 namespace {
 
+using namespace Gameplay::Characters::FSM::Parent;
+using Core::Helpers::Vector3Math;
 using Gameplay::Characters::Children::ChildController;
 using Gameplay::Characters::Children::ChildStatus;
 using Gameplay::Characters::Children::IChild;
@@ -88,6 +94,38 @@ TEST_F(LevelFamiliesTest, TenGameMinutesOfFamiliesWithTheReturnAreaNeverStuck) {
             }
     };
 
+    // Each parent's stand at home before it comes back (the spawner's 2 s), and its arrival tests at
+    // its places in the line (every 100 ms).
+    struct Trip {
+        bool returning = false;
+        double returnStart = 0.0;
+        double reachedAt = -1.0;
+    };
+    std::map<ParentController*, Trip> trips;
+    std::vector<double> stands, arrivalLags;
+    auto follow = [&](ParentController& parent) {
+        Trip& trip = trips[&parent];
+        const bool agentOn = parent.GetComponent<engine::NavMeshAgent>()->Enabled();
+        if (parent.IsIn<ParentReturnForChildState>()) {
+            if (!trip.returning) trip = {true, Now(), -1.0};
+            if (agentOn && trip.returnStart >= 0) {
+                stands.push_back(Now() - trip.returnStart);
+                trip.returnStart = -1.0;
+            }
+        } else {
+            if (trip.returning && trip.returnStart >= 0) stands.push_back(Now() - trip.returnStart);
+            trip.returning = false;
+        }
+        if (parent.IsIn<ParentMoveToPositionState>()) {
+            if (trip.reachedAt < 0 && Vector3Math::GetSqrDistanceXZ(parent.GetTransform().Position(),
+                                                                    parent.MyDestinationPoint()) <= 2.0f)
+                trip.reachedAt = Now();
+        } else if (trip.reachedAt >= 0) {
+            if (parent.IsIn<ParentWaitState>()) arrivalLags.push_back(Now() - trip.reachedAt);
+            trip.reachedAt = -1.0;
+        }
+    };
+
     int broughtIn = 0;
     double waitingSince = -1.0;  // a child waits and a parent is in line, nobody being served
     double longestWait = 0.0;
@@ -106,6 +144,9 @@ TEST_F(LevelFamiliesTest, TenGameMinutesOfFamiliesWithTheReturnAreaNeverStuck) {
             }
         E().StepFrame();
         watch();
+        for (const auto& f : spawner->ParentFactories())
+            for (const auto& e : f->GetPool().Elements())
+                if (e.Used && e.Ref.IsAlive()) follow(*e.RealGO);
         for (Payment& p : payments)
             if (p.leftAfter < 0 && p.parent->GetComponent<engine::NavMeshAgent>()->Enabled())
                 p.leftAfter = Now() - p.time;
@@ -133,6 +174,15 @@ TEST_F(LevelFamiliesTest, TenGameMinutesOfFamiliesWithTheReturnAreaNeverStuck) {
     EXPECT_EQ(box.MoneyAmount(), 3 * paid) << "three coins each, all landed in the cash box";
     for (const Payment& p : payments)
         if (p.leftAfter >= 0) EXPECT_NEAR(p.leftAfter, 2.2, 1.5 / 60) << "starts home 2200 ms after paying";
+    ASSERT_GT(stands.size(), 40u);
+    for (double stand : stands) EXPECT_NEAR(stand, 2.0, 1.5 / 60) << "stands for the spawner's return delay";
+    ASSERT_GT(arrivalLags.size(), 5u) << "most parents are sent for a child before they reach their place";
+    for (double lag : arrivalLags) EXPECT_LE(lag, 0.1 + 1.5 / 60) << "arrival tested every 100 ms";
+    // Homes stay at the spawn points, outside the entrance, however often a parent is reused.
+    for (const auto& f : spawner->ParentFactories())
+        for (const auto& e : f->GetPool().Elements())
+            if (trips.count(e.RealGO))  // handed out at least once
+                EXPECT_LT(glm::distance(e.RealGO->HomePosition(), f->SpawnPosition()), 1e-3f);
     // Pools are reused, not grown without end.
     for (const auto& f : spawner->ChildrenFactories()) EXPECT_LE(f->GetPool().Size(), 20u);
     for (const auto& f : spawner->ParentFactories()) EXPECT_LE(f->GetPool().Size(), 20u);

@@ -18,8 +18,11 @@ ParentFactory::ParentFactory(const engine::ObjectTemplate& parentTemplate,
 ParentController* ParentFactory::Get() {
     ParentController* parent = _pool->GetElement();
     if (!parent) return nullptr;
-    parent->Init(_parentSettings, *this);
+    // Placed before Init, so that home is always the spawn point. A reused parent stands where its last
+    // trip ended, up to a few metres short of home on the kindergarten's side; taken as home, that place
+    // would creep towards the entrance trip after trip until parents lived in the lobby.
     PlaceAtSpawnPoint(parent->GetTransform(), *_root, _spawnPosition);
+    parent->Init(_parentSettings, *this);
     return parent;
 }
 

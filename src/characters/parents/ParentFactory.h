@@ -29,8 +29,8 @@ class ParentFactory final : public Services::Pooling::IFactoryStorage<Gameplay::
                   const Services::Data::GameSettings::CharacterSettings::Parent& parentSettings,
                   engine::Transform& root, glm::vec3 spawnPosition);
 
-    // A parent initialised (home: where its object stood), then placed at the spawn point with the root's
-    // rotation, out of the container. None only when the pool could not be created (logged).
+    // A parent placed at the spawn point with the root's rotation, out of the container, then initialised
+    // (its home: the spawn point). None only when the pool could not be created (logged).
     Gameplay::Characters::Children::ParentController* Get();
     void ReturnToStorage(Gameplay::Characters::Children::ParentController* parent) override;
 

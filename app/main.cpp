@@ -1,4 +1,7 @@
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -25,8 +28,16 @@ int RunGameWindow(const AppOptions& options) {
     frontend::WindowOptions w;
     w.width = options.width;
     w.height = options.height;
+    // A scripted run (a screenshot, a timed close) counts frames of exactly 1/60 s, as the headless runner
+    // does: the picture shows the first game second and the close comes after N game seconds, however
+    // long the machine takes to draw them.
+    constexpr double FRAME_STEP = 1.0 / 60.0;
     w.screenshot = options.screenshot;
-    w.quitAfter = options.windowSeconds;
+    w.screenshotFrame = static_cast<int>(std::lround(1.0 / FRAME_STEP));
+    if (options.windowSeconds > 0.0)
+        w.quitAfterFrames = static_cast<int>(std::clamp(std::round(options.windowSeconds / FRAME_STEP), 1.0,
+                                                        double(std::numeric_limits<int>::max())));
+    if (!w.screenshot.empty() || w.quitAfterFrames > 0) w.frameStep = FRAME_STEP;
     const int rc = frontend::RunWindow(engine, w);  // ends with Engine::Quit: the game saves
     if (rc != 0)
         std::fputs("kindergarten: the window could not run; `kindergarten --headless` plays without one.\n",

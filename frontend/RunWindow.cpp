@@ -68,8 +68,7 @@ int RunWindow(engine::Engine& engine, const WindowOptions& options) {
         InputMapper input(out);
 
         using ClockT = std::chrono::steady_clock;
-        const auto start = ClockT::now();
-        auto last = start;
+        auto last = ClockT::now();
         int frames = 0;
         bool running = true;
         FrameDrawList list;
@@ -87,8 +86,10 @@ int RunWindow(engine::Engine& engine, const WindowOptions& options) {
             if (!running) break;
 
             const auto now = ClockT::now();
-            const double dt =
-                std::clamp(std::chrono::duration<double>(now - last).count(), 0.0, options.maxFrameStep);
+            const double dt = options.frameStep > 0.0
+                                  ? options.frameStep
+                                  : std::clamp(std::chrono::duration<double>(now - last).count(), 0.0,
+                                               options.maxFrameStep);
             last = now;
             source.BeforeStep(windowSize);
             engine.StepFrame(dt);
@@ -104,8 +105,7 @@ int RunWindow(engine::Engine& engine, const WindowOptions& options) {
             window->EndFrame();
             ++frames;
 
-            const double elapsed = std::chrono::duration<double>(ClockT::now() - start).count();
-            if (!options.screenshot.empty() && frames >= 2 && elapsed >= options.screenshotDelay) {
+            if (!options.screenshot.empty() && frames >= std::max(options.screenshotFrame, 1)) {
                 if (WritePng(window->ReadBackBuffer(), options.screenshot, error)) {
                     engine::log::Info("front-end: screenshot written to {}", options.screenshot.string());
                 } else {
@@ -115,7 +115,7 @@ int RunWindow(engine::Engine& engine, const WindowOptions& options) {
                 running = false;
             }
             window->Swap();
-            if (options.quitAfter > 0.0 && elapsed >= options.quitAfter) running = false;
+            if (options.quitAfterFrames > 0 && frames >= options.quitAfterFrames) running = false;
             // Without vsync the loop would spin as fast as the GPU allows.
             if (!window->VsyncOn() && options.maxFps > 0.0)
                 std::this_thread::sleep_until(now + std::chrono::duration_cast<ClockT::duration>(

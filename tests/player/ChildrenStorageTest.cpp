@@ -74,7 +74,8 @@ TEST_F(ChildrenStorageTest, ChildrenGlideToShiftedSlotsAndTurnStraightOntoTheirS
     Seconds(0.2);
     ExpectNear(At(first), Slot(0), "index 0: the origin shifted 1.3 along its x axis");
     ExpectNear(At(second), Slot(1), "index 1: one step up the origin's up axis");
-    EXPECT_GT(std::abs(glm::dot(first.GetTransform().LocalRotation(), engine::math::FromEuler({-90.0f, 0.0f, 90.0f}))),
+    EXPECT_GT(std::abs(glm::dot(first.GetTransform().LocalRotation(),
+                                engine::math::FromEuler({-90.0f, 0.0f, 90.0f}))),
               0.9999f)
         << "lying on its side";
     EXPECT_EQ(storage.ChildrenCount(), 2);

@@ -47,7 +47,8 @@ class FakeRoom : public engine::Component, public LevelEnvironment::Room::IRoom 
     VisitRoomType RoomType() const override { return type; }
     void AddChild(IChild& child) override {
         added.push_back(&child);
-        if (auto* fake = dynamic_cast<testing_support::FakeChild*>(&child)) fake->status = ChildStatus::IN_QUEUE;
+        if (auto* fake = dynamic_cast<testing_support::FakeChild*>(&child))
+            fake->status = ChildStatus::IN_QUEUE;
     }
     VisitRoomType type = VisitRoomType::BATHROOM;
     std::vector<IChild*> added;
@@ -137,7 +138,8 @@ class HandsWorld : public testing_support::ItemWorld {
     FakeFoodPoint& FoodPoint(const glm::vec3& position, int count) {
         auto& point = Reachable("food point", position).AddComponent<FakeFoodPoint>();
         for (int i = 0; i < count; ++i) {
-            engine::GameObject* o = engine::Instantiate(Template("FoodBurger"), position, glm::quat(1, 0, 0, 0));
+            engine::GameObject* o =
+                engine::Instantiate(Template("FoodBurger"), position, glm::quat(1, 0, 0, 0));
             auto* food = o->GetComponent<FoodItem>();
             food->Init(point);
             food->Hide();

@@ -87,7 +87,8 @@ TEST_F(LevelHandsTest, ThePlayerCollectsCoinsAtTheCashBoxAndBuysASlotWithThem) {
     }
     auto zoneTemplate = Scenes().LoadTemplate("PayZone");
     ASSERT_TRUE(zoneTemplate) << zoneTemplate.Error().ToString();
-    engine::GameObject* zoneObject = engine::Instantiate(zoneTemplate.Value(), {-8.0f, 0.0f, 9.0f}, {1, 0, 0, 0});
+    engine::GameObject* zoneObject =
+        engine::Instantiate(zoneTemplate.Value(), {-8.0f, 0.0f, 9.0f}, {1, 0, 0, 0});
     auto* zone = zoneObject->GetComponent<SlotPayZone>();
     zone->Init(25);
     int purchased = 0;

@@ -68,12 +68,12 @@ TEST_P(PayZoneTest, PaysTheSmallerOfBalanceAndCostOneCoinPerPaymentDelay) {
     EXPECT_EQ(zone.Cost(), cost - paid);
     EXPECT_EQ(purchased, cost <= balance ? 1 : 0);
     EXPECT_EQ(balances.back(), balance - paid) << "the last notice shows the balance left";
-    EXPECT_EQ(factory.GetPool().FreeCount(), factory.GetPool().Size()) << "every paid coin went back to the factory";
+    EXPECT_EQ(factory.GetPool().FreeCount(), factory.GetPool().Size())
+        << "every paid coin went back to the factory";
     zone.SlotPurchasedEvent.Unsubscribe(this);
 }
 
-INSTANTIATE_TEST_SUITE_P(Hands, PayZoneTest,
-                         ::testing::Values(PayCase{5, 3}, PayCase{2, 4}, PayCase{0, 2}),
+INSTANTIATE_TEST_SUITE_P(Hands, PayZoneTest, ::testing::Values(PayCase{5, 3}, PayCase{2, 4}, PayCase{0, 2}),
                          [](const auto& info) {
                              return "balance" + std::to_string(info.param.balance) + "cost" +
                                     std::to_string(info.param.cost);
@@ -182,7 +182,8 @@ TEST_F(HandsWorld, TheHandHoldsAtMostItsCapacityItemsInFlightIncluded) {
     for (int i = 0; i < HAND_CAPACITY; ++i) {
         auto* item = dynamic_cast<FoodItem*>(hands->HeldItems()[static_cast<size_t>(i)]);
         EXPECT_EQ(item->GetTransform().Parent(), &origin);
-        EXPECT_NEAR(glm::distance(item->GetTransform().LocalPosition(), glm::vec3(0, 0.3f * i, 0)), 0.0f, 1e-3f)
+        EXPECT_NEAR(glm::distance(item->GetTransform().LocalPosition(), glm::vec3(0, 0.3f * i, 0)), 0.0f,
+                    1e-3f)
             << "item " << i;
     }
     EXPECT_NEAR(glm::distance(hands->ChildrenStackOrigin()->LocalPosition(),
@@ -282,9 +283,11 @@ TEST_F(HandsWorld, OnlyWaitingChildrenAreCarriedUpToTheCapacityAndRoomsTakeTheir
     Steps(10);
     ASSERT_EQ(player->ChildrenInHandCount(), CHILDREN_CAPACITY);
     for (size_t i = 0; i < children.size(); ++i) {
-        const bool taken = std::count(children[i]->calls.begin(), children[i]->calls.end(), "TakingInHands") > 0;
+        const bool taken =
+            std::count(children[i]->calls.begin(), children[i]->calls.end(), "TakingInHands") > 0;
         EXPECT_EQ(taken, cases[i].carried) << cases[i].what;
-        if (taken) EXPECT_EQ(std::count(children[i]->calls.begin(), children[i]->calls.end(), "TakingInHands"), 1);
+        if (taken)
+            EXPECT_EQ(std::count(children[i]->calls.begin(), children[i]->calls.end(), "TakingInHands"), 1);
     }
     EXPECT_TRUE(Carrying());
 

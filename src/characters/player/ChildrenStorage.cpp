@@ -35,7 +35,8 @@ void ChildrenStorage::RefreshChildrenPositions() {
         Carry& carry = _carries[i];
         carry.move.Kill();
         carry.rotate.Kill();
-        carry.move = engine::tween::LocalMove(t, {target.x + SLOT_SHIFT_X, target.y, target.z}, CHILD_MOVE_DURATION);
+        carry.move =
+            engine::tween::LocalMove(t, {target.x + SLOT_SHIFT_X, target.y, target.z}, CHILD_MOVE_DURATION);
         carry.move.SetEase(engine::Ease::InOutSine);
         carry.rotate = engine::tween::LocalRotateEuler(t, CARRIED_EULER, CHILD_ROTATE_DURATION);
         carry.rotate.SetEase(engine::Ease::InOutSine);

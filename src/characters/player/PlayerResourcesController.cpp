@@ -70,11 +70,13 @@ void PlayerResourcesController::Init(PlayerStats& stats,
         volume->SetTrigger(true);
         volume->SetRadius(_triggerRadius);
     } else {
-        engine::log::Warning("PlayerResourcesController on '{}': no sphere collider, the player reaches nothing",
-                             GetGameObject().Path());
+        engine::log::Warning(
+            "PlayerResourcesController on '{}': no sphere collider, the player reaches nothing",
+            GetGameObject().Path());
     }
 
-    _childrenStorage = std::make_unique<ChildrenStorage>(*_myTransform, *_childrenStackOrigin, _childHeightStep);
+    _childrenStorage =
+        std::make_unique<ChildrenStorage>(*_myTransform, *_childrenStackOrigin, _childHeightStep);
     _childrenStorage->OnTakeChildEvent.Subscribe(this, &PlayerResourcesController::OnTakeChildHandler);
 
     UpdateChildrenOriginStackPosition();
@@ -97,12 +99,14 @@ bool PlayerResourcesController::IsFoodExist() const {
 }
 
 void PlayerResourcesController::UpdateBalanceView() const {
-    EventBus<PlayerUpdateBalanceEvent>::RaiseRegistrationInfo(PlayerUpdateBalanceEvent{_stats->MoneyBalance()});
+    EventBus<PlayerUpdateBalanceEvent>::RaiseRegistrationInfo(
+        PlayerUpdateBalanceEvent{_stats->MoneyBalance()});
 }
 
 void PlayerResourcesController::UpdateChildrenOriginStackPosition() {
-    _childrenStackOrigin->SetLocalPosition(_itemOrigin->LocalPosition() +
-                                           glm::vec3(0.0f, _itemSortStep * static_cast<float>(_gameItems.size()), 0.0f));
+    _childrenStackOrigin->SetLocalPosition(
+        _itemOrigin->LocalPosition() +
+        glm::vec3(0.0f, _itemSortStep * static_cast<float>(_gameItems.size()), 0.0f));
 }
 
 void PlayerResourcesController::RefreshItemList() {
@@ -144,7 +148,8 @@ void PlayerResourcesController::Interact(engine::GameObject& object) {
     if (auto* box = object.GetComponent<CashBox>()) InteractWithCashBox(*box);
     if (auto* point = object.GetComponent<ICollectionPoint>()) InteractWithCollectionPoint(*point);
     if (auto* receiver = object.GetComponent<IGameItemReceiver>()) InteractWithReceiver(*receiver);
-    if (auto* container = object.GetComponent<ResourceReleaseContainer>()) InteractWithReleaseContainer(*container);
+    if (auto* container = object.GetComponent<ResourceReleaseContainer>())
+        InteractWithReleaseContainer(*container);
 }
 
 void PlayerResourcesController::InteractWithChild(IChild& child) {
@@ -159,8 +164,8 @@ void PlayerResourcesController::InteractWithPayZone(SlotPayZone& zone) {
     if (auto* coin = _moneyFactory ? _moneyFactory->Get() : nullptr) {
         coin->Take(*_myTransform);
         coin->SetPosition(_myTransform->Position(), 0.0f, [coin] { coin->Show(); });
-        coin->JumpToPosition(zone.GetTransform().Position(), _stats->ItemJumpHeight(), _stats->ItemMoveDuration(),
-                             [this, coin] {
+        coin->JumpToPosition(zone.GetTransform().Position(), _stats->ItemJumpHeight(),
+                             _stats->ItemMoveDuration(), [this, coin] {
                                  UpdateBalanceView();
                                  coin->DestroyItem();
                              });
@@ -196,13 +201,14 @@ void PlayerResourcesController::InteractWithCollectionPoint(ICollectionPoint& po
     _lastItemRefreshTime = Now();
     item->Show();
     item->Take(*_itemOrigin);
-    item->LocalJumpToPosition(glm::vec3(0.0f), _stats->ItemJumpHeight(), _stats->ItemMoveDuration(), [this, item] {
-        --_itemsInFlight;
-        item->SetPosition(_itemOrigin->Position(), 0.0f, nullptr);
-        RefreshItemList();
-        _lastReceiveItemTime = Now();
-        UpdateChildrenOriginStackPosition();
-    });
+    item->LocalJumpToPosition(glm::vec3(0.0f), _stats->ItemJumpHeight(), _stats->ItemMoveDuration(),
+                              [this, item] {
+                                  --_itemsInFlight;
+                                  item->SetPosition(_itemOrigin->Position(), 0.0f, nullptr);
+                                  RefreshItemList();
+                                  _lastReceiveItemTime = Now();
+                                  UpdateChildrenOriginStackPosition();
+                              });
 }
 
 std::vector<LevelEnvironment::GameItems::IGameItem*>::iterator PlayerResourcesController::FindItem(

@@ -108,18 +108,18 @@ class PlayerResourcesController final : public engine::Component {
     static float Now();
 
     int _foodDeliveredCount = 0;
-    float _triggerRadius = 3.0f;                   // world units
-    engine::Transform* _itemOrigin = nullptr;      // designer-set hand origin; held items are its children
-    float _itemSortStep = 0.3f;                    // local units between two held items
-    float _itemRefreshDelay = 0.01f;               // seconds between two periodic re-layouts
-    float _moveItemDelay = 0.1f;                   // seconds between two pick-ups, deliveries or throws
+    float _triggerRadius = 3.0f;               // world units
+    engine::Transform* _itemOrigin = nullptr;  // designer-set hand origin; held items are its children
+    float _itemSortStep = 0.3f;                // local units between two held items
+    float _itemRefreshDelay = 0.01f;           // seconds between two periodic re-layouts
+    float _moveItemDelay = 0.1f;               // seconds between two pick-ups, deliveries or throws
     engine::Transform* _childrenStackOrigin = nullptr;  // designer-set; a sibling of the hand origin
-    float _childHeightStep = 1.0f;                 // local units between two carried children
+    float _childHeightStep = 1.0f;                      // local units between two carried children
     ::Characters::Animations::PlayerAnimationController* _animationController = nullptr;  // may be none
-    engine::Transform* _myTransform = nullptr;     // taken in Init
-    std::unique_ptr<ChildrenStorage> _childrenStorage;                    // created in Init
-    LevelEnvironment::GameItems::Money::MoneyFactory* _moneyFactory = nullptr;  // may be none
-    PlayerStats* _stats = nullptr;                                        // the player's, set by Init
+    engine::Transform* _myTransform = nullptr;                                            // taken in Init
+    std::unique_ptr<ChildrenStorage> _childrenStorage;                                    // created in Init
+    LevelEnvironment::GameItems::Money::MoneyFactory* _moneyFactory = nullptr;            // may be none
+    PlayerStats* _stats = nullptr;       // the player's, set by Init
     std::vector<IGameItem*> _gameItems;  // held items, pick-up order
     float _lastItemRefreshTime = 0.0f;   // seconds of game time
     float _lastReceiveItemTime = 0.0f;   // seconds: the last picked-up item landed in the hand

@@ -59,6 +59,7 @@ void GameProcess::Init(const Services::Data::GameSettings::GameProcessConfig& co
     _dataManager = &dataManager;
     _initializedRooms.clear();
     _isPlayerInitialized = false;
+    _isLevelCompleted = false;
 
     // 2. The price rule of default slots, before any room loads.
     _dataManager->RoomDataProvider.SetConfig(_config.SlotPriceSettings().MinSlotPrice(),
@@ -119,7 +120,20 @@ void GameProcess::InitRooms() {
         }
         room->Init(LoadRoomRecords(room->RoomType()));
         _initializedRooms.emplace_back(room);
+        // A normal level completes with the purchase that makes its last slot work.
+        room->OpenSlotEvent().Unsubscribe(this, &GameProcess::OnOpenSlotHandler);
+        room->OpenSlotEvent().Subscribe(this, &GameProcess::OnOpenSlotHandler);
     }
+}
+
+void GameProcess::OnOpenSlotHandler(InteractionRoom&) {
+    if (_isLevelCompleted || _initializedRooms.size() != _rooms.size()) return;
+    for (const auto& ref : _initializedRooms) {
+        const InteractionRoom* room = ref.Get();
+        if (!room || !room->IsAllSlotsWork()) return;
+    }
+    _isLevelCompleted = true;
+    LevelCompleted();
 }
 
 std::vector<InteractionSlotData> GameProcess::LoadRoomRecords(VisitRoomType roomType) {
@@ -167,6 +181,7 @@ void GameProcess::StopGame() {
 }
 
 void GameProcess::LevelCompleted() {
+    _isLevelCompleted = true;
     if (_onLevelCompletedEvent.HasSubscribers()) _onLevelCompletedEvent.Raise();
 }
 
@@ -210,7 +225,8 @@ void GameProcess::Clear() {
 void GameProcess::SaveRoomData() {
     RoomSlotData rooms;
     for (const auto& ref : _initializedRooms) {
-        const InteractionRoom* room = ref.Get();
+        InteractionRoom* room = ref.Get();
+        if (room) room->OpenSlotEvent().Unsubscribe(this, &GameProcess::OnOpenSlotHandler);
         if (!room) {
             engine::log::Warning(
                 "[GameProcess] '{}': a room was destroyed before the level's teardown; its records are not "
@@ -236,6 +252,14 @@ void GameProcess::SaveRoomData() {
         return;
     }
 
+    // A completed level hands the next one a fresh kindergarten: every room type starts again from the
+    // default records (first slot working, the second for sale), as a new location does.
+    if (_isLevelCompleted) {
+        rooms.clear();
+        for (VisitRoomType type : {VisitRoomType::BATHROOM, VisitRoomType::PLAYGROUND, VisitRoomType::DINING_ROOM,
+                                   VisitRoomType::BEDROOM})
+            rooms.emplace_back(type, _dataManager->RoomDataProvider.GetDefaultData(RoomDataProvider::SLOT_DEFAULT_COUNT));
+    }
     if (!rooms.empty()) SaveRooms(rooms);
     // The balance, once the player was initialised.
     if (_isPlayerInitialized && _player) _dataManager->Bank.SaveMoney(_player->GetBalance(), false);

@@ -1,6 +1,6 @@
 // End to end on the real first level, the player steered only through the gamepad's injected left stick.
-// A player with no money picks up a child waiting at the reception, carries it into the room it needs,
-// collects at the cash box the coins parents paid, and buys that room's next slot with them.
+// A player with no money picks up a child its parent left at the reception, carries it into the room it
+// needs, collects at the cash box the coins parents paid, and buys that room's next slot with them.
 #include <gtest/gtest.h>
 
 #include <glm/geometric.hpp>
@@ -12,11 +12,9 @@
 #include "data/PlayerBank.h"
 #include "engine/Animator.h"
 #include "engine/InputSystem.h"
-#include "engine/ObjectTemplate.h"
 #include "frame/EventBus.h"
 #include "frame/GameEvents.h"
 #include "frame/GameProcess.h"
-#include "items/IFactoryStorage.h"
 #include "items/MoneyFactory.h"
 #include "items/MoneyItem.h"
 #include "lobby/ChildrenReceptionArea.h"
@@ -25,7 +23,6 @@
 #include "rooms/CashBox.h"
 #include "rooms/InteractionRoom.h"
 #include "rooms/SlotPayZone.h"
-#include "settings/GameSettings.h"
 #include "support/GameFixture.h"
 
 namespace {
@@ -37,10 +34,6 @@ using Gameplay::Characters::Player::PlayerController;
 using LevelEnvironment::Room::CashBox;
 using LevelEnvironment::Room::InteractionRoom;
 using LevelEnvironment::Room::SlotPayZone;
-
-struct ChildStorage : Services::Pooling::IFactoryStorage<ChildController> {
-    void ReturnToStorage(ChildController*) override {}
-};
 
 // Level 1: the hall runs along z = 9 between the two rows of rooms; every room's door lies on the line
 // x = room x, and the lobby is reached down the corridor at x = 0.
@@ -107,25 +100,23 @@ class LevelHandsTest : public testing_support::GameFixture {
     Gameplay::GameProcess* process = nullptr;
     CashBox* box = nullptr;
     LevelEnvironment::Room::Lobby::ChildrenReceptionArea* reception = nullptr;
-    ChildStorage children;
 };
 
 TEST_F(LevelHandsTest, ThePlayerCarriesAChildToItsRoomAndBuysASlotThereWithCollectedCoins) {
     ASSERT_EQ(player->GetBalance(), 0);
     EXPECT_EQ(ShownBalance(), 0) << "the loaded balance is shown at once";
 
-    // A parent has left a child at the reception: it walks to its place there and waits.
-    auto boy = Scenes().LoadTemplate("ChildBoy");
-    ASSERT_TRUE(boy) << boy.Error().ToString();
+    // Parents bring their children to the reception; wait for one to stand at its place there.
     auto* gathering = reception->GetGatheringPoint();
-    engine::GameObject* o = engine::Instantiate(
-        boy.Value(), gathering->GetTransform().Position() + glm::vec3(0, 0, -4), glm::quat(1, 0, 0, 0));
-    auto* child = o->GetComponent<ChildController>();
-    const auto& config = Services::Data::GameSettings::GameSettings::Instance()->GameProcessConfig();
-    child->Init(config.CharacterSettings().ChildrenSettings(), children,
-                config.CharacterSettings().ChildrenTasks());
-    gathering->AddCharacter(*child);
-    ASSERT_TRUE(StepUntil([&] { return child->Status() == ChildStatus::WAIT; }, 10)) << "waiting";
+    ChildController* child = nullptr;
+    ASSERT_TRUE(StepUntil(
+        [&] {
+            for (auto* c : gathering->Children())
+                if (c->Status() == ChildStatus::WAIT) child = dynamic_cast<ChildController*>(c);
+            return child != nullptr;
+        },
+        40))
+        << "a child waits at the reception";
 
     // The room it needs, as its bubble tells.
     InteractionRoom* room = nullptr;
@@ -136,9 +127,10 @@ TEST_F(LevelHandsTest, ThePlayerCarriesAChildToItsRoomAndBuysASlotThereWithColle
 
     // Down the corridor and toward the child until it is on the player's back.
     const glm::vec2 childAt = Ground(child->GetTransform());
-    ASSERT_TRUE(WalkThrough({{0.0f, LOBBY_Z}, childAt}, [&] { return player->ChildrenInHandCount() == 1; }));
-    ASSERT_EQ(player->ChildrenInHandCount(), 1) << "picked up";
-    EXPECT_TRUE(child->GetTransform().IsChildOf(player->GetTransform()));
+    ASSERT_TRUE(WalkThrough({{0.0f, LOBBY_Z}, childAt},
+                            [&] { return child->GetTransform().IsChildOf(player->GetTransform()); }));
+    ASSERT_TRUE(child->GetTransform().IsChildOf(player->GetTransform())) << "picked up";
+    const int carried = player->ChildrenInHandCount();  // others waiting beside it may have come along
     EXPECT_NE(child->Status(), ChildStatus::WAIT);
     EXPECT_TRUE(player->GetComponent<engine::Animator>()->GetBool("CARRY"));
 
@@ -146,15 +138,15 @@ TEST_F(LevelHandsTest, ThePlayerCarriesAChildToItsRoomAndBuysASlotThereWithColle
     ASSERT_TRUE(WalkThrough({{0.0f, LOBBY_Z}, {0.0f, HALL_Z}, {roomAt.x, HALL_Z}, roomAt},
                             [&] { return player->ChildrenInHandCount() == 0; }));
     ASSERT_EQ(player->ChildrenInHandCount(), 0) << "handed to the room";
-    EXPECT_EQ(room->EnterRoomCount(), 1);
+    EXPECT_EQ(room->EnterRoomCount(), carried) << "every child starts with the same room";
     EXPECT_EQ(child->GetTransform().Parent(), nullptr);
     EXPECT_NEAR(child->GetTransform().Position().y, player->GetTransform().Position().y, 0.01f) << "set down";
     auto seated = [&] {
         for (auto* slot : room->InteractionSlots())
-            if (slot->CurrentChild() == child) return true;
+            if (slot->CurrentChild()) return true;
         return false;
     };
-    EXPECT_TRUE(StepUntil(seated, 15)) << "it queues and a working slot calls it";
+    EXPECT_TRUE(StepUntil(seated, 15)) << "the children queue and the working slot calls the first";
 
     // The room's next slot is for sale, at more than the player holds.
     engine::Transform* forSale = room->NextPurchasedSlot();
@@ -166,7 +158,6 @@ TEST_F(LevelHandsTest, ThePlayerCarriesAChildToItsRoomAndBuysASlotThereWithColle
 
     // Parents have paid the price into the cash box (as the return area does) ...
     auto& factory = *process->GetMoneyFactory();
-    box->Init(factory);
     const int paidIn = price;
     for (int i = 0; i < paidIn; ++i) {
         auto* coin = factory.Get();
@@ -174,7 +165,7 @@ TEST_F(LevelHandsTest, ThePlayerCarriesAChildToItsRoomAndBuysASlotThereWithColle
         box->ReceiveMoney(*coin, 0.0f);
     }
     E().StepSeconds(0.5);
-    ASSERT_EQ(box->MoneyAmount(), paidIn);
+    ASSERT_EQ(box->MoneyAmount(), paidIn) << "no parent has paid yet: no child has done all its rooms";
 
     // ... which the player collects standing beside the box.
     ASSERT_TRUE(WalkThrough({{roomAt.x, HALL_Z}, {0.0f, HALL_Z}, {0.0f, LOBBY_Z}, {11.0f, LOBBY_Z}}));

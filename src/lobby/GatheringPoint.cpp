@@ -17,6 +17,14 @@ void GatheringPoint::Reflect(engine::ComponentType<GatheringPoint>& t) {
 
 void GatheringPoint::Init() {
     _myTransform = &GetTransform();
+    // A second Init starts an empty list: the children of the old one are no longer listened to.
+    ReleaseChildren();
+}
+
+void GatheringPoint::ReleaseChildren() {
+    for (size_t i = 0; i < _children.size(); ++i)
+        if (_childObjects[i].IsAlive())
+            _children[i]->TookChildEvent().Unsubscribe(this, &GatheringPoint::OnTookChildHandler);
     _children.clear();
     _childObjects.clear();
 }
@@ -63,11 +71,7 @@ IChild* GatheringPoint::GetFirstChild() {
 }
 
 void GatheringPoint::OnDestroy() {
-    for (size_t i = 0; i < _children.size(); ++i)
-        if (_childObjects[i].IsAlive())
-            _children[i]->TookChildEvent().Unsubscribe(this, &GatheringPoint::OnTookChildHandler);
-    _children.clear();
-    _childObjects.clear();
+    ReleaseChildren();
 }
 
 }  // namespace LevelEnvironment

@@ -143,6 +143,12 @@ TEST_F(ReceptionAreaTest, GatheringPlacesFollowTheCountAtArrival) {
     EXPECT_EQ(p.GetFirstChild(), kids[2]);
     EXPECT_EQ(p.TakenChildCount(), 3);
     EXPECT_EQ(p.Children().back(), &late);
+
+    // Initialised again (a new level run): the point starts empty and the old children are not heard.
+    p.Init();
+    EXPECT_EQ(p.ChildCount(), 0);
+    late.BeTaken();
+    EXPECT_EQ(p.TakenChildCount(), 3);
 }
 
 }  // namespace

@@ -15,6 +15,8 @@
 // against 0.29 ms for dtCrowd::update alone (93-95 agents in the crowd); 500 children 3.4 ms against
 // 2.6 ms (473 agents). Most of the difference is the followers' walk: a following child hands its
 // agent a new follow point every frame, and every new target is a fresh path request for the crowd.
+// With the followers made walkers the frame takes 0.33 ms (100) and 2.9 ms (500) against 0.29 and
+// 2.4 ms for the crowd alone.
 #include <DetourCrowd.h>
 #include <benchmark/benchmark.h>
 

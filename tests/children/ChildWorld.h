@@ -72,6 +72,21 @@ inline const std::vector<ChildValueTask>& DefaultTasks() {
     return tasks;
 }
 
+// The bubble's pictures now shown, by name ("" when the bubble is hidden; "Cloud" for no picture).
+inline std::string Bubble(ChildController& c) {
+    engine::GameObject* bubble = nullptr;
+    for (engine::Transform* t : c.GetTransform().Children())
+        if (t->GetGameObject().Name() == "Bubble") bubble = &t->GetGameObject();
+    if (!bubble || !bubble->ActiveInHierarchy()) return "";
+    std::string shown;
+    for (engine::Transform* t : bubble->GetTransform().Children()) {
+        auto* image = t->GetGameObject().GetComponent<engine::Image>();
+        if (image && image->Enabled() && t->GetGameObject().Name() != "Cloud")
+            shown += (shown.empty() ? "" : " ") + t->GetGameObject().Name();
+    }
+    return shown.empty() ? "Cloud" : shown;
+}
+
 class ChildWorld : public testing_support::ItemWorld {
   protected:
     ChildWorld() {
@@ -102,20 +117,6 @@ class ChildWorld : public testing_support::ItemWorld {
 
     static engine::NavMeshAgent& Agent(ChildController& c) { return *c.GetComponent<engine::NavMeshAgent>(); }
     static glm::vec3 Pos(ChildController& c) { return c.GetTransform().Position(); }
-
-    // The bubble's picture now shown ("" when the bubble is hidden; "Cloud" alone for no picture).
-    static std::string Bubble(ChildController& c) {
-        engine::GameObject* bubble = nullptr;
-        for (engine::Transform* t : c.GetTransform().Children())
-            if (t->GetGameObject().Name() == "Bubble") bubble = &t->GetGameObject();
-        if (!bubble || !bubble->ActiveInHierarchy()) return "";
-        std::string shown;
-        for (engine::Transform* t : bubble->GetTransform().Children()) {
-            auto* image = t->GetGameObject().GetComponent<engine::Image>();
-            if (image && image->Enabled() && t->GetGameObject().Name() != "Cloud") shown = t->GetGameObject().Name();
-        }
-        return shown.empty() ? "Cloud" : shown;
-    }
 
     RecordingStorage storage;
 };

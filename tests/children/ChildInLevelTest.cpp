@@ -1,0 +1,102 @@
+// Children made from the configured templates in the first level: delivered to the reception, they walk
+// in from the spawn apron through the entrance to their places at the gathering point, wait there with
+// the bubble of their first room, and a trigger volume like the player's reports them.
+#include <gtest/gtest.h>
+
+#include <glm/geometric.hpp>
+
+#include <functional>
+#include <vector>
+
+#include "characters/children/ChildController.h"
+#include "characters/children/fsm/ChildWaitState.h"
+#include "children/ChildWorld.h"
+#include "engine/Collider.h"
+#include "engine/Engine.h"
+#include "engine/Rigidbody.h"
+#include "items/ConfiguredTemplate.h"
+#include "lobby/ChildrenReceptionArea.h"
+#include "lobby/GatheringPoint.h"
+#include "settings/GameSettings.h"
+#include "support/GameFixture.h"
+
+namespace children_test {
+namespace {
+
+using LevelEnvironment::Room::Lobby::ChildrenReceptionArea;
+
+// Collects what its trigger volume reports.
+class OverlapRecorder : public engine::Component {
+  public:
+    std::vector<IChild*> children;
+
+  protected:
+    void OnTriggerOverlap(engine::Collider& other) override {
+        if (auto* child = other.GetGameObject().GetComponent<IChild>()) children.push_back(child);
+    }
+};
+
+class ChildInLevelTest : public testing_support::GameFixture {
+  protected:
+    bool StepUntil(const std::function<bool()>& done, double maxSeconds) {
+        for (int i = 0; i < int(maxSeconds * 60.0) && !done(); ++i) E().StepFrame();
+        return done();
+    }
+    RecordingStorage storage;
+};
+
+TEST_F(ChildInLevelTest, DeliveredChildrenWalkInAndWaitAtTheReception) {
+    MakeSingletons();
+    Enter("Level1");
+    auto* reception = E().FindObjectOfType<ChildrenReceptionArea>();
+    ASSERT_NE(reception, nullptr);
+    E().StepSeconds(3.0);
+    ASSERT_EQ(reception->RequestCount(), 5) << "the start-up burst asked for a full reception";
+
+    const auto& characters = Services::Data::GameSettings::GameSettings::Instance()->GameProcessConfig().CharacterSettings();
+    ASSERT_EQ(characters.ChildPrefabs().size(), 2u);
+    std::vector<ChildController*> kids;
+    for (int i = 0; i < 3; ++i) {
+        const engine::ObjectTemplate t =
+            Services::Pooling::LoadConfiguredTemplate(characters.ChildPrefabs()[static_cast<size_t>(i) % 2]);
+        engine::GameObject* o = engine::Instantiate(t, glm::vec3(-12.0f + 2.0f * i, 0, -27), glm::quat(1, 0, 0, 0));
+        ASSERT_NE(o, nullptr);
+        auto* child = o->GetComponent<ChildController>();
+        ASSERT_NE(child, nullptr);
+        child->Init(characters.ChildrenSettings(), storage, characters.ChildrenTasks());
+        reception->AddChild(*child);
+        kids.push_back(child);
+    }
+    EXPECT_EQ(reception->RequestCount(), 2);
+    EXPECT_EQ(reception->TotalCount(), 5);
+
+    ASSERT_TRUE(StepUntil(
+        [&] {
+            for (ChildController* c : kids)
+                if (!c->IsInState<Gameplay::Characters::FSM::Children::ChildWaitState>()) return false;
+            return true;
+        },
+        20.0))
+        << "the children never reached the reception";
+    const LevelEnvironment::GatheringPoint& point = *reception->GetGatheringPoint();
+    for (size_t i = 0; i < kids.size(); ++i) {
+        const glm::vec3 place = point.GetQuadPosition(point.GetTransform(), 4, static_cast<int>(i));
+        EXPECT_LT(glm::distance(kids[i]->GetTransform().Position(), place), 1.0f) << i;
+        EXPECT_EQ(kids[i]->Status(), ChildStatus::WAIT);
+    }
+    E().StepSeconds(characters.ChildrenSettings().EmotionWaitTime() + 0.1);
+    for (ChildController* c : kids) EXPECT_EQ(Bubble(*c), "Bath");
+
+    // A trigger volume on a body, as the player carries one, reports the child standing in it.
+    engine::GameObject& probe = E().CreateObject("Probe");
+    probe.GetTransform().SetPosition(kids[0]->GetTransform().Position());
+    probe.AddComponent<engine::Rigidbody>().SetKinematic(true);
+    probe.AddComponent<engine::SphereCollider>().SetTrigger(true);
+    auto& recorder = probe.AddComponent<OverlapRecorder>();
+    E().StepFrames(3);
+    ASSERT_FALSE(recorder.children.empty());
+    EXPECT_EQ(recorder.children.front(), static_cast<IChild*>(kids[0]));
+}
+
+}  // namespace
+}  // namespace children_test

@@ -441,6 +441,7 @@ void Engine::StepFrame(double seconds) {
     FlushDestroyed();
 
     _phase = FramePhase::Idle;
+    if (_quitRequested) Quit();
 }
 
 void Engine::RunFixedStep() {
@@ -472,6 +473,13 @@ void Engine::UnloadScene(int sceneId) {
         if (auto* o = static_cast<GameObject*>(h.Get())) DestroyImmediate(*o);
     }
     _tasks->DestroySceneTasks(sceneId);
+}
+
+std::vector<LoadError> Engine::CheckSceneSettings(const nlohmann::json& settings, const std::string& file) const {
+    std::vector<LoadError> errors;
+    for (const auto& s : _systems)
+        for (LoadError& e : s->CheckSceneSettings(settings, file)) errors.push_back(std::move(e));
+    return errors;
 }
 
 void Engine::NotifySceneLoaded(int sceneId, const nlohmann::json& settings) {

@@ -18,6 +18,7 @@
 #include "engine/Navigation.h"
 #include "engine/Transform.h"
 #include "items/IFactoryStorage.h"
+#include "items/Pool.h"
 #include "settings/IChildrenInteractableSlot.h"
 #include "settings/ILeader.h"
 #include "support/ItemWorld.h"
@@ -39,6 +40,19 @@ class RecordingStorage : public Services::Pooling::IFactoryStorage<ChildControll
         if (child) child->GetGameObject().SetActive(false);
     }
     std::vector<ChildController*> returned;
+};
+
+// A factory over a real pool of one template, as the spawner's factories are.
+class PoolStorage : public Services::Pooling::IFactoryStorage<ChildController> {
+  public:
+    explicit PoolStorage(const engine::ObjectTemplate& t) : pool(t, nullptr, 1) {}
+    ChildController* Get(const CharacterSettings::Children& settings, const std::vector<ChildValueTask>& tasks) {
+        ChildController* child = pool.GetElement();
+        if (child) child->Init(settings, *this, tasks);
+        return child;
+    }
+    void ReturnToStorage(ChildController* child) override { pool.ReturnToPool(child); }
+    Services::Pooling::Pool<ChildController> pool;
 };
 
 // A leader whose follow point is its own position plus `offset`.

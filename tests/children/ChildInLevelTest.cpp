@@ -1,6 +1,7 @@
 // Children made from the configured templates in the first level: delivered to the reception, they walk
 // in from the spawn apron through the entrance to their places at the gathering point, wait there with
-// the bubble of their first room, and a trigger volume like the player's reports them.
+// the bubble of their first room, and a trigger volume like the player's reports them; one of them then
+// runs through every other state on the level's navigation.
 #include <gtest/gtest.h>
 
 #include <glm/geometric.hpp>
@@ -96,6 +97,42 @@ TEST_F(ChildInLevelTest, DeliveredChildrenWalkInAndWaitAtTheReception) {
     E().StepFrames(3);
     ASSERT_FALSE(recorder.children.empty());
     EXPECT_EQ(recorder.children.front(), static_cast<IChild*>(kids[0]));
+
+    // The first child goes through every other state on the level's navigation: led into the bathroom,
+    // queued there, bathed at a slot, sent to the room's exit, carried and put down at the return area.
+    ChildController& child = *kids[0];
+    engine::GameObject& leaderObject = E().CreateObject("Leader");
+    leaderObject.GetTransform().SetPosition(child.GetTransform().Position() + glm::vec3(0, 0, 1));
+    auto& leaderAgent = leaderObject.AddComponent<engine::NavMeshAgent>();
+    child.FollowLeader(leaderObject.AddComponent<WalkingLeader>());
+    EXPECT_EQ(point.ChildCount(), 2);
+    const glm::vec3 bathroom = E().FindObject("Bathroom")->GetTransform().Position();
+    ASSERT_TRUE(leaderAgent.SetDestination(bathroom));
+    ASSERT_TRUE(StepUntil([&] { return leaderAgent.Arrived() && !child.GetComponent<engine::NavMeshAgent>()->Enabled(); },
+                          30.0))
+        << "the leader or its follower never got to the bathroom";
+    EXPECT_LT(glm::distance(child.GetTransform().Position(), bathroom), 3.5f);
+
+    child.JoinToQueue(child.GetTransform().Position() + glm::vec3(0.5f, 0, 0), {0, 0, 1});
+    E().StepSeconds(1.7);
+    ASSERT_EQ(child.Status(), ChildStatus::IN_QUEUE);
+    auto& bath = E().CreateObject("Bath").AddComponent<PerformingSlot>();
+    bath.GetTransform().SetPosition(bathroom + glm::vec3(2, 0, 2));
+    child.VisitRoom(bath);
+    ASSERT_TRUE(StepUntil([&] { return bath.done; }, 20.0)) << "the bath was never reached or never finished";
+    EXPECT_EQ(child.CurrentNeedVisitRoom(), VisitRoomType::PLAYGROUND);
+
+    child.SetDestination(bathroom + glm::vec3(0, 0, -2));
+    ASSERT_TRUE(StepUntil([&] { return child.Status() == ChildStatus::WAIT; }, 10.0));
+    child.TakingInHands();
+    EXPECT_EQ(child.Status(), ChildStatus::KEEP_BUSY);
+    const glm::vec3 returnArea = E().FindObject("ReturnArea")->GetTransform().Position();
+    child.SetDestination(returnArea);
+    ASSERT_TRUE(StepUntil([&] { return child.Status() == ChildStatus::WAIT; }, 30.0))
+        << "the child never walked to the return area";
+    EXPECT_LT(glm::distance(child.GetTransform().Position(), returnArea), 1.0f);
+    E().StepSeconds(characters.ChildrenSettings().EmotionWaitTime() + 0.1);
+    EXPECT_EQ(Bubble(child), "Play");
 }
 
 }  // namespace

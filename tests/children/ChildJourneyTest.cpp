@@ -16,7 +16,6 @@
 #include "characters/children/fsm/ChildWaitState.h"
 #include "children/ChildWorld.h"
 #include "engine/SceneManager.h"
-#include "engine/Time.h"
 #include "lobby/GatheringPoint.h"
 
 namespace children_test {
@@ -24,37 +23,6 @@ namespace {
 
 using namespace Gameplay::Characters::FSM::Children;
 using LevelEnvironment::GatheringPoint;
-
-// A slot that performs its task each frame, as a room's bath does, once the child has sat down.
-class PerformingSlot : public StubSlot {
-  public:
-    void StartProcess(IChild& child) override {
-        StubSlot::StartProcess(child);
-        _child = &child;
-        child.TaskCompletedEvent().Subscribe(this, &PerformingSlot::OnTaskCompletedHandler);
-    }
-    bool done = false;
-
-  protected:
-    void OnFrame() override {
-        if (_child && !done) _child->TaskPerform(VisitRoomType::BATHROOM, *this, 0.5f * engine::Time::DeltaTime());
-    }
-
-  private:
-    void OnTaskCompletedHandler(VisitRoomType) {
-        _child->TaskCompletedEvent().Unsubscribe(this, &PerformingSlot::OnTaskCompletedHandler);
-        done = true;
-    }
-    IChild* _child = nullptr;
-};
-
-// A leader that walks on the mesh; its follower keeps 1.5 m behind it.
-class WalkingLeader : public StubLeader {
-  public:
-    glm::vec3 GetFollowPosition(IChild& child) override {
-        return GetTransform().Position() - GetTransform().Forward() * 1.5f;
-    }
-};
 
 // The south half holds the lobby, the north half the room, and a wall with a 3 m door lies between.
 const char* LEVEL = R"({

@@ -16,6 +16,7 @@
 #include "engine/GameObject.h"
 #include "engine/Image.h"
 #include "engine/Navigation.h"
+#include "engine/Time.h"
 #include "engine/Transform.h"
 #include "items/IFactoryStorage.h"
 #include "items/Pool.h"
@@ -73,6 +74,39 @@ class StubSlot : public engine::Component, public LevelEnvironment::Room::IChild
     glm::vec3 GetInteractionPosition(IChild& child) override { return GetTransform().Position(); }
     void StartProcess(IChild& child) override { started.push_back(&child); }
     std::vector<IChild*> started;
+};
+
+// A slot that performs the child's current task each frame (0.5 a second, as a bath does) once the child
+// has sat down, until the task is full.
+class PerformingSlot : public StubSlot {
+  public:
+    void StartProcess(IChild& child) override {
+        StubSlot::StartProcess(child);
+        _child = &child;
+        child.TaskCompletedEvent().Subscribe(this, &PerformingSlot::OnTaskCompletedHandler);
+    }
+    bool done = false;
+
+  protected:
+    void OnFrame() override {
+        if (_child && !done)
+            _child->TaskPerform(_child->CurrentNeedVisitRoom(), *this, 0.5f * engine::Time::DeltaTime());
+    }
+
+  private:
+    void OnTaskCompletedHandler(VisitRoomType) {
+        _child->TaskCompletedEvent().Unsubscribe(this, &PerformingSlot::OnTaskCompletedHandler);
+        done = true;
+    }
+    IChild* _child = nullptr;
+};
+
+// A leader that walks on the mesh; its follower keeps 1.5 m behind it.
+class WalkingLeader : public StubLeader {
+  public:
+    glm::vec3 GetFollowPosition(IChild& child) override {
+        return GetTransform().Position() - GetTransform().Forward() * 1.5f;
+    }
 };
 
 // The shipped visiting order, shortened to what the tests need.

@@ -46,7 +46,7 @@ class ChildInLevelTest : public testing_support::GameFixture {
     RecordingStorage storage;
 };
 
-TEST_F(ChildInLevelTest, DeliveredChildrenWalkInAndWaitAtTheReception) {
+TEST_F(ChildInLevelTest, DeliveredChildrenWaitAtTheReceptionAndOneRunsEveryState) {
     MakeSingletons();
     Enter("Level1");
     auto* reception = E().FindObjectOfType<ChildrenReceptionArea>();

@@ -64,6 +64,10 @@ void ChildController::Init(const Services::Data::GameSettings::CharacterSettings
         else
             engine::log::Warning("ChildController on '{}': no ChildAnimationController", GetGameObject().Path());
 
+        if (!_emotionView)
+            engine::log::Warning("ChildController on '{}': no _emotionView, the child shows no bubble",
+                                 GetGameObject().Path());
+
         _stats = std::make_unique<ChildrenStats>(childrenTasks);
 
         _allStates.push_back(std::make_unique<ChildWaitState>(*this, *this, *_engine, *this, *_stats));

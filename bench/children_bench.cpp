@@ -118,7 +118,8 @@ class Director : public engine::Component, public Services::Pooling::IFactorySto
 
     void OnFrame() override {
         for (engine::NavMeshAgent* leader : leaders)
-            if (leader->Arrived() || !leader->HasDestination()) leader->SetDestination(RandomPoint(*mesh, rng));
+            if (leader->Arrived() || !leader->HasDestination())
+                leader->SetDestination(RandomPoint(*mesh, rng));
         for (BenchSlot* slot : slots) {
             for (size_t i = 0; i < slot->seated.size(); ++i) {
                 IChild* child = slot->seated[i];
@@ -205,8 +206,8 @@ struct ChildrenScene {
         const engine::ObjectTemplate templates[] = {engine.Scenes().LoadTemplate("ChildBoy").Value(),
                                                     engine.Scenes().LoadTemplate("ChildGirl").Value()};
         for (int i = 0; i < n; ++i) {
-            engine::GameObject* o = engine::Instantiate(templates[i % 2], RandomPoint(*mesh, rng),
-                                                        glm::quat(1, 0, 0, 0));
+            engine::GameObject* o =
+                engine::Instantiate(templates[i % 2], RandomPoint(*mesh, rng), glm::quat(1, 0, 0, 0));
             auto* child = o->GetComponent<ChildController>();
             director->InitChild(*child);
             const int tenth = i % 10;
@@ -216,9 +217,8 @@ struct ChildrenScene {
                                                      : Director::Role::Rounder;
             director->kids.push_back({child, role});
             if (role == Director::Role::Follower)
-                child->FollowLeader(
-                    *director->leaders[static_cast<size_t>(i) % director->leaders.size()]
-                         ->GetComponent<BenchLeader>());
+                child->FollowLeader(*director->leaders[static_cast<size_t>(i) % director->leaders.size()]
+                                         ->GetComponent<BenchLeader>());
         }
         for (int i = 0; i < WARM_UP_FRAMES; ++i) engine.StepFrame();
     }

@@ -37,7 +37,8 @@ void GatheringPoint::AddCharacter(IChild& child) {
     child.SetDestination(GetQuadPosition(*_myTransform, _numCharectersInLine, ChildCount() - 1));
 }
 
-glm::vec3 GatheringPoint::GetQuadPosition(const engine::Transform& origin, int lineCount, int unitCount) const {
+glm::vec3 GatheringPoint::GetQuadPosition(const engine::Transform& origin, int lineCount,
+                                          int unitCount) const {
     // A line of no places would divide by zero: a designer's 0 means one place per line.
     lineCount = std::max(lineCount, 1);
     // C++ division truncates toward zero and the remainder takes the dividend's sign, as intended.

@@ -63,9 +63,9 @@ class GatheringPoint final : public engine::Component {
     int _takenChildCount = 0;
     float _childOffsetDistance = 1.0f;  // grid spacing, metres (designer-set)
     int _numCharectersInLine = 4;       // places per grid line, >= 1 (designer-set)
-    std::vector<Gameplay::Characters::Children::IChild*> _children;      // arrival order
-    std::vector<engine::WeakRef<engine::GameObject>> _childObjects;      // beside _children
-    engine::Transform* _myTransform = nullptr;                           // set by Init
+    std::vector<Gameplay::Characters::Children::IChild*> _children;  // arrival order
+    std::vector<engine::WeakRef<engine::GameObject>> _childObjects;  // beside _children
+    engine::Transform* _myTransform = nullptr;                       // set by Init
 };
 
 }  // namespace LevelEnvironment

@@ -70,14 +70,19 @@ TEST_F(ChildControllerTest, EveryTriggerInEveryState) {
         std::function<void(ChildController&)> fire;
     };
     const Trigger triggers[] = {
-        {"SetDestination", [this](ChildController& c) { c.SetDestination({5, 0, 5}); }},
+        {"SetDestination",
+         [this](ChildController& c) {
+             c.SetDestination({5, 0, 5});
+         }},
         {"FollowLeader", [this](ChildController& c) { c.FollowLeader(*leader); }},
-        {"JoinToQueue", [this](ChildController& c) { c.JoinToQueue({0, 0, 2}, {1, 0, 0}); }},
+        {"JoinToQueue",
+         [this](ChildController& c) {
+             c.JoinToQueue({0, 0, 2}, {1, 0, 0});
+         }},
         {"VisitRoom", [this](ChildController& c) { c.VisitRoom(*slot); }},
         {"TakingInHands", [this](ChildController& c) { c.TakingInHands(); }},
-        {"TaskPerform", [this](ChildController& c) {
-             c.TaskPerform(VisitRoomType::BATHROOM, *slot, 100.0f);
-         }},
+        {"TaskPerform",
+         [this](ChildController& c) { c.TaskPerform(VisitRoomType::BATHROOM, *slot, 100.0f); }},
     };
     // Rows: from-state; columns in the order of `triggers`; "=" is "ignored, the state stays".
     struct Row {

@@ -54,13 +54,15 @@ TEST_F(ChildInLevelTest, DeliveredChildrenWaitAtTheReceptionAndOneRunsEveryState
     E().StepSeconds(3.0);
     ASSERT_EQ(reception->RequestCount(), 5) << "the start-up burst asked for a full reception";
 
-    const auto& characters = Services::Data::GameSettings::GameSettings::Instance()->GameProcessConfig().CharacterSettings();
+    const auto& characters =
+        Services::Data::GameSettings::GameSettings::Instance()->GameProcessConfig().CharacterSettings();
     ASSERT_EQ(characters.ChildPrefabs().size(), 2u);
     std::vector<ChildController*> kids;
     for (int i = 0; i < 3; ++i) {
         const engine::ObjectTemplate t =
             Services::Pooling::LoadConfiguredTemplate(characters.ChildPrefabs()[static_cast<size_t>(i) % 2]);
-        engine::GameObject* o = engine::Instantiate(t, glm::vec3(-12.0f + 2.0f * i, 0, -27), glm::quat(1, 0, 0, 0));
+        engine::GameObject* o =
+            engine::Instantiate(t, glm::vec3(-12.0f + 2.0f * i, 0, -27), glm::quat(1, 0, 0, 0));
         ASSERT_NE(o, nullptr);
         auto* child = o->GetComponent<ChildController>();
         ASSERT_NE(child, nullptr);
@@ -108,8 +110,9 @@ TEST_F(ChildInLevelTest, DeliveredChildrenWaitAtTheReceptionAndOneRunsEveryState
     EXPECT_EQ(point.ChildCount(), 2);
     const glm::vec3 bathroom = E().FindObject("Bathroom")->GetTransform().Position();
     ASSERT_TRUE(leaderAgent.SetDestination(bathroom));
-    ASSERT_TRUE(StepUntil([&] { return leaderAgent.Arrived() && !child.GetComponent<engine::NavMeshAgent>()->Enabled(); },
-                          30.0))
+    ASSERT_TRUE(StepUntil(
+        [&] { return leaderAgent.Arrived() && !child.GetComponent<engine::NavMeshAgent>()->Enabled(); },
+        30.0))
         << "the leader or its follower never got to the bathroom";
     EXPECT_LT(glm::distance(child.GetTransform().Position(), bathroom), 3.5f);
 

@@ -53,8 +53,9 @@ TEST_F(ChildJourneyTest, AChildWalksWaitsFollowsQueuesAndVisitsThroughTheEngine)
     E().StepFrame();
     auto& child = *E().FindObject("Child")->GetComponent<ChildController>();
     auto& point = *E().FindObject("Gathering")->GetComponent<GatheringPoint>();
-    child.Init(Settings(1.0f), storage, Tasks({{VisitRoomType::BATHROOM, 1}, {VisitRoomType::PLAYGROUND, 1},
-                                               {VisitRoomType::EXIT, 1}}));
+    child.Init(
+        Settings(1.0f), storage,
+        Tasks({{VisitRoomType::BATHROOM, 1}, {VisitRoomType::PLAYGROUND, 1}, {VisitRoomType::EXIT, 1}}));
 
     // Sent to the gathering point: walks there (17 m) and waits, showing what it needs after 1 s.
     point.Init();
@@ -75,7 +76,8 @@ TEST_F(ChildJourneyTest, AChildWalksWaitsFollowsQueuesAndVisitsThroughTheEngine)
     EXPECT_EQ(point.TakenChildCount(), 1);
     EXPECT_EQ(Bubble(child), "");
     ASSERT_TRUE(leaderObject.GetComponent<engine::NavMeshAgent>()->SetDestination({2, 0, 6}));
-    ASSERT_TRUE(StepUntil([&] { return leaderObject.GetComponent<engine::NavMeshAgent>()->Arrived(); }, 20.0));
+    ASSERT_TRUE(
+        StepUntil([&] { return leaderObject.GetComponent<engine::NavMeshAgent>()->Arrived(); }, 20.0));
     // It catches up and stands still behind the leader.
     ASSERT_TRUE(StepUntil([&] { return !child.GetComponent<engine::NavMeshAgent>()->Enabled(); }, 5.0));
     EXPECT_TRUE(child.IsInState<ChildFollowLeaderState>());

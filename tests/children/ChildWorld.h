@@ -47,7 +47,8 @@ class RecordingStorage : public Services::Pooling::IFactoryStorage<ChildControll
 class PoolStorage : public Services::Pooling::IFactoryStorage<ChildController> {
   public:
     explicit PoolStorage(const engine::ObjectTemplate& t) : pool(t, nullptr, 1) {}
-    ChildController* Get(const CharacterSettings::Children& settings, const std::vector<ChildValueTask>& tasks) {
+    ChildController* Get(const CharacterSettings::Children& settings,
+                         const std::vector<ChildValueTask>& tasks) {
         ChildController* child = pool.GetElement();
         if (child) child->Init(settings, *this, tasks);
         return child;
@@ -110,13 +111,15 @@ class WalkingLeader : public StubLeader {
 };
 
 // The shipped visiting order, shortened to what the tests need.
-inline std::vector<ChildValueTask> Tasks(std::initializer_list<ChildValueTask> tasks) { return tasks; }
+inline std::vector<ChildValueTask> Tasks(std::initializer_list<ChildValueTask> tasks) {
+    return tasks;
+}
 inline const std::vector<ChildValueTask>& DefaultTasks() {
     static const std::vector<ChildValueTask> tasks{{VisitRoomType::BATHROOM, 5},
-                                                    {VisitRoomType::PLAYGROUND, 5},
-                                                    {VisitRoomType::DINING_ROOM, 3},
-                                                    {VisitRoomType::BEDROOM, 5},
-                                                    {VisitRoomType::EXIT, 1}};
+                                                   {VisitRoomType::PLAYGROUND, 5},
+                                                   {VisitRoomType::DINING_ROOM, 3},
+                                                   {VisitRoomType::BEDROOM, 5},
+                                                   {VisitRoomType::EXIT, 1}};
     return tasks;
 }
 
@@ -158,7 +161,8 @@ class ChildWorld : public testing_support::ItemWorld {
     static constexpr float CHILD_SPEED = 3.0f;
     static CharacterSettings::Children Settings(float emotionWaitTime) {
         return CharacterSettings::Children(
-            emotionWaitTime, std::make_shared<const Services::Data::GameSettings::MovingSettings>(CHILD_SPEED, 360.0f));
+            emotionWaitTime,
+            std::make_shared<const Services::Data::GameSettings::MovingSettings>(CHILD_SPEED, 360.0f));
     }
     StubLeader& Leader(glm::vec3 at) { return Make("Leader", at).AddComponent<StubLeader>(); }
     StubSlot& Slot(glm::vec3 at) { return Make("Slot", at).AddComponent<StubSlot>(); }

@@ -39,7 +39,9 @@ class ReceptionAreaTest : public testing_support::ItemWorld {
              {{{"type", "ChildrenReceptionArea"},
                {"fields", {{"_gatheringPoint", "point"}, {"_isSingleSpawn", singleSpawn}}}}}},
             {"children",
-             {{{"name", "Gathering"}, {"id", "point"}, {"position", {2, 0, 5}},
+             {{{"name", "Gathering"},
+               {"id", "point"},
+               {"position", {2, 0, 5}},
                {"components", {{{"type", "GatheringPoint"}}}}}}}};
         auto t = engine::ObjectTemplate::FromJson("Reception", root);
         EXPECT_TRUE(t) << (t ? "" : t.Error().ToString());

@@ -1,11 +1,12 @@
-// Children made from the configured templates in the first level: delivered to the reception, they walk
-// in from the spawn apron through the entrance to their places at the gathering point, wait there with
-// the bubble of their first room, and a trigger volume like the player's reports them; one of them then
-// runs through every other state on the level's navigation.
+// Children in the first level as its spawner makes them: led in by their parents from the spawn apron
+// through the entrance, they wait at their places at the reception's gathering point with the bubble of
+// their first room, a trigger volume like the player's reports them, and one of them then runs through
+// every other state on the level's navigation.
 #include <gtest/gtest.h>
 
 #include <glm/geometric.hpp>
 
+#include <algorithm>
 #include <functional>
 #include <vector>
 
@@ -15,7 +16,6 @@
 #include "engine/Collider.h"
 #include "engine/Engine.h"
 #include "engine/Rigidbody.h"
-#include "items/ConfiguredTemplate.h"
 #include "lobby/ChildrenReceptionArea.h"
 #include "lobby/GatheringPoint.h"
 #include "settings/GameSettings.h"
@@ -43,7 +43,6 @@ class ChildInLevelTest : public testing_support::GameFixture {
         for (int i = 0; i < int(maxSeconds * 60.0) && !done(); ++i) E().StepFrame();
         return done();
     }
-    RecordingStorage storage;
 };
 
 TEST_F(ChildInLevelTest, DeliveredChildrenWaitAtTheReceptionAndOneRunsEveryState) {
@@ -51,41 +50,28 @@ TEST_F(ChildInLevelTest, DeliveredChildrenWaitAtTheReceptionAndOneRunsEveryState
     Enter("Level1");
     auto* reception = E().FindObjectOfType<ChildrenReceptionArea>();
     ASSERT_NE(reception, nullptr);
-    E().StepSeconds(3.0);
-    ASSERT_EQ(reception->RequestCount(), 5) << "the start-up burst asked for a full reception";
-
     const auto& characters =
         Services::Data::GameSettings::GameSettings::Instance()->GameProcessConfig().CharacterSettings();
-    ASSERT_EQ(characters.ChildPrefabs().size(), 2u);
-    std::vector<ChildController*> kids;
-    for (int i = 0; i < 3; ++i) {
-        const engine::ObjectTemplate t =
-            Services::Pooling::LoadConfiguredTemplate(characters.ChildPrefabs()[static_cast<size_t>(i) % 2]);
-        engine::GameObject* o =
-            engine::Instantiate(t, glm::vec3(-12.0f + 2.0f * i, 0, -27), glm::quat(1, 0, 0, 0));
-        ASSERT_NE(o, nullptr);
-        auto* child = o->GetComponent<ChildController>();
-        ASSERT_NE(child, nullptr);
-        child->Init(characters.ChildrenSettings(), storage, characters.ChildrenTasks());
-        reception->AddChild(*child);
-        kids.push_back(child);
-    }
-    EXPECT_EQ(reception->RequestCount(), 2);
-    EXPECT_EQ(reception->TotalCount(), 5);
-
-    ASSERT_TRUE(StepUntil(
-        [&] {
-            for (ChildController* c : kids)
-                if (!c->IsInState<Gameplay::Characters::FSM::Children::ChildWaitState>()) return false;
-            return true;
-        },
-        20.0))
-        << "the children never reached the reception";
     const LevelEnvironment::GatheringPoint& point = *reception->GetGatheringPoint();
+
+    // The reception asks, the spawner answers: parents lead children in from the spawn apron and hand
+    // them over; each walks to its place and waits.
+    std::vector<ChildController*> kids;
+    auto firstThreeWaiting = [&] {
+        kids.clear();
+        for (IChild* c : point.Children())
+            if (kids.size() < 3) kids.push_back(dynamic_cast<ChildController*>(c));
+        if (kids.size() < 3) return false;
+        for (ChildController* c : kids)
+            if (!c || !c->IsInState<Gameplay::Characters::FSM::Children::ChildWaitState>()) return false;
+        return true;
+    };
+    ASSERT_TRUE(StepUntil(firstThreeWaiting, 60.0)) << "no three children were delivered and waiting";
     for (size_t i = 0; i < kids.size(); ++i) {
         const glm::vec3 place = point.GetQuadPosition(point.GetTransform(), 4, static_cast<int>(i));
         EXPECT_LT(glm::distance(kids[i]->GetTransform().Position(), place), 1.0f) << i;
         EXPECT_EQ(kids[i]->Status(), ChildStatus::WAIT);
+        EXPECT_NE(kids[i]->CurrentLeader(), nullptr) << "it came in following its parent";
     }
     E().StepSeconds(characters.ChildrenSettings().EmotionWaitTime() + 0.1);
     for (ChildController* c : kids) EXPECT_EQ(Bubble(*c), "Bath");
@@ -97,8 +83,8 @@ TEST_F(ChildInLevelTest, DeliveredChildrenWaitAtTheReceptionAndOneRunsEveryState
     probe.AddComponent<engine::SphereCollider>().SetTrigger(true);
     auto& recorder = probe.AddComponent<OverlapRecorder>();
     E().StepFrames(3);
-    ASSERT_FALSE(recorder.children.empty());
-    EXPECT_EQ(recorder.children.front(), static_cast<IChild*>(kids[0]));
+    EXPECT_NE(std::find(recorder.children.begin(), recorder.children.end(), static_cast<IChild*>(kids[0])),
+              recorder.children.end());
 
     // The first child goes through every other state on the level's navigation: led into the bathroom,
     // queued there, bathed at a slot, sent to the room's exit, carried and put down at the return area.
@@ -106,8 +92,9 @@ TEST_F(ChildInLevelTest, DeliveredChildrenWaitAtTheReceptionAndOneRunsEveryState
     engine::GameObject& leaderObject = E().CreateObject("Leader");
     leaderObject.GetTransform().SetPosition(child.GetTransform().Position() + glm::vec3(0, 0, 1));
     auto& leaderAgent = leaderObject.AddComponent<engine::NavMeshAgent>();
+    const int waiting = point.ChildCount();
     child.FollowLeader(leaderObject.AddComponent<WalkingLeader>());
-    EXPECT_EQ(point.ChildCount(), 2);
+    EXPECT_EQ(point.ChildCount(), waiting - 1);
     const glm::vec3 bathroom = E().FindObject("Bathroom")->GetTransform().Position();
     ASSERT_TRUE(leaderAgent.SetDestination(bathroom));
     ASSERT_TRUE(StepUntil(

@@ -240,12 +240,11 @@ TEST(GameWindow, ALevelIsPlayedToItsWinScreenAndTheNextLevelLoads) {
             if (levelTwoAt == 0) levelTwoAt = frame;
             return;
         }
-        if (engine::GameObject* win = e.FindObject("WinScreen")) {
+        if (e.FindObject("WinScreen")) {
             if (winAt == 0) winAt = frame;
             engine::InputSystem::QueueLeftStick({0.0f, 0.0f});
             if (engine::GameObject* t = e.FindObject("CounterText"))
                 countedUp = countedUp || t->GetComponent<engine::Text>()->GetText() != "0";
-            (void)win;
             return;
         }
         auto* process = e.FindObjectOfType<Gameplay::GameProcess>();

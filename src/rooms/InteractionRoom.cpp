@@ -105,6 +105,7 @@ void InteractionRoom::OnSlotBuyHandler(AbstractRoomInteractionSlot& slot) {
     }
     OpenNextSltForPurchase();
     _openSlotEvent.Raise(*this);
+    PurchaseSettledEvent.Raise(*this);
 }
 
 void InteractionRoom::OpenNextSltForPurchase() {

@@ -73,6 +73,10 @@ class InteractionRoom : public engine::Component, public IRoom, public ISaveRoom
     // apart backwards.
     glm::vec3 GetQueuePosition(int positionIndex) const;
 
+    // Raised after OpenSlotEvent, once every subscriber of that has seen the purchase: the game process
+    // checks the level's completion here.
+    engine::Event<InteractionRoom&> PurchaseSettledEvent;
+
     bool IsInitialized() const { return _isInitialized; }
     // The room has slots and every one of them works.
     bool IsAllSlotsWork() const;

@@ -357,6 +357,9 @@ TEST_F(LevelTest, TheLastPurchaseCompletesTheLevelOnceAndItsTeardownSavesTheBala
         if (auto* single = dynamic_cast<LevelEnvironment::Room::InteractionSlot*>(slot)) return single->PayZone();
         return dynamic_cast<LevelEnvironment::Room::HierarchicalInteractionSlot*>(slot)->PayZone();
     };
+    // The room's own purchase notice comes first.
+    std::vector<std::string> atLastNotice;
+    rooms[3]->OpenSlotEvent().Subscribe(this, [&](InteractionRoom&) { atLastNotice = bus.events; });
     int purchases = 0;
     for (size_t r = 0; r < rooms.size(); ++r) {
         for (size_t i = 2; i < 6; ++i) {
@@ -368,6 +371,7 @@ TEST_F(LevelTest, TheLastPurchaseCompletesTheLevelOnceAndItsTeardownSavesTheBala
         }
     }
     EXPECT_EQ(purchases, 16);
+    EXPECT_TRUE(atLastNotice.empty()) << "completed before the room announced the purchase";
     EXPECT_EQ(bus.events, (std::vector<std::string>{"GameCompleted stopped", "SaveMoney 0 20 stopped"}));
     EXPECT_TRUE(process->IsLevelCompleted());
     EXPECT_EQ(Store().GetInt("NextSceneName", -1), 1);

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "characters/parents/CharacterSpawner.h"
 #include "characters/player/PlayerController.h"
 #include "data/PreferenceAccess.h"
 #include "data/RoomDataProvider.h"
@@ -15,6 +16,7 @@
 #include "items/FoodDistributionController.h"
 #include "items/MoneyFactory.h"
 #include "lobby/ChildrenReceptionArea.h"
+#include "lobby/ChildrenReturnArea.h"
 #include "settings/ConstPrm.h"
 
 namespace Gameplay {
@@ -34,7 +36,9 @@ GameProcess::~GameProcess() = default;
 void GameProcess::Reflect(engine::ComponentType<GameProcess>& t) {
     t.Field("_player", &GameProcess::_player)
         .Field("_virtualGamepad", &GameProcess::_virtualGamepad)
+        .Field("_characterSpawner", &GameProcess::_characterSpawner)
         .Field("_receptionArea", &GameProcess::_receptionArea)
+        .Field("_returnArea", &GameProcess::_returnArea)
         .Field("_rooms", &GameProcess::_rooms)
         .Field("_foodController", &GameProcess::_foodController);
 }
@@ -73,10 +77,9 @@ void GameProcess::Init(const Services::Data::GameSettings::GameProcessConfig& co
         _virtualGamepad->Init(std::make_shared<Core::Input::TouchControls>());
     }
 
-    // 5. The character spawner: _characterSpawner->Init(_config.CharacterSettings(), _receptionArea,
-    //    _returnArea).
-    if (IsLinked(_characterSpawner, "CharacterSpawner")) {
-    }
+    // 5. The character spawner (subscribes to the reception's requests before the reception starts).
+    if (IsLinked(_characterSpawner, "CharacterSpawner"))
+        _characterSpawner->Init(_config.CharacterSettings(), _receptionArea, _returnArea);
 
     // 6. The money factory, from the configured coin template, its pool under this object.
     _moneyFactory = std::make_unique<LevelEnvironment::GameItems::Money::MoneyFactory>(
@@ -86,9 +89,8 @@ void GameProcess::Init(const Services::Data::GameSettings::GameProcessConfig& co
     // 7. The reception area (after the spawner has subscribed to its requests).
     if (IsLinked(_receptionArea, "ChildrenReceptionArea")) _receptionArea->Init(_config.ReceptionSettings());
 
-    // 8. The return area: _returnArea->Init(_moneyFactory).
-    if (IsLinked(_returnArea, "ChildrenReturnArea")) {
-    }
+    // 8. The return area, which also initialises its cash box.
+    if (IsLinked(_returnArea, "ChildrenReturnArea")) _returnArea->Init(*_moneyFactory);
 
     // 9. The food point.
     if (IsLinked(_foodController, "FoodDistributionController"))
@@ -165,9 +167,7 @@ void GameProcess::InitPlayer(const Services::Data::GameSettings::GameProcessConf
 }
 
 void GameProcess::PostInit() {
-    // _characterSpawner->SpawnRun().
-    if (_characterSpawner) {
-    }
+    if (_characterSpawner) _characterSpawner->SpawnRun();
 }
 
 // ------------------------------------------------------------------ running
@@ -191,9 +191,7 @@ void GameProcess::OnFrame() {
     if (_entityManager) _entityManager->OnUpdate();
     for (InteractionRoom* room : _rooms)
         if (room) room->OnUpdate();
-    // _returnArea->OnUpdate().
-    if (_returnArea) {
-    }
+    if (_returnArea) _returnArea->OnUpdate();
 }
 
 void GameProcess::OnPhysicsTick() {
@@ -213,13 +211,9 @@ void GameProcess::Clear() {
     SaveRoomData();
 
     // 2. Stop what runs on its own, then drop the registered tick entities.
-    // _characterSpawner->Clear().
-    if (_characterSpawner) {
-    }
+    if (_characterSpawner) _characterSpawner->Clear();
     if (_receptionArea) _receptionArea->Clear();
-    // _returnArea->Clear().
-    if (_returnArea) {
-    }
+    if (_returnArea) _returnArea->Clear();
     if (_entityManager) _entityManager->Clear();
 }
 

@@ -383,3 +383,20 @@ TEST_F(LevelTest, TheLastPurchaseCompletesTheLevelOnceAndItsTeardownSavesTheBala
     EXPECT_EQ(Committed("PlayerBank"), "33");
     EXPECT_EQ(Committed("NextSceneName"), "1");
 }
+
+TEST_F(LevelTest, APurchaseSurvivesARestart) {
+    MakeSingletons();
+    Load("Level1");
+    auto* bath = dynamic_cast<LevelEnvironment::Room::InteractionSlot*>(process->Rooms()[0]->InteractionSlots()[1]);
+    bath->PayZone()->TryAddMoney(bath->PayZone()->Cost());
+    E().Quit();  // the window closes: the level's teardown saves
+
+    StartEngine();  // the same saved game
+    MakeSingletons();
+    Load("Level1");
+    std::vector<SlotState> states;
+    for (const auto& r : process->Rooms()[0]->GetRoomData()) states.push_back(r.CurrentState);
+    EXPECT_EQ(states, (std::vector<SlotState>{SlotState::WORK, SlotState::WORK, SlotState::CAN_BUY, SlotState::CLOSE,
+                                              SlotState::CLOSE, SlotState::CLOSE}));
+    EXPECT_EQ(process->Rooms()[1]->GetRoomData()[1].CurrentState, SlotState::CAN_BUY);
+}

@@ -120,12 +120,15 @@ void InteractionRoom::OpenNextSltForPurchase() {
 }
 
 bool InteractionRoom::IsAllSlotsWork() const {
-    if (_interactionSlots.empty()) return false;
+    // An empty entry (reported at Init) or a slot whose object is gone is no slot to buy.
+    bool any = false;
     for (size_t i = 0; i < _interactionSlots.size(); ++i) {
         const AbstractRoomInteractionSlot* slot = SlotAt(i);
-        if (!slot || slot->State() != SlotState::WORK) return false;
+        if (!slot) continue;
+        if (slot->State() != SlotState::WORK) return false;
+        any = true;
     }
-    return true;
+    return any;
 }
 
 // ------------------------------------------------------------------ the queue

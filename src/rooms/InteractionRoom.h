@@ -78,7 +78,7 @@ class InteractionRoom : public engine::Component, public IRoom, public ISaveRoom
     engine::Event<InteractionRoom&> PurchaseSettledEvent;
 
     bool IsInitialized() const { return _isInitialized; }
-    // The room has slots and every one of them works.
+    // The room has slots and every one of them works (empty entries do not count).
     bool IsAllSlotsWork() const;
     // The slots in index order; none for a slot whose object is gone.
     std::vector<AbstractRoomInteractionSlot*> InteractionSlots() const;

@@ -304,6 +304,8 @@ class TutorialSceneTest : public testing_support::GameFixture {
 
 TEST_F(TutorialSceneTest, WhatTheTutorialSavesWhenCompletedQuitOrEnteredAgain) {
     constexpr int START_BALANCE = 20;  // the shipped configuration's start balance
+    const std::string LEVEL_ROOMS =
+        R"({"Slots":{"0":[{"Level":0,"ID":0,"Price":10,"CurrentState":2},{"Level":0,"ID":1,"Price":10,"CurrentState":2}]}})";
     struct Case {
         const char* name;
         bool completedBefore;
@@ -320,6 +322,7 @@ TEST_F(TutorialSceneTest, WhatTheTutorialSavesWhenCompletedQuitOrEnteredAgain) {
         SCOPED_TRACE(c.name);
         StartEngine(std::string(c.name) + ".sqlite");
         Store().SetInt("PlayerBank", 55);
+        Store().SetString("RoomData", LEVEL_ROOMS);  // a normal level's rooms, saved earlier
         if (c.completedBefore) Store().SetInt("ShowGameTutorial", 1);
         Store().Save();
         EnterTutorial();
@@ -335,7 +338,7 @@ TEST_F(TutorialSceneTest, WhatTheTutorialSavesWhenCompletedQuitOrEnteredAgain) {
         }
         EXPECT_EQ(Committed("PlayerBank"), std::to_string(START_BALANCE));
         EXPECT_EQ(Committed("ShowGameTutorial"), c.flagAfter);
-        EXPECT_EQ(Committed("RoomData"), std::nullopt) << "the tutorial's rooms are never saved";
+        EXPECT_EQ(Committed("RoomData"), LEVEL_ROOMS) << "the tutorial's rooms are never saved";
         EXPECT_EQ(Committed("NextSceneName"), c.complete ? std::optional<std::string>("0") : std::nullopt);
     }
 }

@@ -11,6 +11,7 @@
 #include "characters/parents/ParentController.h"
 #include "characters/player/ITutorialPlayer.h"
 #include "characters/player/PlayerController.h"
+#include "engine/CameraDirector.h"
 #include "engine/GameObject.h"
 #include "engine/InputSystem.h"
 #include "engine/Transform.h"
@@ -31,6 +32,8 @@
 #include "tutorial/states/TutorialChildrenVisitRoomState.h"
 #include "tutorial/states/TutorialSlotPurchaseState.h"
 #include "tutorial/states/TutorialTakeMoneyState.h"
+#include "ui/TutorialController.h"
+#include "ui/TutorialView.h"
 
 namespace {
 
@@ -126,6 +129,20 @@ TEST_F(PointersTest, TheMarkerStandsOnItsTargetAndTheCamerasSwapPriorities) {
     cameras.ActivePlayerCamera();
     EXPECT_EQ(cameras.PlayerCamera()->Priority(), 20);
     EXPECT_EQ(cameras.SecondCamera()->Priority(), 0);
+
+    // The screens' hints: the scene has a swipe hint and no tap hint.
+    auto* hints = E().FindObjectOfType<Gameplay::UI::Tutorial::TutorialController>();
+    ASSERT_NE(hints, nullptr);
+    auto* view = hints->GetGameObject().GetComponentInChildren<Gameplay::UI::Tutorial::TutorialView>(true);
+    ASSERT_NE(view, nullptr);
+    engine::GameObject* swipe = &view->GetGameObject();
+    EXPECT_FALSE(swipe->ActiveSelf());
+    hints->Show(Gameplay::UI::Tutorial::TutorialType::TAP);
+    EXPECT_FALSE(swipe->ActiveSelf()) << "no view of that type: nothing shown";
+    hints->Show(Gameplay::UI::Tutorial::TutorialType::SWIPE);
+    EXPECT_TRUE(swipe->ActiveSelf());
+    hints->HideAll();
+    EXPECT_FALSE(swipe->ActiveSelf());
 }
 
 // ------------------------------------------------------------------ the children's steps on fakes
@@ -389,8 +406,12 @@ TEST_F(TutorialSceneTest, PurchasesLeadRoomByRoomAndTheChildrenComeOnlyAtTheirSt
     auto& cameras = process->CameraController();
     EXPECT_EQ(cameras.SecondCamera()->Priority(), 20);
     EXPECT_EQ(cameras.PlayerCamera()->Priority(), 0);
+    auto& director = E().System<engine::CameraDirector>();
     const glm::vec3 before = player->GetTransform().Position();
-    for (int i = 0; i < 200; ++i) {  // 3.33 s
+    E().StepFrame();
+    EXPECT_EQ(director.LiveCamera(), cameras.SecondCamera());
+    EXPECT_TRUE(director.IsBlending()) << "the view blends over to the yard";
+    for (int i = 0; i < 199; ++i) {  // 3.33 s
         engine::InputSystem::QueueLeftStick({0.0f, 1.0f});
         E().StepFrame();
     }
@@ -403,6 +424,7 @@ TEST_F(TutorialSceneTest, PurchasesLeadRoomByRoomAndTheChildrenComeOnlyAtTheirSt
     EXPECT_EQ(children->CurrentStep(), Step::TAKE_CHILDREN);
     EXPECT_EQ(cameras.PlayerCamera()->Priority(), 20);
     EXPECT_EQ(cameras.SecondCamera()->Priority(), 0);
+    EXPECT_EQ(director.LiveCamera(), cameras.PlayerCamera()) << "and back to the player";
     EXPECT_GT(glm::length(player->GetTransform().Position() - before), 0.3f) << "the player walks again";
     engine::InputSystem::QueueLeftStick({0.0f, 0.0f});
     EXPECT_TRUE(StepUntil([&] { return !E().FindObjectsOfType<Gameplay::Characters::Children::ParentController>().empty(); }, 10))

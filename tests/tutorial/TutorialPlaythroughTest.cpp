@@ -16,6 +16,7 @@
 #include "engine/InputSystem.h"
 #include "engine/Transform.h"
 #include "input/VirtualGamepadInputManager.h"
+#include "lobby/ChildrenReturnArea.h"
 #include "lobby/GatheringPoint.h"
 #include "rooms/InteractionRoom.h"
 #include "rooms/SlotPayZone.h"
@@ -152,6 +153,9 @@ TEST_F(TutorialPlaythroughTest, ANewPlayerFollowsTheArrowToTheEndOfTheTutorialAn
     EXPECT_EQ(seen, (std::vector<std::string>{"shot", "take", "enter0", "exit0", "enter1", "exit1", "enter2",
                                               "food2", "exit2", "enter3", "exit3", "return"}));
     EXPECT_FALSE(input->IsActive()) << "the input is switched off at the end";
+    auto* returnArea = E().FindObjectOfType<LevelEnvironment::Room::Lobby::ChildrenReturnArea>();
+    ASSERT_NE(returnArea, nullptr);
+    EXPECT_GE(returnArea->ChildrenCount(), 1) << "completed as the child arrived, before a parent took it and paid";
     EXPECT_EQ(arrow->Target(), nullptr);
 
     // The win screen's count-up leads to the first level; the tutorial left its flag and the start balance.

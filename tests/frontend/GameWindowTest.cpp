@@ -29,6 +29,7 @@
 #include "rooms/SlotPayZone.h"
 #include "input/VirtualStick.h"
 #include "support/TempDir.h"
+#include "engine/PreferenceStore.h"
 #include "ui/ComfortSettingsView.h"
 
 namespace {
@@ -99,6 +100,7 @@ TEST(GameWindow, ScreensAreDrawnClickedAndAWonLevelContinues) {
     o.seed = 3;
     engine::Engine e(o);
     engine::InputSystem::Reset();
+    e.Prefs().SetInt("ShowGameTutorial", 1);  // a player who has done the tutorial
     ASSERT_TRUE(e.Scenes().LoadStartScene().Succeeded());
     for (int i = 0; i < 20 && e.Scenes().ActiveSceneName() != "Level1"; ++i) e.StepFrame();
     ASSERT_EQ(e.Scenes().ActiveSceneName(), "Level1");

@@ -76,19 +76,28 @@ const std::string DEFAULTS =
 
 }  // namespace
 
-TEST(HeadlessApp, ANewPlayerStartsAtTheFirstLevelAndAReturningOneResumesIt) {
-    // The shipped configuration has the tutorial switched off until the tutorial is built: the router
-    // marks it done and sends a new player to the first level (the route to the tutorial is covered with
-    // the tutorial switched on in LoaderTest).
+TEST(HeadlessApp, ANewPlayerStartsInTheTutorialUntilItIsDoneAndAReturningOneResumesTheLevel) {
     TempDir data;
     const std::string dataArg = "--data " + data.Path().string();
     const auto file = data / "prefs.sqlite";
 
+    // A new player is sent to the tutorial; leaving it midway stores the start balance and nothing else
+    // (no resume point, no room, no completion), so the next run starts the tutorial again.
+    for (int run = 0; run < 2; ++run) {
+        SCOPED_TRACE(run);
+        AppRun tutorial = RunApp(dataArg + " --seconds 1");
+        ASSERT_EQ(tutorial.status, 0) << tutorial.out;
+        EXPECT_EQ(tutorial.Line("scenes"), "Start -> Router -> GameTutorial");
+        EXPECT_EQ(tutorial.Line("frames"), "60");
+        EXPECT_EQ(tutorial.Line("game seconds"), "1.000");
+        EXPECT_EQ(Contents(file), (std::map<std::string, std::string>{{"PlayerBank", "20"}}));
+    }
+
+    // A player who has done it starts at the first level ...
+    Insert(file, "INSERT INTO prefs VALUES('ShowGameTutorial','int',1)");
     AppRun first = RunApp(dataArg + " --seconds 1");
     ASSERT_EQ(first.status, 0) << first.out;
     EXPECT_EQ(first.Line("scenes"), "Start -> Router -> Level1");
-    EXPECT_EQ(first.Line("frames"), "60");
-    EXPECT_EQ(first.Line("game seconds"), "1.000");
     const std::string rooms = R"({"Slots":{"0":)" + DEFAULTS + R"(,"1":)" + DEFAULTS + R"(,"2":)" + DEFAULTS +
                               R"(,"3":)" + DEFAULTS + "}}";
     EXPECT_EQ(Contents(file), (std::map<std::string, std::string>{{"ShowGameTutorial", "1"},
@@ -97,7 +106,7 @@ TEST(HeadlessApp, ANewPlayerStartsAtTheFirstLevelAndAReturningOneResumesIt) {
                                                                   {"SaveRoomDataExist", "1"},
                                                                   {"PlayerBank", "20"}}));
 
-    // Nothing was completed: the router resumes the stored level.
+    // ... and, nothing completed, the router resumes the stored level.
     AppRun third = RunApp(dataArg + " --seconds 1");
     EXPECT_EQ(third.Line("scenes"), "Start -> Router -> Level1");
     EXPECT_EQ(CommittedValue(file, "NextSceneName"), "0");

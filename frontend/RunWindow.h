@@ -1,7 +1,9 @@
 // The game window's main loop, for app/: opens the window, then each frame polls the window's events
 // (mouse and fingers become touches, keys and controllers the stick, UI buttons click), steps the engine
 // by the real frame time (or by a fixed step), gathers the picture, draws it and swaps. Closing the
-// window, Escape or stopRequested end the loop; the engine then gets Quit(), so the scene is torn down
+// window, a stop request (SIGINT, SIGTERM, SIGHUP), the game asking to quit, and Escape where the scene
+// does not answer it (a level opens its settings panel) end the loop; the engine then gets Quit(), so
+// the scene is torn down
 // and the saved game committed.
 //
 // The screenshot and the automatic close count drawn frames, never wall time: a slow or loaded machine
@@ -23,8 +25,8 @@ namespace frontend {
 class FrameSource;
 
 struct WindowOptions {
-    int width = 1280;  // window pixels
-    int height = 720;
+    int width = 540;  // window pixels: portrait, shaped like a phone
+    int height = 960;
     std::string title = "Kindergarten";
     bool vsync = true;
     bool hidden = false;               // render without showing a window (with SDL_VIDEODRIVER=offscreen)

@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include "data/PreferenceAccess.h"
+#include "engine/JsonDocument.h"
 #include "engine/Log.h"
 #include "settings/ConstPrm.h"
 
@@ -52,12 +53,12 @@ std::int64_t ReadInteger(const Json& object, const std::string& where, const cha
 }
 
 RoomSlotData ParseDocument(const std::string& text) {
-    Json document;
-    try {
-        document = Json::parse(text);
-    } catch (const Json::parse_error& e) {
-        Malformed("JSON", e.what());
+    engine::Result<Json> parsed = engine::ParseJson<Json>(text, std::string(ROOM_DATA));
+    if (!parsed) {
+        const engine::LoadError& e = parsed.Error();
+        Malformed(e.path.empty() ? std::string("JSON") : "JSON " + e.path, e.message);
     }
+    const Json& document = parsed.Value();
     ExpectMembers(document, "document", {"Slots"});
     const Json& slots = document["Slots"];
     if (!slots.is_object()) Malformed("Slots", "expected an object");

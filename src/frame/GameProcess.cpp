@@ -14,6 +14,7 @@
 #include "items/ConfiguredTemplate.h"
 #include "items/FoodDistributionController.h"
 #include "items/MoneyFactory.h"
+#include "lobby/ChildrenReceptionArea.h"
 #include "settings/ConstPrm.h"
 
 namespace Gameplay {
@@ -33,6 +34,7 @@ GameProcess::~GameProcess() = default;
 void GameProcess::Reflect(engine::ComponentType<GameProcess>& t) {
     t.Field("_player", &GameProcess::_player)
         .Field("_virtualGamepad", &GameProcess::_virtualGamepad)
+        .Field("_receptionArea", &GameProcess::_receptionArea)
         .Field("_rooms", &GameProcess::_rooms)
         .Field("_foodController", &GameProcess::_foodController);
 }
@@ -80,9 +82,8 @@ void GameProcess::Init(const Services::Data::GameSettings::GameProcessConfig& co
         Services::Pooling::LoadConfiguredTemplate(_config.GameItemSettings().MoneyItemPrefab()),
         GetTransform());
 
-    // 7. The reception area: _receptionArea->Init(_config.ReceptionSettings()).
-    if (IsLinked(_receptionArea, "ChildrenReceptionArea")) {
-    }
+    // 7. The reception area (after the spawner has subscribed to its requests).
+    if (IsLinked(_receptionArea, "ChildrenReceptionArea")) _receptionArea->Init(_config.ReceptionSettings());
 
     // 8. The return area: _returnArea->Init(_moneyFactory).
     if (IsLinked(_returnArea, "ChildrenReturnArea")) {
@@ -199,9 +200,7 @@ void GameProcess::Clear() {
     // _characterSpawner->Clear().
     if (_characterSpawner) {
     }
-    // _receptionArea->Clear().
-    if (_receptionArea) {
-    }
+    if (_receptionArea) _receptionArea->Clear();
     // _returnArea->Clear().
     if (_returnArea) {
     }

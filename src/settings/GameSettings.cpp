@@ -1,9 +1,9 @@
 #include "settings/GameSettings.h"
 
-#include <fstream>
 #include <nlohmann/json.hpp>
 
 #include "engine/Engine.h"
+#include "engine/JsonDocument.h"
 #include "engine/Log.h"
 #include "engine/PreferenceStore.h"
 #include "engine/SceneManager.h"
@@ -16,10 +16,10 @@ namespace {
 // component of type `typeName`. Reads the template file itself: the engine keeps the parsed data private.
 bool RootCarries(const std::filesystem::path& assetRoot, std::string name, std::string_view typeName) {
     for (int depth = 0; depth < 8; ++depth) {
-        std::ifstream in(assetRoot / "templates" / (name + ".json"), std::ios::binary);
-        if (!in) return false;
-        nlohmann::json root = nlohmann::json::parse(in, nullptr, false);
-        if (!root.is_object()) return false;
+        engine::Result<nlohmann::json> read =
+            engine::ReadJsonFile(assetRoot / "templates" / (name + ".json"), "templates/" + name + ".json");
+        if (!read || !read.Value().is_object()) return false;
+        const nlohmann::json& root = read.Value();
         if (auto components = root.find("components"); components != root.end() && components->is_array())
             for (const auto& c : *components)
                 if (c.is_object() && c.value("type", "") == typeName) return true;

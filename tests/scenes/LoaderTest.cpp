@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "engine/AnalyticsClient.h"
 #include "engine/Log.h"
 #include "scenes/NextSceneLoader.h"
 #include "support/GameFixture.h"
@@ -71,7 +72,9 @@ TEST_F(LoaderTest, ARequestThatFailsFreesTheLoaderForTheNext) {
 
 TEST_F(LoaderTest, TheStartSceneSetsTheFramePacingAndLoadsTheAppStartScene) {
     engine::LogCapture log;
+    ASSERT_FALSE(E().System<engine::AnalyticsClient>().IsInitialised());
     ASSERT_TRUE(Scenes().LoadStartScene().Succeeded());
+    EXPECT_TRUE(E().System<engine::AnalyticsClient>().IsInitialised()) << "the start scene starts analytics";
     EXPECT_EQ(Scenes().TargetFrameRate(), 60);
     EXPECT_EQ(Scenes().VSyncCount(), 0);
     EXPECT_EQ(log.Count("targetFrameRate 60 vSyncCount 0 "), 1u);

@@ -53,18 +53,22 @@ for target in "${targets[@]}"; do
     options+=(-fork=1 -ignore_crashes=1 -ignore_timeouts=1 -ignore_ooms=1)
   fi
   echo "fuzz: $target for ${seconds} s"
-  before=$(ls "$build/findings" | grep -c "^$target-" || true)
+  touch "$build/$target.start"
   if ! "$build/fuzz_$target" "${options[@]}" "$corpus" "$seeds" >"$build/$target.log" 2>&1; then
     status=1
   fi
-  found=$(( $(ls "$build/findings" | grep -c "^$target-" || true) - before ))
+  new_findings=$(find "$build/findings" -name "$target-*" -newer "$build/$target.start" | sort)
+  found=$(printf '%s' "$new_findings" | grep -c . || true)
   [ "$found" -gt 0 ] && status=1
   # The last progress line holds the count of inputs run (also in --keep-going's fork mode).
   runs=$(grep -oE '^#[0-9]+' "$build/$target.log" | tail -1 | tr -d '#')
   echo "fuzz: $target: ${runs:-0} inputs, corpus $(ls "$corpus" | wc -l) files, $found new finding(s)" \
        "(log: $build/$target.log)"
-  if [ "$found" -gt 0 ] || [ $status -ne 0 ]; then
-    grep -E "^==[0-9]+==ERROR|runtime error|terminate called|SUMMARY" "$build/$target.log" | sort | uniq -c | head -20 || true
-  fi
+  # What each finding does, replayed one by one (how many findings share each first error line).
+  for finding in $new_findings; do
+    timeout 60 "$build/fuzz_$target" "$finding" 2>&1 |
+      grep -m1 -E "what\(\)|runtime error|ERROR: AddressSanitizer|ERROR: libFuzzer|Timeout|out-of-memory" |
+      sed -E "s/(parsing|overflow) '[^']*'/\1 '...'/" || echo "  (does not fail when replayed)"
+  done | sort | uniq -c
 done
 exit $status

@@ -76,7 +76,7 @@ const std::string DEFAULTS =
 
 }  // namespace
 
-TEST(HeadlessApp, ANewPlayerStartsAtTheFirstLevelAndAReturningOneGoesOn) {
+TEST(HeadlessApp, ANewPlayerStartsAtTheFirstLevelAndAReturningOneResumesIt) {
     // The shipped configuration has the tutorial switched off until the tutorial is built: the router
     // marks it done and sends a new player to the first level (the route to the tutorial is covered with
     // the tutorial switched on in LoaderTest).
@@ -97,10 +97,10 @@ TEST(HeadlessApp, ANewPlayerStartsAtTheFirstLevelAndAReturningOneGoesOn) {
                                                                   {"SaveRoomDataExist", "1"},
                                                                   {"PlayerBank", "20"}}));
 
-    // The router goes on to the level after the stored one.
+    // Nothing was completed: the router resumes the stored level.
     AppRun third = RunApp(dataArg + " --seconds 1");
-    EXPECT_EQ(third.Line("scenes"), "Start -> Router -> Level2");
-    EXPECT_EQ(CommittedValue(file, "NextSceneName"), "1");
+    EXPECT_EQ(third.Line("scenes"), "Start -> Router -> Level1");
+    EXPECT_EQ(CommittedValue(file, "NextSceneName"), "0");
     EXPECT_EQ(CommittedValue(file, "RoomData"), rooms);
 }
 

@@ -82,7 +82,7 @@ TEST_F(LoaderTest, TheStartSceneSetsTheFramePacingAndLoadsTheAppStartScene) {
     EXPECT_TRUE(log.Contains("Load scene Router completed!!!"));
 }
 
-TEST_F(LoaderTest, TheRouterSendsANewPlayerToTheTutorialAndEveryoneElseToTheLevelAfterTheStoredOne) {
+TEST_F(LoaderTest, TheRouterSendsANewPlayerToTheTutorialAndEveryoneElseToTheStoredLevel) {
     struct Case {
         const char* name;
         bool isShowTutorial;
@@ -95,8 +95,8 @@ TEST_F(LoaderTest, TheRouterSendsANewPlayerToTheTutorialAndEveryoneElseToTheLeve
     const Case cases[] = {
         {"new player", true, false, std::nullopt, "GameTutorial", 0, std::nullopt},
         {"tutorial done, nothing stored", true, true, std::nullopt, "Level1", 1, 0},
-        {"returning after level 2", true, true, 1, "Level3", 1, 2},
-        {"returning after the last level", true, true, 2, "Level1", 1, 0},
+        {"returning to level 2", true, true, 1, "Level2", 1, 1},
+        {"returning to the last level", true, true, 2, "Level3", 1, 2},
         {"tutorial switched off", false, false, std::nullopt, "Level1", 1, 0},
     };
     std::ifstream in(std::string(KG_ASSET_DIR) + "/config/GameProcessConfig.json");

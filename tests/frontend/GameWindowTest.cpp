@@ -218,6 +218,7 @@ TEST(GameWindow, ALevelIsPlayedToItsWinScreenAndTheNextLevelLoads) {
     engine::Engine e(o);
     engine::InputSystem::Reset();
     e.Prefs().SetInt("PlayerBank", 9999);
+    e.Prefs().SetInt("ShowGameTutorial", 1);  // a player who has done the tutorial
     ASSERT_TRUE(e.Scenes().LoadStartScene().Succeeded());
     for (int i = 0; i < 20 && e.Scenes().ActiveSceneName() != "Level1"; ++i) e.StepFrame();
     ASSERT_EQ(e.Scenes().ActiveSceneName(), "Level1");

@@ -17,7 +17,7 @@
 namespace engine {
 
 class GameObject;
-class PhysicsWorld;
+class Collider;
 
 class Transform {
   public:
@@ -83,7 +83,7 @@ class Transform {
   private:
     friend class GameObject;
     friend class Engine;
-    friend class PhysicsWorld;
+    friend class Collider;
     void DetachFromParent();
     void AttachTo(Transform* parent);  // sets the parent link without touching local values
     // Marks this subtree's cached world values stale.

@@ -197,6 +197,18 @@ TEST_F(PhysicsTest, TriggerReportsEveryStepWhileOverlappingOnly) {
         EXPECT_EQ(r.find("player"), std::string::npos) << "never its own colliders";
 }
 
+// A trigger nobody on its object listens to is skipped; a listener that joins later hears it at once.
+TEST_F(PhysicsTest, AListenerAddedToASilentTriggerHearsItsNextStep) {
+    auto& player = Character("player", {0, 0, 0}, true);
+    player.AddComponent<SphereCollider>(1.5f).SetTrigger(true);
+    Object("coin", {0.5f, 0, 0}).AddComponent<SphereCollider>(0.1f);
+    Step(3);
+    EXPECT_EQ(World().LastStepStats().reports, 0) << "nobody takes the reports";
+    Listen(player);
+    Step();
+    EXPECT_EQ(ReportsOfStep(_step), std::vector<std::string>{"coin"});
+}
+
 TEST_F(PhysicsTest, TriggerOnAChildOfTheBodyReportsToItsOwnObject) {
     auto& player = Character("player", {0, 0, 0}, true);
     auto& hands = E().CreateObject("hands", &player.GetTransform());

@@ -66,12 +66,17 @@ struct PhysicsWorld::Step {
         int x0, x1, z0, z1;
         long long Count() const { return static_cast<long long>(x1 - x0 + 1) * (z1 - z0 + 1); }
     };
-    // Hashed cells, each a chain of entries; hash collisions only add candidates that the bounds test
-    // drops. Colliders spanning many cells sit in `big`, which every query checks.
+    // Hashed cells with their entries stored together (cell h holds entries[start[h] .. start[h + 1]),
+    // each with the bounds of its proxy beside it); hash collisions only add candidates that the bounds
+    // test drops. Colliders spanning many cells sit in `big`, which every query checks.
     struct Grid {
-        std::vector<int> heads;
-        std::vector<int> entryProxy;
-        std::vector<int> entryNext;
+        struct Entry {
+            int proxy;
+            Bounds bounds;
+        };
+        std::vector<int> start;
+        std::vector<int> fill;  // scratch of Build
+        std::vector<Entry> entries;
         std::vector<int> big;
         std::uint32_t mask = 0;
         float cellSize = 0.0f;  // as of the last build
@@ -80,9 +85,6 @@ struct PhysicsWorld::Step {
         void Build(const std::vector<Proxy>& proxies, float size, Member member) {
             const float inv = 1.0f / size;
             cellSize = size;
-            heads.clear();
-            entryProxy.clear();
-            entryNext.clear();
             big.clear();
             size_t total = 0;
             for (size_t i = 0; i < proxies.size(); ++i) {
@@ -91,32 +93,43 @@ struct PhysicsWorld::Step {
                 if (n <= MAX_CELLS_PER_COLLIDER) total += static_cast<size_t>(n);
             }
             size_t slots = 16;
-            while (slots < total * 2) slots *= 2;
-            heads.assign(slots, -1);
+            while (slots < total) slots *= 2;
             mask = static_cast<std::uint32_t>(slots - 1);
-            for (size_t i = 0; i < proxies.size(); ++i) {
-                if (!member(proxies[i])) continue;
-                const CellRange r = Range(proxies[i].shape.bounds, inv);
-                if (r.Count() > MAX_CELLS_PER_COLLIDER) {
-                    big.push_back(static_cast<int>(i));
-                    continue;
+            start.assign(slots + 1, 0);
+            auto eachCell = [&](auto&& f) {
+                for (size_t i = 0; i < proxies.size(); ++i) {
+                    if (!member(proxies[i])) continue;
+                    const CellRange r = Range(proxies[i].shape.bounds, inv);
+                    if (r.Count() > MAX_CELLS_PER_COLLIDER) continue;
+                    for (int x = r.x0; x <= r.x1; ++x)
+                        for (int z = r.z0; z <= r.z1; ++z) f(i, CellHash(x, z) & mask);
                 }
-                for (int x = r.x0; x <= r.x1; ++x)
-                    for (int z = r.z0; z <= r.z1; ++z) {
-                        const std::uint32_t h = CellHash(x, z) & mask;
-                        entryProxy.push_back(static_cast<int>(i));
-                        entryNext.push_back(heads[h]);
-                        heads[h] = static_cast<int>(entryProxy.size()) - 1;
-                    }
-            }
+            };
+            eachCell([&](size_t, std::uint32_t h) { ++start[h + 1]; });
+            for (size_t h = 0; h < slots; ++h) start[h + 1] += start[h];
+            fill.assign(start.begin(), start.end() - 1);
+            entries.resize(total);
+            eachCell([&](size_t i, std::uint32_t h) {
+                entries[static_cast<size_t>(fill[h]++)] = {static_cast<int>(i), proxies[i].shape.bounds};
+            });
+            for (size_t i = 0; i < proxies.size(); ++i)
+                if (member(proxies[i]) &&
+                    Range(proxies[i].shape.bounds, inv).Count() > MAX_CELLS_PER_COLLIDER)
+                    big.push_back(static_cast<int>(i));
         }
+        // Calls visit(proxy) for every entry in the cells of `r` whose bounds meet `bounds`, and for
+        // every big one (the caller tests those).
         template <class F>
-        void Visit(const CellRange& r, F&& visit) const {
-            if (heads.empty()) return;
+        void Visit(const CellRange& r, const Bounds& bounds, F&& visit) const {
+            if (start.empty()) return;
             for (int x = r.x0; x <= r.x1; ++x)
-                for (int z = r.z0; z <= r.z1; ++z)
-                    for (int e = heads[CellHash(x, z) & mask]; e >= 0; e = entryNext[static_cast<size_t>(e)])
-                        visit(entryProxy[static_cast<size_t>(e)]);
+                for (int z = r.z0; z <= r.z1; ++z) {
+                    const std::uint32_t h = CellHash(x, z) & mask;
+                    for (int e = start[h], end = start[h + 1]; e < end; ++e) {
+                        const Entry& entry = entries[static_cast<size_t>(e)];
+                        if (entry.bounds.Intersects(bounds)) visit(entry.proxy);
+                    }
+                }
             for (int j : big) visit(j);
         }
     };
@@ -414,8 +427,8 @@ void PhysicsWorld::Query(const Bounds& bounds, std::vector<int>& out) {
         mark = s.stamp;
         if (s.boxes[static_cast<size_t>(j)].Intersects(bounds)) out.push_back(j);
     };
-    s.staticGrid.Visit(r, visit);
-    s.movingGrid.Visit(r, visit);
+    s.staticGrid.Visit(r, bounds, visit);
+    s.movingGrid.Visit(r, bounds, visit);
     std::sort(out.begin(), out.end());
 }
 
@@ -481,9 +494,16 @@ void PhysicsWorld::ResolveBodies() {
 void PhysicsWorld::CollectReports() {
     Step& s = *_step;
     s.reports.clear();
+    // Whether a report to the object could reach anyone: false once every component of it is known to
+    // leave OnTriggerOverlap alone (a component added later is asked again).
+    auto hasListener = [](const GameObject& o) {
+        for (const auto& c : o.Components())
+            if (!c->_ignoresOverlaps) return true;
+        return false;
+    };
     for (size_t i = 0; i < s.proxies.size(); ++i) {
         const Step::Proxy& p = s.proxies[i];
-        if (!p.collider || !p.trigger || p.body < 0) continue;
+        if (!p.collider || !p.trigger || p.body < 0 || !hasListener(*p.object)) continue;
         Query(p.shape.bounds, s.candidates);
         for (int j : s.candidates) {
             const Step::Proxy& q = s.proxies[static_cast<size_t>(j)];
@@ -515,7 +535,7 @@ void PhysicsWorld::Deliver() {
         // world is looked at again before the next call.
         for (size_t k = 0; k < go.Components().size(); ++k) {
             Component* c = go.Components()[k].get();
-            if (!c->IsActiveAndEnabled()) continue;
+            if (c->_ignoresOverlaps || !c->IsActiveAndEnabled()) continue;
             const std::string_view type = c->TypeName();
             _engine.RunAs({go.SceneId(), object}, [&] {
                 try {

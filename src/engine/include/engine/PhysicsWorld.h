@@ -10,7 +10,8 @@
 //      top is at most STEP_HEIGHT above the body's bottom lifts the body onto it instead (a body
 //      stands on low boxes, and on a floor box whose top is a little above the floor plane);
 //   4. every trigger collider on a body collects every collider it overlaps (triggers too; never the
-//      colliders of its own object);
+//      colliders of its own object); a trigger whose object has no component that takes reports (each
+//      one left OnTriggerOverlap to the base, which said so at its first report) collects nothing;
 //   5. reports are delivered: OnTriggerOverlap(other) on every enabled component of the trigger's
 //      object, triggers and, per trigger, the colliders it overlaps in registration (instance id) order.
 // A collider is on a body when its object or one above it carries an enabled rigid body (the nearest

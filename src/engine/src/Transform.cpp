@@ -42,6 +42,7 @@ void Transform::AttachTo(Transform* parent) {
     _parent = parent;
     if (parent) parent->_children.push_back(this);
     MarkStale();
+    _gameObject->GetEngine().NoteStructureChange();
 }
 
 // Stale stops at a stale transform: its subtree is stale already (a refresh cleans a transform only after

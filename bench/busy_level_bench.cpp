@@ -12,14 +12,11 @@
 // arrival, to the next.
 //
 // BM_BusyLevelCrowdAlone/N: dtCrowd::update on the level's crowd, called directly, with the arrivals
-// handled by hand as the engine's crowd handles them (a new target on arrival; separation and avoidance
-// off for the last radius before the target, as NavCrowd does). Runs before BM_BusyLevelFrame/N, which
-// then reports frame_over_crowd: its own time per frame over that one (goal: at most 1.2).
-// Counters of the frame: allocs_per_frame (goal 0), game_s_per_wall_s (headless speed-up of the level),
-// agents, colliders and reports per physics step.
+// handled by hand as the engine's crowd handles them (support/DetourAlone.h). Runs before
+// BM_BusyLevelFrame/N, which then reports frame_over_crowd: its own time per frame over that one (goal: at
+// most 1.2). Counters of the frame: allocs_per_frame (goal 0), game_s_per_wall_s (headless speed-up of the
+// level), agents, colliders and reports per physics step.
 #include <benchmark/benchmark.h>
-
-#include <DetourCrowd.h>
 
 #include <chrono>
 #include <cmath>
@@ -37,6 +34,7 @@
 #include "engine/PhysicsWorld.h"
 #include "engine/Rigidbody.h"
 #include "support/CountingAllocator.h"
+#include "support/DetourAlone.h"
 #include "support/RunningGame.h"
 
 namespace {
@@ -144,62 +142,19 @@ std::map<long long, double>& CrowdAloneSeconds() {
 
 void BM_BusyLevelCrowdAlone(benchmark::State& state) {
     BusyLevel level(static_cast<int>(state.range(0)));
-    dtCrowd* crowd = engine::NavigationSystem::Get().Crowd()->Detour();
-    struct Walker {
-        int slot;
-        glm::vec3 target;
-        bool finalApproach;
-    };
-    std::vector<Walker> walkers;
-    for (int i = 0; i < crowd->getAgentCount(); ++i) {
-        const dtCrowdAgent* a = crowd->getAgent(i);
-        if (!a->active) continue;
-        walkers.push_back({i, glm::vec3(a->npos[0], a->npos[1], a->npos[2]), false});
-    }
-    engine::NavMesh& mesh = *engine::NavigationSystem::Get().Mesh();
-    auto retarget = [&](Walker& w) {
-        const auto p = mesh.FindNearest(level.wander->NextPoint());
-        if (!p) return;
-        crowd->requestMoveTarget(w.slot, p->polygon, &p->position.x);
-        w.target = p->position;
-    };
-    auto setFinalApproach = [&](Walker& w, bool on) {
-        if (w.finalApproach == on) return;
-        w.finalApproach = on;
-        dtCrowdAgentParams params = crowd->getAgent(w.slot)->params;
-        const unsigned char steering = DT_CROWD_SEPARATION | DT_CROWD_OBSTACLE_AVOIDANCE;
-        params.updateFlags = on ? (params.updateFlags & ~steering) : (params.updateFlags | steering);
-        crowd->updateAgentParameters(w.slot, &params);
-    };
-    for (Walker& w : walkers) {
-        setFinalApproach(w, true);  // the engine's parameters as walking ones, whatever the state
-        setFinalApproach(w, false);
-        retarget(w);
-    }
-    long long arrivals = 0;
-    auto step = [&] {
-        crowd->update(DT, nullptr);
-        for (Walker& w : walkers) {
-            const float* p = crowd->getAgent(w.slot)->npos;
-            const float distance = std::hypot(p[0] - w.target.x, p[2] - w.target.z);
-            if (distance <= STOPPING) {
-                setFinalApproach(w, false);
-                retarget(w);
-                ++arrivals;
-            } else {
-                setFinalApproach(w, distance <= STOPPING + crowd->getAgent(w.slot)->params.radius);
-            }
-        }
-    };
+    bench::DetourAlone alone(
+        *engine::NavigationSystem::Get().Crowd()->Detour(), *engine::NavigationSystem::Get().Mesh(),
+        [&] { return level.wander->NextPoint(); }, STOPPING);
+    auto step = [&] { alone.Step(DT); };
     for (int i = 0; i < WARM_UP_FRAMES; ++i) step();
-    arrivals = 0;
+    alone.arrivals = 0;
     const auto start = std::chrono::steady_clock::now();
     for (auto _ : state) step();
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     CrowdAloneSeconds()[state.range(0)] = seconds / static_cast<double>(state.iterations());
-    state.counters["agents"] = static_cast<double>(walkers.size());
+    state.counters["agents"] = static_cast<double>(alone.Agents());
     state.counters["arrivals_per_frame"] =
-        static_cast<double>(arrivals) / static_cast<double>(state.iterations());
+        static_cast<double>(alone.arrivals) / static_cast<double>(state.iterations());
 }
 
 void BM_BusyLevelFrame(benchmark::State& state) {

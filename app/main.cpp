@@ -27,6 +27,7 @@ int RunGameWindow(const AppOptions& options) {
     w.height = options.height;
     w.screenshot = options.screenshot;
     w.quitAfter = options.windowSeconds;
+    w.printFps = options.printFps;
     const int rc = frontend::RunWindow(engine, w);  // ends with Engine::Quit: the game saves
     if (rc != 0)
         std::fputs("kindergarten: the window could not run; `kindergarten --headless` plays without one.\n",

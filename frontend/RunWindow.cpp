@@ -4,9 +4,11 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <memory>
 #include <thread>
 
+#include "FpsCounter.h"
 #include "InputMapper.h"
 #include "Overlay.h"
 #include "Renderer.h"
@@ -71,6 +73,7 @@ int RunWindow(engine::Engine& engine, const WindowOptions& options) {
         const auto start = ClockT::now();
         auto last = start;
         int frames = 0;
+        FpsCounter fps;
         bool running = true;
         FrameDrawList list;
         while (running) {
@@ -115,6 +118,12 @@ int RunWindow(engine::Engine& engine, const WindowOptions& options) {
                 running = false;
             }
             window->Swap();
+            if (options.printFps) {
+                if (const auto line = fps.Frame(ClockT::now())) {
+                    std::printf("%s\n", line->c_str());
+                    std::fflush(stdout);
+                }
+            }
             if (options.quitAfter > 0.0 && elapsed >= options.quitAfter) running = false;
             // Without vsync the loop would spin as fast as the GPU allows.
             if (!window->VsyncOn() && options.maxFps > 0.0)

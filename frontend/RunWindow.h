@@ -29,6 +29,7 @@ struct WindowOptions {
     double quitAfter = 0.0;            // seconds of real time; 0: until the window is closed
     double maxFrameStep = 0.1;         // seconds: a longer frame (a stall, a breakpoint) steps this much
     double maxFps = 120.0;             // without vsync, frames per second at most; 0: no limit
+    bool printFps = false;             // print the frame rate on stdout once a second
     // Empty callbacks: engine::InputSystem's queue (EngineInput()).
     FrontendInput input;
     // Null: the engine's scene (a SceneAdapter); otherwise this source (a DemoScene, a test's).

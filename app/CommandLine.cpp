@@ -1,18 +1,34 @@
 #include "CommandLine.h"
 
 #include <charconv>
-#include <cstdlib>
 
 namespace {
 
+// Longest run a flag may ask for, in seconds (a week): beyond it the frame count stops being a plain
+// number and nobody waits for it anyway.
+constexpr double MAX_SECONDS = 7 * 24 * 3600.0;
+
+// Plain decimal only ("12", "0.5", "3."): no sign, exponent, hex, "inf" or "nan", so a typo never turns
+// into a huge or empty run.
 bool ParseDouble(const std::string& s, double& out) {
-    char* end = nullptr;
-    out = std::strtod(s.c_str(), &end);
-    return !s.empty() && end == s.c_str() + s.size();
+    size_t digits = 0, points = 0;
+    for (char c : s) {
+        if (c >= '0' && c <= '9')
+            ++digits;
+        else if (c == '.')
+            ++points;
+        else
+            return false;
+    }
+    if (digits == 0 || points > 1 || digits > 15) return false;
+    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out, std::chars_format::fixed);
+    return ec == std::errc() && p == s.data() + s.size();
 }
 
+// Decimal digits only, within T.
 template <class T>
 bool ParseInteger(const std::string& s, T& out) {
+    if (s.empty() || s.find_first_not_of("0123456789") != std::string::npos) return false;
     auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
     return ec == std::errc() && p == s.data() + s.size();
 }
@@ -28,7 +44,7 @@ std::string Usage() {
            "  --data DIR          folder of the saved game (default: the user's data folder)\n"
            "  --assets DIR        folder of the game's assets (default: the source tree's assets/)\n"
            "  --quiet             headless: print the summary and warnings only\n"
-           "  --size WxH          window size (default 1280x720)\n"
+           "  --size WxH          window size (default 540x960, portrait; any size works)\n"
            "  --screenshot FILE   window: save a PNG after the first second, then quit\n"
            "  --quit-after N      window: close after N seconds\n"
            "  --fps               window: print the frame rate once a second\n"
@@ -58,11 +74,11 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             if (!value(v) || v.empty()) return fail("--scene needs a scene name");
             o.scene = v;
         } else if (a == "--seconds") {
-            if (!value(v) || !ParseDouble(v, o.seconds) || !(o.seconds >= 0.0))
-                return fail("--seconds needs a number of seconds >= 0, got '" + v + "'");
+            if (!value(v) || !ParseDouble(v, o.seconds) || !(o.seconds >= 0.0 && o.seconds <= MAX_SECONDS))
+                return fail("--seconds needs a decimal number of seconds from 0 to 604800, got '" + v + "'");
         } else if (a == "--seed") {
             if (!value(v) || !ParseInteger(v, o.seed))
-                return fail("--seed needs a whole number >= 0, got '" + v + "'");
+                return fail("--seed needs a decimal whole number from 0 to 18446744073709551615, got '" + v + "'");
         } else if (a == "--data") {
             if (!value(v) || v.empty()) return fail("--data needs a folder");
             o.dataDir = v;
@@ -72,14 +88,17 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
         } else if (a == "--size") {
             const auto x = value(v) ? v.find('x') : std::string::npos;
             if (x == std::string::npos || !ParseInteger(v.substr(0, x), o.width) ||
-                !ParseInteger(v.substr(x + 1), o.height) || o.width < 64 || o.height < 64)
-                return fail("--size needs WIDTHxHEIGHT (at least 64x64), got '" + v + "'");
+                !ParseInteger(v.substr(x + 1), o.height) || o.width < 64 || o.height < 64 || o.width > 16384 ||
+                o.height > 16384)
+                return fail("--size needs WIDTHxHEIGHT (64x64 to 16384x16384), got '" + v + "'");
         } else if (a == "--screenshot") {
             if (!value(v) || v.empty()) return fail("--screenshot needs a file name");
             o.screenshot = v;
         } else if (a == "--quit-after") {
-            if (!value(v) || !ParseDouble(v, o.windowSeconds) || !(o.windowSeconds > 0.0))
-                return fail("--quit-after needs a number of seconds > 0, got '" + v + "'");
+            if (!value(v) || !ParseDouble(v, o.windowSeconds) ||
+                !(o.windowSeconds > 0.0 && o.windowSeconds <= MAX_SECONDS))
+                return fail("--quit-after needs a decimal number of seconds above 0, at most 604800, got '" +
+                            v + "'");
         } else {
             return fail("unknown flag '" + a + "'");
         }

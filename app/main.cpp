@@ -1,10 +1,14 @@
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
+#include <limits>
 #include <string>
 #include <vector>
 
 #include "AppStart.h"
 #include "CommandLine.h"
 #include "HeadlessRunner.h"
+#include "StopSignals.h"
 
 #ifdef KG_HAVE_FRONTEND
 #include "RunWindow.h"
@@ -14,6 +18,7 @@ namespace {
 
 int RunGameWindow(const AppOptions& options) {
 #ifdef KG_HAVE_FRONTEND
+    app::StopSignals signals;  // before the engine opens the saved game
     engine::Engine engine(MakeEngineOptions(options));
     const engine::SceneLoadOperation first = LoadFirstScene(engine, options);
     if (!first.Succeeded()) {
@@ -25,8 +30,17 @@ int RunGameWindow(const AppOptions& options) {
     frontend::WindowOptions w;
     w.width = options.width;
     w.height = options.height;
+    // A scripted run (a screenshot, a timed close) counts frames of exactly 1/60 s, as the headless runner
+    // does: the picture shows the first game second and the close comes after N game seconds, however
+    // long the machine takes to draw them.
+    constexpr double FRAME_STEP = 1.0 / 60.0;
     w.screenshot = options.screenshot;
-    w.quitAfter = options.windowSeconds;
+    w.screenshotFrame = static_cast<int>(std::lround(1.0 / FRAME_STEP));
+    if (options.windowSeconds > 0.0)
+        w.quitAfterFrames = static_cast<int>(std::clamp(std::round(options.windowSeconds / FRAME_STEP), 1.0,
+                                                        double(std::numeric_limits<int>::max())));
+    if (!w.screenshot.empty() || w.quitAfterFrames > 0) w.frameStep = FRAME_STEP;
+    w.stopRequested = [] { return app::StopSignals::Received() != 0; };
     w.printFps = options.printFps;
     const int rc = frontend::RunWindow(engine, w);  // ends with Engine::Quit: the game saves
     if (rc != 0)

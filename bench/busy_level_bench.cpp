@@ -1,190 +1,196 @@
-// A busy first level: Level1 as the game starts it (start scene, router, level), with 100, 500 and 1,000
-// characters walking, next to Detour's dtCrowd::update alone for the same agents with the same
-// parameters. The level plays from a copy of the assets whose Level1 crowd holds the characters (its
-// file allows 128 agents); every other file is the game's own.
+// A busy level: Level1 with its spawner, reception and return area, in benchmark copies of the level
+// and the configuration sized so that 100, 500, then 1,000 characters (the game's ChildBoy, ChildGirl,
+// ParentMother and ParentFather with their components, colliders and triggers) walk their states at
+// once. The reception asks for all its families at once (single spawn), ten spawn points feed them in,
+// and the floor runs on south of the entrance so that every family is still on its way while the
+// frames are measured.
 //
-// The characters are made from the game's character templates, ChildBoy, ChildGirl, ParentMother and
-// ParentFather in turn. Until the children's and parents' controllers join those templates, a stand-in
-// walks them: each gets a movement engine (the NavMeshMoveEngine the controllers drive) and, when the
-// template has no collider, a solid capsule and a trigger sphere on a kinematic body with a component
-// that hears the trigger's reports, so that the physics step carries one body, one solid and one
-// listened-to trigger per character; every character walks to a random point of the level and, on
-// arrival, to the next.
-//
-// BM_BusyLevelCrowdAlone/N: dtCrowd::update on the level's crowd, called directly, with the arrivals
-// handled by hand as the engine's crowd handles them (support/DetourAlone.h). Runs before
-// BM_BusyLevelFrame/N, which then reports frame_over_crowd: its own time per frame over that one (goal: at
-// most 1.2). Counters of the frame: allocs_per_frame (goal 0), game_s_per_wall_s (headless speed-up of the
-// level), agents, colliders and reports per physics step.
+// BM_BusyLevelCrowdOnly calls Detour's dtCrowd::update alone for the same agents with the same
+// parameters (the crowd the level built; nobody arrives while measured); BM_BusyLevelFrame then steps
+// whole engine frames (input, physics, game ticks, tasks, sequences, tweens, navigation) and reports
+// frame_over_crowd, its time per frame over the crowd update's for the same count (goal: at most 1.2),
+// allocs_per_frame (a counting allocator; goal 0) and game_s_per_s, the headless speed.
 #include <benchmark/benchmark.h>
 
+#include <DetourCrowd.h>
+#include <unistd.h>
+
 #include <chrono>
-#include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <map>
-#include <random>
-#include <string>
+#include <memory>
 #include <vector>
 
-#include "characters/movement/IMovable.h"
-#include "characters/movement/NavMeshMoveEngine.h"
-#include "engine/Collider.h"
+#include <nlohmann/json.hpp>
+
+#include "characters/children/ChildController.h"
+#include "characters/parents/CharacterSpawner.h"
+#include "characters/parents/ParentController.h"
+#include "engine/Engine.h"
 #include "engine/GameObject.h"
+#include "engine/NavCrowd.h"
 #include "engine/Navigation.h"
-#include "engine/ObjectTemplate.h"
 #include "engine/PhysicsWorld.h"
-#include "engine/Rigidbody.h"
+#include "engine/SceneManager.h"
 #include "support/CountingAllocator.h"
-#include "support/DetourAlone.h"
-#include "support/RunningGame.h"
 
 namespace {
 
-using Gameplay::Characters::Movement::IMovable;
-using Gameplay::Characters::Movement::NavMeshMoveEngine;
+namespace fs = std::filesystem;
+using nlohmann::ordered_json;
 
-constexpr const char* TEMPLATES[] = {"ChildBoy", "ChildGirl", "ParentMother", "ParentFather"};
-constexpr int WARM_UP_FRAMES = 300;
-constexpr float DT = 1.0f / 60.0f;
-constexpr float STOPPING = 0.3f;  // metres, the characters' stopping distance
-constexpr int POINTS = 4096;      // walkable points drawn once, picked in turn
+constexpr int SPAWN_POINTS = 10;
 
-// Hears its trigger's reports, as a character's controller would.
-class CountOverlaps : public engine::Component {
+ordered_json Read(const fs::path& file) {
+    std::ifstream in(file);
+    return ordered_json::parse(in);
+}
+
+class BusyLevel {
   public:
-    long long heard = 0;
+    explicit BusyLevel(int characters)
+        : _dir(fs::temp_directory_path() / ("kg-busy-bench-" + std::to_string(getpid()))) {
+        fs::create_directories(_dir);
+        const int families = characters / 2;
+        const fs::path assets = KG_ASSET_DIR;
 
-  protected:
-    void OnTriggerOverlap(engine::Collider&) override { ++heard; }
-};
-
-struct Character {
-    engine::NavMeshAgent* agent;
-    IMovable* movable;
-};
-
-// Sends every character that has arrived (or has nowhere to go) to its next point, each frame.
-class Wander : public engine::Component {
-  public:
-    std::vector<Character> characters;
-    std::vector<glm::vec3> points;
-    size_t next = 0;
-    long long arrivals = 0;
-
-    const glm::vec3& NextPoint() { return points[next++ % points.size()]; }
-
-  protected:
-    void OnFrame() override {
-        for (const Character& c : characters)
-            if (!c.agent->HasDestination() || c.agent->Arrived()) {
-                c.movable->MoveTo(NextPoint());
-                ++arrivals;
-            }
-    }
-};
-
-struct BusyLevel {
-    testing_support::TempDir assets;
-    std::unique_ptr<bench::RunningGame> game;
-    Wander* wander = nullptr;
-
-    explicit BusyLevel(int count) {
-        bench::CopyAssetsWithCrowdCapacity(KG_ASSET_DIR, assets.Path(), "Level1", count + 16);
-        game = std::make_unique<bench::RunningGame>(assets.Path(), 7);
-        game->StartAt("Level1");
-        engine::Engine& e = game->E();
-        engine::NavMesh* mesh = engine::NavigationSystem::Get().Mesh();
-        if (!mesh) throw std::runtime_error("Level1 has no navigation mesh");
-
-        wander = &e.CreateObject("BenchWander").AddComponent<Wander>();
-        std::mt19937 rng(12345);
-        std::uniform_real_distribution<float> x(-23.0f, 23.0f), z(-31.0f, 29.0f);
-        while (wander->points.size() < POINTS)
-            if (auto p = mesh->FindNearest({x(rng), 0.0f, z(rng)})) wander->points.push_back(p->position);
-
-        std::vector<engine::ObjectTemplate> templates;
-        for (const char* name : TEMPLATES) {
-            auto t = e.Scenes().LoadTemplate(name);
-            if (!t) throw std::runtime_error(t.Error().ToString());
-            templates.push_back(t.Value());
+        // The configuration: room at the reception for every family, ten templates of each kind.
+        ordered_json config = Read(assets / "config/GameProcessConfig.json");
+        auto& process = config["GameProcessConfig"];
+        process["_receptionSettings"]["_maxChildrenCount"] = families;
+        auto& characterSettings = process["characterSettings"];
+        characterSettings["_parentPrefabs"] = ordered_json::array();
+        characterSettings["_childPrefabs"] = ordered_json::array();
+        for (int i = 0; i < SPAWN_POINTS; ++i) {
+            characterSettings["_parentPrefabs"].push_back(i % 2 ? "ParentFather" : "ParentMother");
+            characterSettings["_childPrefabs"].push_back(i % 2 ? "ChildGirl" : "ChildBoy");
         }
-        for (int i = 0; i < count; ++i) {
-            const glm::vec3 at = wander->NextPoint();
-            engine::GameObject* o = engine::Instantiate(templates[static_cast<size_t>(i) % templates.size()],
-                                                        at, glm::quat(1, 0, 0, 0));
-            if (!o) throw std::runtime_error("a character template did not instantiate");
-            auto* agent = o->GetComponent<engine::NavMeshAgent>();
-            if (!agent) throw std::runtime_error("a character template has no NavMeshAgent");
-            agent->Warp(at);
-            agent->SetStoppingDistance(STOPPING);
-            if (!o->GetComponentInChildren<engine::Collider>()) {
-                o->AddComponent<engine::CapsuleCollider>(agent->radius, agent->height, engine::Axis::Y,
-                                                         glm::vec3(0, agent->height / 2, 0));
-                o->AddComponent<engine::SphereCollider>(1.0f, glm::vec3(0, 0.5f, 0)).SetTrigger(true);
-                o->AddComponent<engine::Rigidbody>().SetKinematic(true);
-                o->AddComponent<CountOverlaps>();
-            }
-            IMovable* movable = o->GetComponent<IMovable>();
-            if (!movable) {
-                auto& engine = o->AddComponent<NavMeshMoveEngine>();
-                engine.Init(agent->speed, agent->angularSpeed);
-                movable = &engine;
-            }
-            wander->characters.push_back({agent, movable});
+        std::ofstream(_dir / "config.json") << config.dump();
+
+        // The level: a crowd big enough, single spawn, a long approach from the south.
+        ordered_json level = Read(assets / "scenes/Level1.json");
+        level["settings"]["navigation"]["maxCrowdAgents"] = characters + 64;
+        for (auto& object : level["objects"]) {
+            if (object.value("name", "") == "Environment")
+                for (auto& part : object["children"])
+                    if (part.value("name", "") == "Floor")
+                        for (auto& c : part["components"])
+                            if (c["type"] == "NavMeshFloor" || c["type"] == "ShapeRenderer") {
+                                c["fields"]["size"] = {48, 0.2, 130};
+                                c["fields"][c["type"] == "NavMeshFloor" ? "center" : "offset"] = {0, -0.1,
+                                                                                                  -34};
+                            }
+            if (object.value("name", "") == "Lobby")
+                for (auto& part : object["children"]) {
+                    if (part.value("name", "") == "SpawnPoints") {
+                        part["position"] = {-18, 0, -90};
+                        for (auto& c : part["components"])
+                            if (c["type"] == "CharacterSpawner") c["fields"]["_spawnPositionStep"] = 4;
+                    }
+                    if (part.value("name", "") == "Reception")
+                        for (auto& c : part["components"])
+                            if (c["type"] == "ChildrenReceptionArea") c["fields"]["_isSingleSpawn"] = true;
+                }
         }
-        for (int i = 0; i < WARM_UP_FRAMES; ++i) e.StepFrame();
+
+        engine::EngineOptions o;
+        o.prefsFile = _dir / "prefs.sqlite";
+        o.assetRoot = assets;
+        _engine = std::make_unique<engine::Engine>(o);
+        nlohmann::json boot = {
+            {"objects",
+             {{{"name", "GameSettings"},
+               {"components",
+                {{{"type", "GameSettings"},
+                  {"fields", {{"gameProcessConfig", (_dir / "config.json").string()}}}}}}},
+              {{"name", "SceneDataManager"},
+               {"components",
+                {{{"type", "SceneDataManager"},
+                  {"fields", {{"_scenesDataConfig", "config/ScenesDataConfig.json"}}}}}}}}}};
+        _engine->Scenes().LoadSceneFromJson("Boot", boot);
+        _engine->Scenes().LoadSceneFromJson("Level1", nlohmann::json::parse(level.dump()));
+        _engine->StepFrame();
+        _spawner = _engine->FindObjectOfType<LevelEnvironment::CharacterFactory::CharacterSpawner>();
+
+        // Until every family is out and walking.
+        for (int frame = 0;
+             frame < 60 * 20 && (!_spawner || _spawner->SpawnCount() > 0 || Walking() < characters * 9 / 10);
+             ++frame)
+            _engine->StepFrame();
     }
+    ~BusyLevel() {
+        _engine.reset();
+        std::error_code ec;
+        fs::remove_all(_dir, ec);
+    }
+
+    engine::Engine& E() { return *_engine; }
+    // Characters whose agent is walking to a destination.
+    int Walking() const {
+        int n = 0;
+        for (auto* agent : _engine->FindObjectsOfType<engine::NavMeshAgent>())
+            if (agent->Enabled() && agent->HasDestination() && !agent->Arrived()) ++n;
+        return n;
+    }
+
+  private:
+    fs::path _dir;
+    std::unique_ptr<engine::Engine> _engine;
+    LevelEnvironment::CharacterFactory::CharacterSpawner* _spawner = nullptr;
 };
 
-std::map<long long, double>& CrowdAloneSeconds() {
+constexpr int MEASURED_FRAMES = 240;  // four game seconds, all families still on their way in
+
+std::map<long long, double>& CrowdOnlySeconds() {
     static std::map<long long, double> seconds;  // per character count, per update
     return seconds;
 }
 
-void BM_BusyLevelCrowdAlone(benchmark::State& state) {
+void BM_BusyLevelCrowdOnly(benchmark::State& state) {
     BusyLevel level(static_cast<int>(state.range(0)));
-    bench::DetourAlone alone(
-        *engine::NavigationSystem::Get().Crowd()->Detour(), *engine::NavigationSystem::Get().Mesh(),
-        [&] { return level.wander->NextPoint(); }, STOPPING);
-    auto step = [&] { alone.Step(DT); };
-    for (int i = 0; i < WARM_UP_FRAMES; ++i) step();
-    alone.arrivals = 0;
+    dtCrowd* crowd = engine::NavigationSystem::Get().Crowd()->Detour();
+    state.counters["walking_before"] = level.Walking();
     const auto start = std::chrono::steady_clock::now();
-    for (auto _ : state) step();
+    for (auto _ : state) crowd->update(1.0f / 60.0f, nullptr);
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    CrowdAloneSeconds()[state.range(0)] = seconds / static_cast<double>(state.iterations());
-    state.counters["agents"] = static_cast<double>(alone.Agents());
-    state.counters["arrivals_per_frame"] =
-        static_cast<double>(alone.arrivals) / static_cast<double>(state.iterations());
+    CrowdOnlySeconds()[state.range(0)] = seconds / static_cast<double>(state.iterations());
+    std::vector<dtCrowdAgent*> active(static_cast<size_t>(crowd->getAgentCount()));
+    state.counters["active_agents"] = crowd->getActiveAgents(active.data(), static_cast<int>(active.size()));
 }
 
 void BM_BusyLevelFrame(benchmark::State& state) {
     BusyLevel level(static_cast<int>(state.range(0)));
-    engine::Engine& e = level.game->E();
-    const engine::PhysicsWorld& physics = e.System<engine::PhysicsWorld>();
-    level.wander->arrivals = 0;
-    long long reports = 0, steps = 0;
+    const engine::PhysicsWorld& physics = level.E().System<engine::PhysicsWorld>();
+    const int walkingBefore = level.Walking();
     const long long allocs0 = bench::Allocations();
     const auto start = std::chrono::steady_clock::now();
-    for (auto _ : state) {
-        e.StepFrame();
-        reports += physics.LastStepStats().reports;
-        ++steps;
-    }
+    for (auto _ : state) level.E().StepFrame();
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     const double allocs = static_cast<double>(bench::Allocations() - allocs0);
     const double frames = static_cast<double>(state.iterations());
     state.counters["allocs_per_frame"] = allocs / frames;
-    state.counters["game_s_per_wall_s"] = frames * DT / seconds;
-    state.counters["agents"] = engine::NavigationSystem::Get().Crowd()->AgentCount();
+    state.counters["walking_before"] = walkingBefore;
+    state.counters["walking_after"] = level.Walking();
     state.counters["colliders"] = physics.LastStepStats().colliders;
-    state.counters["reports_per_step"] = static_cast<double>(reports) / static_cast<double>(steps);
-    state.counters["arrivals_per_frame"] = static_cast<double>(level.wander->arrivals) / frames;
-    const auto alone = CrowdAloneSeconds().find(state.range(0));
-    if (alone != CrowdAloneSeconds().end())
-        state.counters["frame_over_crowd"] = seconds / frames / alone->second;
+    state.counters["game_s_per_s"] = frames / 60.0 / seconds;
+    const auto crowd = CrowdOnlySeconds().find(state.range(0));
+    if (crowd != CrowdOnlySeconds().end())
+        state.counters["frame_over_crowd"] = seconds / frames / crowd->second;
 }
 
-BENCHMARK(BM_BusyLevelCrowdAlone)->Arg(100)->Arg(500)->Arg(1000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_BusyLevelFrame)->Arg(100)->Arg(500)->Arg(1000)->Unit(benchmark::kMillisecond);
+// The crowd alone first, so that each frame row can give its ratio.
+BENCHMARK(BM_BusyLevelCrowdOnly)
+    ->Arg(100)
+    ->Arg(500)
+    ->Arg(1000)
+    ->Iterations(MEASURED_FRAMES)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BusyLevelFrame)
+    ->Arg(100)
+    ->Arg(500)
+    ->Arg(1000)
+    ->Iterations(MEASURED_FRAMES)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

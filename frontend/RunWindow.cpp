@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstdio>
 #include <memory>
+#include <set>
 #include <thread>
 
 #include "FpsCounter.h"
@@ -55,23 +56,28 @@ int RunWindow(engine::Engine& engine, const WindowOptions& options) {
         if (options.input.onStick) out.onStick = options.input.onStick;
         std::vector<std::uint64_t> clicks;
         glm::ivec2 windowSize = window->Size();
-        // Touches also drive the screen UI's buttons: finger 0 (the mouse) and the first real finger.
+        // Touches also drive the screen UI's buttons: finger 0 (the mouse) and the first real finger. A
+        // press that lands on the UI stays the UI's until it lifts: the play area's stick never sees it.
         const auto engineTouch = out.onTouch;
+        std::set<int> uiFingers;
         out.onTouch = [&](engine::TouchPhase phase, glm::vec2 p, int finger) {
+            bool onUi = false;
             if (finger <= 1) {
                 const glm::vec2 windowPixel{p.x, float(windowSize.y) - p.y};
                 if (source.HandlesPointer())
-                    source.OnPointer(phase, windowPixel);
+                    onUi = source.OnPointer(phase, windowPixel);
                 else if (auto id = ui.Pointer(phase, windowPixel))
                     clicks.push_back(*id);
             }
-            if (engineTouch) engineTouch(phase, p, finger);
+            if (phase == engine::TouchPhase::Began && onUi) uiFingers.insert(finger);
+            const bool uiFinger = uiFingers.count(finger) > 0;
+            if (phase == engine::TouchPhase::Ended) uiFingers.erase(finger);
+            if (engineTouch && !uiFinger) engineTouch(phase, p, finger);
         };
         InputMapper input(out);
 
         using ClockT = std::chrono::steady_clock;
-        const auto start = ClockT::now();
-        auto last = start;
+        auto last = ClockT::now();
         int frames = 0;
         FpsCounter fps;
         bool running = true;
@@ -81,17 +87,22 @@ int RunWindow(engine::Engine& engine, const WindowOptions& options) {
             window->PollEvents([&](const SDL_Event& e) {
                 if (e.type == SDL_QUIT) running = false;
                 if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_CLOSE) running = false;
-                if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_ESCAPE) running = false;
+                // Escape is the back key: the game's answer (its settings panel), else the window closes.
+                if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_ESCAPE && !e.key.repeat && !source.OnCancel())
+                    running = false;
                 input.Handle(e, windowSize);
             });
+            if (options.stopRequested && options.stopRequested()) running = false;
             input.EndEvents();
             for (std::uint64_t id : clicks) source.OnButtonClick(id);
             clicks.clear();
             if (!running) break;
 
             const auto now = ClockT::now();
-            const double dt =
-                std::clamp(std::chrono::duration<double>(now - last).count(), 0.0, options.maxFrameStep);
+            const double dt = options.frameStep > 0.0
+                                  ? options.frameStep
+                                  : std::clamp(std::chrono::duration<double>(now - last).count(), 0.0,
+                                               options.maxFrameStep);
             last = now;
             source.BeforeStep(windowSize);
             engine.StepFrame(dt);
@@ -107,8 +118,7 @@ int RunWindow(engine::Engine& engine, const WindowOptions& options) {
             window->EndFrame();
             ++frames;
 
-            const double elapsed = std::chrono::duration<double>(ClockT::now() - start).count();
-            if (!options.screenshot.empty() && frames >= 2 && elapsed >= options.screenshotDelay) {
+            if (!options.screenshot.empty() && frames >= std::max(options.screenshotFrame, 1)) {
                 if (WritePng(window->ReadBackBuffer(), options.screenshot, error)) {
                     engine::log::Info("front-end: screenshot written to {}", options.screenshot.string());
                 } else {
@@ -124,7 +134,7 @@ int RunWindow(engine::Engine& engine, const WindowOptions& options) {
                     std::fflush(stdout);
                 }
             }
-            if (options.quitAfter > 0.0 && elapsed >= options.quitAfter) running = false;
+            if (options.quitAfterFrames > 0 && frames >= options.quitAfterFrames) running = false;
             // Without vsync the loop would spin as fast as the GPU allows.
             if (!window->VsyncOn() && options.maxFps > 0.0)
                 std::this_thread::sleep_until(now + std::chrono::duration_cast<ClockT::duration>(

@@ -1,11 +1,17 @@
 // The game window's main loop, for app/: opens the window, then each frame polls the window's events
 // (mouse and fingers become touches, keys and controllers the stick, UI buttons click), steps the engine
-// by the real frame time, gathers the picture, draws it and swaps. Closing the window, Escape, SIGINT or
-// SIGTERM end the loop; the engine then gets Quit(), so the scene is torn down and the saved game
-// committed.
+// by the real frame time (or by a fixed step), gathers the picture, draws it and swaps. Closing the
+// window, a stop request (SIGINT, SIGTERM, SIGHUP), the game asking to quit, and Escape where the scene
+// does not answer it (a level opens its settings panel) end the loop; the engine then gets Quit(), so
+// the scene is torn down
+// and the saved game committed.
+//
+// The screenshot and the automatic close count drawn frames, never wall time: a slow or loaded machine
+// makes a scripted run take longer, never see fewer frames.
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include "FrontendInput.h"
@@ -19,19 +25,22 @@ namespace frontend {
 class FrameSource;
 
 struct WindowOptions {
-    int width = 1280;  // window pixels
-    int height = 720;
+    int width = 540;  // window pixels: portrait, shaped like a phone
+    int height = 960;
     std::string title = "Kindergarten";
     bool vsync = true;
     bool hidden = false;               // render without showing a window (with SDL_VIDEODRIVER=offscreen)
-    std::filesystem::path screenshot;  // set: write a PNG after screenshotDelay seconds, then close
-    double screenshotDelay = 1.0;      // seconds of real time (at least two frames are drawn first)
-    double quitAfter = 0.0;            // seconds of real time; 0: until the window is closed
-    double maxFrameStep = 0.1;         // seconds: a longer frame (a stall, a breakpoint) steps this much
+    std::filesystem::path screenshot;  // set: write a PNG of frame screenshotFrame, then close
+    int screenshotFrame = 60;          // frames drawn before the picture is taken (at least 1)
+    int quitAfterFrames = 0;           // close after this many drawn frames; 0: until the window is closed
+    double frameStep = 0.0;            // seconds each frame steps the engine; 0: the real frame time
+    double maxFrameStep = 0.1;         // seconds: a longer real frame (a stall, a breakpoint) steps this much
     double maxFps = 120.0;             // without vsync, frames per second at most; 0: no limit
     bool printFps = false;             // print the frame rate on stdout once a second
     // Empty callbacks: engine::InputSystem's queue (EngineInput()).
     FrontendInput input;
+    // Asked between frames; true ends the loop as a close would (the app's signal handlers).
+    std::function<bool()> stopRequested;
     // Null: the engine's scene (a SceneAdapter); otherwise this source (a DemoScene, a test's).
     FrameSource* source = nullptr;
     std::filesystem::path fontFile;  // empty: DejaVuSans

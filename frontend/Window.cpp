@@ -6,6 +6,8 @@
 #include <backends/imgui_impl_sdl.h>
 #include <imgui.h>
 
+#include <cstring>
+
 #include "engine/Log.h"
 
 namespace frontend {
@@ -26,6 +28,8 @@ std::unique_ptr<Window> Window::Create(const WindowConfig& config, std::string& 
         return nullptr;
     }
     w->_sdlReady = true;
+    const char* driver = SDL_GetCurrentVideoDriver();
+    w->_finishEachFrame = driver && std::strcmp(driver, "offscreen") == 0;
     // Controllers are optional: without them the keyboard steers.
     if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
         engine::log::Warning("front-end: no game controller support ({})", SDL_GetError());
@@ -115,6 +119,7 @@ void Window::EndFrame() {
 }
 
 void Window::Swap() {
+    if (_finishEachFrame) glFinish();
     SDL_GL_SwapWindow(_window);
 }
 

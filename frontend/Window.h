@@ -20,8 +20,8 @@
 namespace frontend {
 
 struct WindowConfig {
-    int width = 1280;  // window pixels
-    int height = 720;
+    int width = 540;  // window pixels: portrait, shaped like a phone
+    int height = 960;
     std::string title = "Kindergarten";
     bool vsync = true;  // asked for; refused swap control is not an error
     bool resizable = true;
@@ -42,6 +42,9 @@ class Window {
     void PollEvents(const std::function<void(const SDL_Event&)>& handler);
     void BeginFrame();
     void EndFrame();
+    // Shows the frame. With the offscreen video driver it first waits until the GL driver has drawn the
+    // frame: that driver swaps without waiting and claims vsync, so a loop that never waits lets the
+    // software renderer queue frames without bound (gigabytes, stalls of many seconds).
     void Swap();
 
     glm::ivec2 Size() const;          // window pixels (what mouse events count in)
@@ -60,6 +63,7 @@ class Window {
     bool _sdlReady = false;
     bool _imguiContext = false, _imguiSdl = false, _imguiGl = false;
     bool _vsync = false;
+    bool _finishEachFrame = false;  // the offscreen driver: Swap() waits for the frame (glFinish)
     Fonts _fonts;
 };
 

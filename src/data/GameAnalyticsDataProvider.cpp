@@ -9,6 +9,7 @@
 #include <string>
 
 #include "data/PreferenceAccess.h"
+#include "engine/JsonDocument.h"
 #include "engine/Log.h"
 #include "settings/ConstPrm.h"
 
@@ -51,7 +52,9 @@ std::vector<int> ReadLevels(const Json& document, const char* name) {
 }
 
 AnalyticsData Parse(const std::string& text) {
-    Json document = Json::parse(text);
+    engine::Result<Json> parsed = engine::ParseJson<Json>(text, std::string(GAME_DATA));
+    if (!parsed) throw std::runtime_error(parsed.Error().ToString());
+    const Json& document = parsed.Value();
     AnalyticsData data;
     data.OpenedLevels = ReadLevels(document, "OpenedLevels");
     data.CompletedLevels = ReadLevels(document, "CompletedLevels");

@@ -2,8 +2,7 @@
 
 #include <fmt/format.h>
 
-#include <fstream>
-#include <sstream>
+#include "engine/JsonDocument.h"
 
 namespace Services::Data::Scene {
 
@@ -25,17 +24,9 @@ engine::Result<ScenesDataConfig> ParseScenesDataConfig(const nlohmann::json& doc
 }
 
 engine::Result<ScenesDataConfig> LoadScenesDataConfig(const std::filesystem::path& file, std::string name) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return engine::LoadError{name, "", fmt::format("cannot open {}", file.string())};
-    std::stringstream text;
-    text << in.rdbuf();
-    nlohmann::json document;
-    try {
-        document = nlohmann::json::parse(text.str());
-    } catch (const nlohmann::json::parse_error& e) {
-        return engine::LoadError{name, "", fmt::format("invalid JSON: {}", e.what())};
-    }
-    return ParseScenesDataConfig(document, std::move(name));
+    engine::Result<nlohmann::json> document = engine::ReadJsonFile(file, name);
+    if (!document) return document.Errors();
+    return ParseScenesDataConfig(document.Value(), std::move(name));
 }
 
 }  // namespace Services::Data::Scene

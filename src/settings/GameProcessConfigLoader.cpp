@@ -18,6 +18,8 @@
 
 #include <fmt/format.h>
 
+#include "engine/JsonDocument.h"
+
 namespace Services::Data::GameSettings {
 namespace {
 
@@ -171,22 +173,15 @@ class Reader {
         _errors.push_back({_file, std::move(path), std::move(reason)});
     }
 
-    // Parses the text; false (with errors) when it is not JSON or repeats a key.
+    // Parses the text; false (with errors) when it is not JSON, repeats a key or nests too deep.
     bool ParseDocument(std::string_view text, json& document) {
-        DuplicateKeyFinder finder;
-        try {
-            document = json::parse(text.begin(), text.end(),
-                                   [&finder](int depth, json::parse_event_t event, json& parsed) {
-                                       return finder(depth, event, parsed);
-                                   });
-        } catch (const json::exception& e) {
-            std::string what = e.what();
-            auto close = what.find("] ");
-            Fail("", "invalid JSON: " + (close == std::string::npos ? what : what.substr(close + 2)));
+        engine::Result<json> parsed = engine::ParseJson(text, _file);
+        if (!parsed) {
+            for (const engine::LoadError& e : parsed.Errors()) Fail(e.path, e.message);
             return false;
         }
-        for (const auto& path : finder.Duplicates()) Fail(path, "key given twice");
-        return finder.Duplicates().empty();
+        document = std::move(parsed.Value());
+        return true;
     }
 
     GameProcessConfig ReadDocument(const json& document) {

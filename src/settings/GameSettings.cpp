@@ -1,10 +1,11 @@
 #include "settings/GameSettings.h"
 
-#include <fstream>
 #include <nlohmann/json.hpp>
 
 #include "engine/Engine.h"
+#include "engine/JsonDocument.h"
 #include "engine/Log.h"
+#include "engine/PreferenceStore.h"
 #include "engine/SceneManager.h"
 #include "settings/SingletonObject.h"
 
@@ -15,10 +16,10 @@ namespace {
 // component of type `typeName`. Reads the template file itself: the engine keeps the parsed data private.
 bool RootCarries(const std::filesystem::path& assetRoot, std::string name, std::string_view typeName) {
     for (int depth = 0; depth < 8; ++depth) {
-        std::ifstream in(assetRoot / "templates" / (name + ".json"), std::ios::binary);
-        if (!in) return false;
-        nlohmann::json root = nlohmann::json::parse(in, nullptr, false);
-        if (!root.is_object()) return false;
+        engine::Result<nlohmann::json> read =
+            engine::ReadJsonFile(assetRoot / "templates" / (name + ".json"), "templates/" + name + ".json");
+        if (!read || !read.Value().is_object()) return false;
+        const nlohmann::json& root = read.Value();
         if (auto components = root.find("components"); components != root.end() && components->is_array())
             for (const auto& c : *components)
                 if (c.is_object() && c.value("type", "") == typeName) return true;
@@ -80,6 +81,11 @@ void GameSettings::OnCreate() {
     if (!_instance.IsAlive()) {
         _instance = this;
         GetGameObject().GetEngine().DontDestroyOnLoad(GetGameObject());
+        // A run on the creation-time configuration is not the designer's game: its resume point, prices,
+        // balance and flags must not replace the player's saved game, so nothing of it is committed.
+        if (!_loadErrors.empty())
+            if (engine::PreferenceStore* store = engine::PreferenceStore::Current())
+                store->SetReadOnly(fmt::format("the configuration {} did not load", _configAsset));
     } else {
         DestroyDuplicateObject(GetGameObject());
     }

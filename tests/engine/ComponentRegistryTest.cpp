@@ -114,9 +114,11 @@ TEST(ComponentRegistry, WrongValuesNameTheirPathAndWhatWasExpected) {
     };
     const Case cases[] = {
         {R"({"_cout": 1})", "/_cout", "has no field '_cout'"},
-        {R"({"_count": "1"})", "/_count", "expected an integer, got a string"},
-        {R"({"_count": 1.5})", "/_count", "expected an integer, got a fractional number"},
-        {R"({"_small": 256})", "/_small", "from 0 to 255"},
+        {R"({"_count": "1"})", "/_count", "expected a whole number, got a string"},
+        {R"({"_count": 1.5})", "/_count", "expected a whole number, got 1.5"},
+        {R"({"_small": 256})", "/_small", "256 does not fit an 8-bit integer (from 0 to 255)"},
+        {R"({"_speed": {"_value": 1e39}})", "/_speed/_value", "number out of range: 1e+39 does not fit a float"},
+        {R"({"_v3": [1, 2, -1e39]})", "/_v3/2", "number out of range"},
         {R"({"_flag": 1})", "/_flag", "expected true or false"},
         {R"({"_ratio": null})", "/_ratio", "expected a number, got null"},
         {R"({"_v3": [1, 2]})", "/_v3", "expected an array of 3 numbers, got 2 elements"},
@@ -126,7 +128,7 @@ TEST(ComponentRegistry, WrongValuesNameTheirPathAndWhatWasExpected) {
         {R"({"_tasks": [{"_kind": 7}]})", "/_tasks/0/_kind", "got 7"},
         {R"({"_speed": {"_velue": 1}})", "/_speed/_velue", "has no field '_velue' (fields: _value, _turn)"},
         {R"({"_ints": {"a": 1}})", "/_ints", "expected an array, got an object"},
-        {R"([1])", "", "expected an object"},
+        {R"([1])", "", "expected a record (an object), got an array"},
     };
     for (const Case& k : cases) {
         Config c;

@@ -78,14 +78,13 @@ TEST_F(NavigationTest, ADisabledAgentIsMovedByATweenAndRejoinsWhereItStands) {
 }
 
 TEST(NavigationSettingsTest, SceneSettingsAreReadWithPathNamedErrors) {
-    std::string err;
     auto s = NavigationSystem::ParseSettings(
         nlohmann::json::parse(R"({"agentRadius": 0.4, "maxCrowdAgents": 64, "snapHalfExtents": [1, 2, 3]})"),
-        &err);
-    ASSERT_TRUE(s);
-    EXPECT_FLOAT_EQ(s->agentRadius, 0.4f);
-    EXPECT_EQ(s->maxCrowdAgents, 64);
-    EXPECT_FLOAT_EQ(s->snapHalfExtents.z, 3.0f);
+        "scenes/Nav.json");
+    ASSERT_TRUE(s) << s.ErrorText();
+    EXPECT_FLOAT_EQ(s.Value().agentRadius, 0.4f);
+    EXPECT_EQ(s.Value().maxCrowdAgents, 64);
+    EXPECT_FLOAT_EQ(s.Value().snapHalfExtents.z, 3.0f);
     struct Case {
         const char* json;
         const char* error;
@@ -94,10 +93,19 @@ TEST(NavigationSettingsTest, SceneSettingsAreReadWithPathNamedErrors) {
          {Case{R"({"agentRadiu": 1})", "/settings/navigation/agentRadiu: unknown"},
           Case{R"({"maxCrowdAgents": 1.5})", "/settings/navigation/maxCrowdAgents: expected a whole"},
           Case{R"({"cellSize": "big"})", "/settings/navigation/cellSize: expected a number"},
-          Case{R"({"snapHalfExtents": [1]})", "/settings/navigation/snapHalfExtents: expected [x"}}) {
-        err.clear();
-        EXPECT_FALSE(NavigationSystem::ParseSettings(nlohmann::json::parse(c.json), &err)) << c.json;
-        EXPECT_NE(err.find(c.error), std::string::npos) << err;
+          Case{R"({"snapHalfExtents": [1]})", "/settings/navigation/snapHalfExtents: expected an array of 3"},
+          // Values that would overflow the voxel counts, or make no mesh at all.
+          Case{R"({"agentRadius": 1e30})", "/settings/navigation/agentRadius: must be at most 10, got 1e+30"},
+          Case{R"({"agentHeight": 0})", "/settings/navigation/agentHeight: must be greater than 0"},
+          Case{R"({"minRegionArea": 1e30})", "/settings/navigation/minRegionArea: must be at most 10000"},
+          Case{R"({"maxEdgeLength": -1})", "/settings/navigation/maxEdgeLength: must not be negative"},
+          Case{R"({"cellSize": 1e-30})", "/settings/navigation/cellSize: must be at least 0.01"},
+          Case{R"({"agentMaxSlope": 90})", "/settings/navigation/agentMaxSlope: must be less than 90"},
+          Case{R"({"stuckTime": 1e39})", "/settings/navigation/stuckTime: number out of range"}}) {
+        auto parsed = NavigationSystem::ParseSettings(nlohmann::json::parse(c.json), "scenes/Nav.json");
+        ASSERT_FALSE(parsed) << c.json;
+        const std::string err = parsed.ErrorText();
+        EXPECT_NE(err.find(std::string("scenes/Nav.json ") + c.error), std::string::npos) << err;
     }
 }
 

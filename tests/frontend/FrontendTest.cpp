@@ -539,17 +539,18 @@ TEST(RunWindow, FeedsTheEngineClicksButtonsAndWritesTheScreenshot) {
     w.vsync = false;
     w.source = &demo;
     w.screenshot = OutputDir() / "run_window.png";
-    w.screenshotDelay = 0.0;
     std::filesystem::remove(w.screenshot);
-    // Enough frames for the script: the screenshot waits for the delay and at least two frames.
-    w.screenshotDelay = 0.3;
+    // Frames enough for the script and the frame after it; the window closes with the picture.
+    w.screenshotFrame = 6;
+    w.frameStep = 1.0 / 60.0;
+    w.maxFps = 0.0;
 
     const int rc = RunWindow(e, w);
     if (rc != 0 && demo.frames == 0) GTEST_SKIP() << "no window here";
     ASSERT_EQ(rc, 0);
     EXPECT_TRUE(std::filesystem::exists(w.screenshot));
     EXPECT_TRUE(e.HasQuit()) << "closing the window ends the application";
-    ASSERT_GE(demo.frames, 6);
+    EXPECT_EQ(demo.frames, 6) << "the screenshot is taken on the frame it names, then the window closes";
     EXPECT_EQ(demo.Clicks(), 1);
     // The mouse reached the engine's touch screen as finger 0, y counted from the bottom, and is still down.
     const auto& touch = engine::InputSystem::GetTouchscreen();

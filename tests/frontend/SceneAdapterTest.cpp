@@ -226,7 +226,10 @@ TEST_F(SceneAdapterTest, WindowShowsTheSceneAndItsButtonClicks) {
     w.hidden = true;
     w.vsync = false;
     w.screenshot = std::filesystem::path(KG_TEST_BINARY_DIR) / "frontend" / "scene_adapter.png";
-    w.screenshotDelay = 0.3;
+    // The click goes in on frame 3 and is read at the start of frame 4; the picture comes after it.
+    w.screenshotFrame = 5;
+    w.frameStep = 1.0 / 60.0;
+    w.maxFps = 0.0;
     std::filesystem::remove(w.screenshot);
     const int rc = frontend::RunWindow(E(), w);
     if (rc != 0 && frames == 0) GTEST_SKIP() << "no window here";
@@ -274,7 +277,9 @@ TEST(RealScene, TheDemoSceneOfTheAssetsIsDrawn) {
     w.hidden = true;
     w.vsync = false;
     w.screenshot = std::filesystem::path(KG_TEST_BINARY_DIR) / "frontend" / "demo_scene_assets.png";
-    w.screenshotDelay = 0.5;
+    w.screenshotFrame = 30;
+    w.frameStep = 1.0 / 60.0;
+    w.maxFps = 0.0;
     struct Pin : engine::Component {
         void OnFrame() override { testutil::KeepGlDriverLoaded(); }
     };

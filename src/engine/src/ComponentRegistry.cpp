@@ -5,25 +5,21 @@
 #include <cxxabi.h>
 
 #include <algorithm>
+#include <bit>
+#include <cmath>
+#include <limits>
 #include <cstdio>
 #include <cstdlib>
 
 #include "engine/Engine.h"
+#include "engine/JsonDocument.h"
 #include "engine/SceneManager.h"
 
 namespace engine {
 
-std::string LoadError::ToString() const {
-    std::string out = file.empty() ? std::string("<data>") : file;
-    if (!path.empty()) out += " " + path;
-    return out + ": " + message;
-}
-
 // ------------------------------------------------------------------ FieldReader
 
-namespace {
-
-const char* KindOf(const nlohmann::json& j) {
+const char* FieldReader::KindOf(const nlohmann::json& j) {
     switch (j.type()) {
         case nlohmann::json::value_t::null:
             return "null";
@@ -45,8 +41,6 @@ const char* KindOf(const nlohmann::json& j) {
     }
 }
 
-}  // namespace
-
 FieldReader::FieldReader(std::string file) : _file(std::move(file)) {
     templates = [](std::string_view name) -> Result<ObjectTemplate> {
         if (Engine* e = Engine::TryCurrent()) return e->Scenes().LoadTemplate(name);
@@ -56,15 +50,7 @@ FieldReader::FieldReader(std::string file) : _file(std::move(file)) {
 
 FieldReader::Scope FieldReader::Enter(std::string_view key) {
     const size_t mark = _path.size();
-    _path += '/';
-    for (char c : key) {
-        if (c == '~')
-            _path += "~0";
-        else if (c == '/')
-            _path += "~1";
-        else
-            _path += c;
-    }
+    AppendJsonPointer(_path, key);
     return Scope(*this, mark);
 }
 
@@ -76,12 +62,12 @@ FieldReader::Scope FieldReader::Enter(size_t index) {
 }
 
 bool FieldReader::Fail(std::string message) {
-    if (!_error) _error = LoadError{_file, _path, std::move(message)};
+    _errors.push_back(LoadError{_file, _path, std::move(message)});
     return false;
 }
 
 bool FieldReader::FailAt(std::string path, std::string message) {
-    if (!_error) _error = LoadError{_file, std::move(path), std::move(message)};
+    _errors.push_back(LoadError{_file, std::move(path), std::move(message)});
     return false;
 }
 
@@ -111,33 +97,112 @@ namespace detail {
 bool ReadFields(const FieldTable& table, std::string_view typeName, void* object,
                 const nlohmann::json& fields, FieldReader& r) {
     if (!fields.is_object()) return r.Expected("an object of fields", fields);
+    const size_t before = r.Errors().size();
+    std::vector<bool> given(table.fields.size(), false);
     for (auto it = fields.begin(); it != fields.end(); ++it) {
         auto scope = r.Enter(it.key());
-        auto f =
-            std::find_if(table.begin(), table.end(), [&](const FieldInfo& i) { return i.name == it.key(); });
-        if (f == table.end()) {
+        auto f = std::find_if(table.fields.begin(), table.fields.end(),
+                              [&](const FieldInfo& i) { return i.name == it.key(); });
+        if (f == table.fields.end()) {
             std::string known;
-            for (const FieldInfo& i : table) known += (known.empty() ? "" : ", ") + i.name;
-            return r.Fail(fmt::format("{} has no field '{}' (fields: {})", typeName, it.key(),
-                                      known.empty() ? "none" : known));
+            for (const FieldInfo& i : table.fields) known += (known.empty() ? "" : ", ") + i.name;
+            r.Fail(fmt::format("unknown field: {} has no field '{}' (fields: {})", typeName, it.key(),
+                               known.empty() ? "none" : known));
+            continue;
         }
-        if (!f->read(object, it.value(), r)) return false;
+        given[static_cast<size_t>(f - table.fields.begin())] = true;
+        if (f->read(object, it.value(), r) && f->check) f->check(object, r, true);
     }
-    return true;
+    for (size_t i = 0; i < table.fields.size(); ++i) {
+        if (given[i]) continue;
+        const FieldInfo& f = table.fields[i];
+        auto scope = r.Enter(f.name);
+        if (f.check) f.check(object, r, false);
+        if (f.checkAbsent) f.checkAbsent(object, r);
+    }
+    if (r.Errors().size() == before)
+        for (const RecordCheck& check : table.checks) check(object, r, &fields);
+    return r.Errors().size() == before;
+}
+
+bool CheckAbsentRecord(const FieldTable& table, const void* object, FieldReader& r, bool given) {
+    const size_t before = r.Errors().size();
+    for (const FieldInfo& f : table.fields) {
+        auto scope = r.Enter(f.name);
+        if (f.check) f.check(object, r, given);
+        if (f.checkAbsent) f.checkAbsent(object, r);
+    }
+    if (r.Errors().size() == before)
+        for (const RecordCheck& check : table.checks) check(object, r, nullptr);
+    return r.Errors().size() == before;
+}
+
+bool BelowMinimum(FieldReader& r, long long value, long long min, bool given) {
+    const char* missing = given ? "" : " (field missing)";
+    if (min == 0) return r.Fail(fmt::format("must not be negative, got {}{}", value, missing));
+    return r.Fail(fmt::format("must be at least {}, got {}{}", min, value, missing));
+}
+
+namespace {
+template <class F>
+bool BelowMinimumOf(FieldReader& r, F value, F min, bool exclusive, bool given) {
+    const char* missing = given ? "" : " (field missing)";
+    if (exclusive) return r.Fail(fmt::format("must be greater than {}, got {}{}", min, value, missing));
+    if (min == 0) return r.Fail(fmt::format("must not be negative, got {}{}", value, missing));
+    return r.Fail(fmt::format("must be at least {}, got {}{}", min, value, missing));
+}
+template <class F>
+bool AboveMaximumOf(FieldReader& r, F value, F max, bool exclusive, bool given) {
+    return r.Fail(fmt::format("must be {} {}, got {}{}", exclusive ? "less than" : "at most", max, value,
+                              given ? "" : " (field missing)"));
+}
+}  // namespace
+
+bool BelowMinimum(FieldReader& r, double value, double min, bool exclusive, bool given) {
+    return BelowMinimumOf(r, value, min, exclusive, given);
+}
+bool BelowMinimum(FieldReader& r, float value, float min, bool exclusive, bool given) {
+    return BelowMinimumOf(r, value, min, exclusive, given);
+}
+bool AboveMaximum(FieldReader& r, double value, double max, bool exclusive, bool given) {
+    return AboveMaximumOf(r, value, max, exclusive, given);
+}
+bool AboveMaximum(FieldReader& r, float value, float max, bool exclusive, bool given) {
+    return AboveMaximumOf(r, value, max, exclusive, given);
+}
+
+bool AboveMaximum(FieldReader& r, long long value, long long max, bool given) {
+    return r.Fail(fmt::format("must be at most {}, got {}{}", max, value, given ? "" : " (field missing)"));
 }
 
 bool ReadInteger(const nlohmann::json& j, long long min, unsigned long long max, long long& out,
                  FieldReader& r) {
-    if (!j.is_number_integer()) return r.Expected("an integer", j);
+    if (j.is_number_float()) return r.Fail(fmt::format("expected a whole number, got {}", j.dump()));
+    if (!j.is_number_integer()) return r.Expected("a whole number", j);
+    const int bits = std::bit_width(max) + (min < 0 ? 1 : 0);
+    auto outOfRange = [&](auto v) {
+        return r.Fail(fmt::format("{} does not fit {} {}-bit integer (from {} to {})", v, bits == 8 ? "an" : "a",
+                                  bits, min, max));
+    };
     if (j.is_number_unsigned()) {
         const auto v = j.get<unsigned long long>();
-        if (v > max) return r.Fail(fmt::format("expected an integer from {} to {}, got {}", min, max, v));
+        if (v > max) return outOfRange(v);
         out = static_cast<long long>(v);
         return true;
     }
     const auto v = j.get<long long>();
-    if (v < min || (v >= 0 && static_cast<unsigned long long>(v) > max))
-        return r.Fail(fmt::format("expected an integer from {} to {}, got {}", min, max, v));
+    if (v < min || (v >= 0 && static_cast<unsigned long long>(v) > max)) return outOfRange(v);
+    out = v;
+    return true;
+}
+
+bool ReadNumber(const nlohmann::json& j, double max, double& out, FieldReader& r) {
+    if (!j.is_number()) return r.Expected("a number", j);
+    const double v = j.get<double>();
+    if (!std::isfinite(v) || std::fabs(v) > max)
+        return r.Fail(fmt::format("number out of range: {} does not fit a {}", j.dump(),
+                                  max == static_cast<double>(std::numeric_limits<float>::max()) ? "float"
+                                                                                                 : "double"));
     out = v;
     return true;
 }
@@ -148,15 +213,16 @@ bool ReadFloats(const nlohmann::json& j, float* out, int count, FieldReader& r) 
         if (j.is_array()) return r.Fail(fmt::format("expected {}, got {} elements", what, j.size()));
         return r.Expected(what, j);
     }
+    bool ok = true;
     for (int i = 0; i < count; ++i) {
-        const auto& e = j[static_cast<size_t>(i)];
-        if (!e.is_number()) {
-            auto scope = r.Enter(static_cast<size_t>(i));
-            return r.Expected("a number", e);
-        }
-        out[i] = e.get<float>();
+        auto scope = r.Enter(static_cast<size_t>(i));
+        double v = 0.0;
+        if (ReadNumber(j[static_cast<size_t>(i)], std::numeric_limits<float>::max(), v, r))
+            out[i] = static_cast<float>(v);
+        else
+            ok = false;
     }
-    return true;
+    return ok;
 }
 
 bool ReadEnum(const nlohmann::json& j, std::span<const EnumName> names, long long min, unsigned long long max,

@@ -81,11 +81,17 @@ Engine::Engine(EngineOptions options) : _options(std::move(options)), _random(_o
 }
 
 Engine::~Engine() {
-    // Every object is torn down with its hooks while the services still exist; nothing is saved.
+    // Every object is torn down with its hooks while the services still exist; nothing is saved. Roots
+    // go in creation order, as a scene unload takes them (an object listed first in its scene ends while
+    // the rest of the scene still exists), whatever order earlier removals left the object list in.
     _phase = FramePhase::Idle;
-    std::vector<Handle> roots;
+    std::vector<GameObject*> rootObjects;
     for (const auto& o : _objects)
-        if (!o->GetTransform().Parent()) roots.push_back(o->GetHandle());
+        if (!o->GetTransform().Parent()) rootObjects.push_back(o.get());
+    std::sort(rootObjects.begin(), rootObjects.end(),
+              [](auto* a, auto* b) { return a->InstanceId() < b->InstanceId(); });
+    std::vector<Handle> roots;
+    for (GameObject* o : rootObjects) roots.push_back(o->GetHandle());
     for (Handle h : roots)
         if (auto* o = static_cast<GameObject*>(h.Get())) TearDown(*o);
     while (!_objects.empty()) DeleteTree(_objects.back()->GetTransform().Root().GetGameObject());
@@ -435,6 +441,7 @@ void Engine::StepFrame(double seconds) {
     FlushDestroyed();
 
     _phase = FramePhase::Idle;
+    if (_quitRequested) Quit();
 }
 
 void Engine::RunFixedStep() {
@@ -466,6 +473,13 @@ void Engine::UnloadScene(int sceneId) {
         if (auto* o = static_cast<GameObject*>(h.Get())) DestroyImmediate(*o);
     }
     _tasks->DestroySceneTasks(sceneId);
+}
+
+std::vector<LoadError> Engine::CheckSceneSettings(const nlohmann::json& settings, const std::string& file) const {
+    std::vector<LoadError> errors;
+    for (const auto& s : _systems)
+        for (LoadError& e : s->CheckSceneSettings(settings, file)) errors.push_back(std::move(e));
+    return errors;
 }
 
 void Engine::NotifySceneLoaded(int sceneId, const nlohmann::json& settings) {

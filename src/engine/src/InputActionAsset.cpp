@@ -1,5 +1,7 @@
 #include "engine/InputActionAsset.h"
 
+#include "engine/JsonDocument.h"
+
 #include "engine/InputSystem.h"
 
 #include <fmt/format.h>
@@ -209,13 +211,12 @@ class InputAssetLoader {
 
 InputActionAsset::LoadResult InputActionAsset::FromJson(std::string_view text, std::string_view source) {
     LoadResult result;
-    json root;
-    try {
-        root = json::parse(text);
-    } catch (const json::parse_error& e) {
-        result.error = {std::string(source), "", fmt::format("expected a JSON document: {}", e.what())};
+    Result<json> parsed = ParseJson(text, std::string(source));
+    if (!parsed) {
+        result.error = {std::string(source), "", "expected a JSON document: " + parsed.Error().message};
         return result;
     }
+    const json& root = parsed.Value();
     std::unique_ptr<InputActionAsset> asset(new InputActionAsset());
     try {
         InputAssetLoader::Load(root, *asset);

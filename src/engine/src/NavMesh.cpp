@@ -2,6 +2,8 @@
 // radius) -> watershed regions -> contours -> polygons (+ height detail) -> one Detour tile.
 #include "engine/NavMesh.h"
 
+#include "engine/ComponentRegistry.h"
+
 #include "engine/Log.h"
 
 #include <DetourNavMesh.h>
@@ -79,19 +81,10 @@ std::string CheckBox(const NavBox& box, bool floor) {
 }
 
 std::string CheckSettings(const NavMeshBuildSettings& s) {
-    auto positive = [](float v) { return std::isfinite(v) && v > 0; };
-    auto nonNegative = [](float v) { return std::isfinite(v) && v >= 0; };
-    if (!positive(s.cellSize)) return "cellSize must be > 0";
-    if (!positive(s.cellHeight)) return "cellHeight must be > 0";
-    if (!positive(s.agentHeight)) return "agentHeight must be > 0";
-    if (!nonNegative(s.agentRadius)) return "agentRadius must be >= 0";
-    if (!nonNegative(s.agentMaxClimb)) return "agentMaxClimb must be >= 0";
-    if (!(s.agentMaxSlope >= 0 && s.agentMaxSlope < 90)) return "agentMaxSlope must be in [0, 90)";
-    if (!nonNegative(s.minRegionArea) || !nonNegative(s.mergeRegionArea)) return "region areas must be >= 0";
-    if (!nonNegative(s.maxEdgeLength) || !positive(s.maxEdgeError)) return "edge limits out of range";
-    if (!positive(s.snapHalfExtents.x) || !positive(s.snapHalfExtents.y) || !positive(s.snapHalfExtents.z))
-        return "snapHalfExtents must be > 0";
-    return {};
+    std::string problems;
+    for (const LoadError& e : CheckRecord(s))
+        problems += fmt::format("{}{} {}", problems.empty() ? "" : "; ", e.path.substr(1), e.message);
+    return problems;
 }
 
 // The eight corners of a box: bit 0 picks +x, bit 1 +y, bit 2 +z.
@@ -223,6 +216,31 @@ bool InsideBox(const glm::vec3& p, const glm::vec3& center, const glm::vec3& hal
 }
 
 }  // namespace
+
+void NavMeshBuildSettings::Reflect(RecordType<NavMeshBuildSettings>& t) {
+    t.Field("agentRadius", &NavMeshBuildSettings::agentRadius).Min(0.0f).Max(10.0f)
+        .Field("agentHeight", &NavMeshBuildSettings::agentHeight).Above(0.0f).Max(10.0f)
+        .Field("agentMaxClimb", &NavMeshBuildSettings::agentMaxClimb).Min(0.0f).Max(10.0f)
+        .Field("agentMaxSlope", &NavMeshBuildSettings::agentMaxSlope).Min(0.0f).Below(90.0f)
+        .Field("cellSize", &NavMeshBuildSettings::cellSize).Min(0.01f).Max(10.0f)
+        .Field("cellHeight", &NavMeshBuildSettings::cellHeight).Min(0.01f).Max(10.0f)
+        .Field("minRegionArea", &NavMeshBuildSettings::minRegionArea).Min(0.0f).Max(10000.0f)
+        .Field("mergeRegionArea", &NavMeshBuildSettings::mergeRegionArea).Min(0.0f).Max(10000.0f)
+        .Field("maxEdgeLength", &NavMeshBuildSettings::maxEdgeLength).Min(0.0f).Max(1000.0f)
+        .Field("maxEdgeError", &NavMeshBuildSettings::maxEdgeError).Above(0.0f).Max(100.0f)
+        .Field("snapHalfExtents", &NavMeshBuildSettings::snapHalfExtents)
+        .Check([](const glm::vec3& v, FieldReader& r, bool) {
+            for (int i = 0; i < 3; ++i)
+                if (!(v[i] > 0.0f && v[i] <= 1000.0f))
+                    return r.Fail(fmt::format("each half extent must be above 0 and at most 1000, got {}", v[i]));
+            return true;
+        })
+        .Field("maxCrowdAgents", &NavMeshBuildSettings::maxCrowdAgents).Min(1).Max(65535)
+        .Field("crowdMaxAgentRadius", &NavMeshBuildSettings::crowdMaxAgentRadius).Above(0.0f).Max(100.0f)
+        .Field("arriveTolerance", &NavMeshBuildSettings::arriveTolerance).Min(0.0f).Max(100.0f)
+        .Field("stuckTime", &NavMeshBuildSettings::stuckTime).Min(0.0f).Max(3600.0f)
+        .Field("stuckDistance", &NavMeshBuildSettings::stuckDistance).Min(0.0f).Max(100.0f);
+}
 
 NavBox MakeNavBox(const glm::vec3& center, const glm::vec3& halfExtents, float yawDegrees) {
     return {center, halfExtents, glm::angleAxis(glm::radians(yawDegrees), glm::vec3(0, 1, 0))};

@@ -1,10 +1,13 @@
 #include "engine/Navigation.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/MathUtil.h"
+#include "engine/SceneManager.h"
 
 namespace engine {
 namespace {
@@ -182,72 +185,41 @@ bool NavigationSystem::Build(const NavMeshBuildSettings& settings, int sceneId) 
     return true;
 }
 
-std::optional<NavMeshBuildSettings> NavigationSystem::ParseSettings(const nlohmann::json& nav,
-                                                                    std::string* error) {
+Result<NavMeshBuildSettings> NavigationSystem::ParseSettings(const nlohmann::json& nav, const std::string& file) {
     NavMeshBuildSettings s;
     if (nav.is_null()) return s;
-    if (!nav.is_object()) {
-        if (error) *error = "/settings/navigation: expected an object";
-        return std::nullopt;
-    }
-    struct Num {
-        const char* key;
-        float* f;
-        int* i;
-    };
-    const Num nums[] = {{"agentRadius", &s.agentRadius, nullptr},
-                        {"agentHeight", &s.agentHeight, nullptr},
-                        {"agentMaxClimb", &s.agentMaxClimb, nullptr},
-                        {"agentMaxSlope", &s.agentMaxSlope, nullptr},
-                        {"cellSize", &s.cellSize, nullptr},
-                        {"cellHeight", &s.cellHeight, nullptr},
-                        {"minRegionArea", &s.minRegionArea, nullptr},
-                        {"mergeRegionArea", &s.mergeRegionArea, nullptr},
-                        {"maxEdgeLength", &s.maxEdgeLength, nullptr},
-                        {"maxEdgeError", &s.maxEdgeError, nullptr},
-                        {"maxCrowdAgents", nullptr, &s.maxCrowdAgents},
-                        {"crowdMaxAgentRadius", &s.crowdMaxAgentRadius, nullptr},
-                        {"arriveTolerance", &s.arriveTolerance, nullptr},
-                        {"stuckTime", &s.stuckTime, nullptr},
-                        {"stuckDistance", &s.stuckDistance, nullptr}};
-    for (auto it = nav.begin(); it != nav.end(); ++it) {
-        const std::string path = "/settings/navigation/" + it.key();
-        if (it.key() == "snapHalfExtents") {
-            if (!it->is_array() || it->size() != 3 || !(*it)[0].is_number() || !(*it)[1].is_number() ||
-                !(*it)[2].is_number()) {
-                if (error) *error = path + ": expected [x, y, z]";
-                return std::nullopt;
-            }
-            s.snapHalfExtents = {(*it)[0].get<float>(), (*it)[1].get<float>(), (*it)[2].get<float>()};
-            continue;
-        }
-        const Num* n = nullptr;
-        for (const Num& c : nums)
-            if (it.key() == c.key) n = &c;
-        if (!n) {
-            if (error) *error = path + ": unknown navigation setting";
-            return std::nullopt;
-        }
-        if (!it->is_number() || (n->i && !it->is_number_integer())) {
-            if (error) *error = path + (n->i ? ": expected a whole number" : ": expected a number");
-            return std::nullopt;
-        }
-        if (n->f) *n->f = it->get<float>();
-        if (n->i) *n->i = it->get<int>();
-    }
+    FieldReader r(file);
+    auto settings = r.Enter("settings");
+    auto navigation = r.Enter("navigation");
+    if (!ReadRecord(nav, s, r)) return r.Errors();
     return s;
 }
 
+namespace {
+const nlohmann::json& NavigationOf(const nlohmann::json& settings) {
+    static const nlohmann::json none;
+    if (!settings.is_object()) return none;
+    auto it = settings.find("navigation");
+    return it == settings.end() ? none : *it;
+}
+}  // namespace
+
+std::vector<LoadError> NavigationSystem::CheckSceneSettings(const nlohmann::json& settings,
+                                                            const std::string& file) const {
+    return ParseSettings(NavigationOf(settings), file).Errors();
+}
+
 void NavigationSystem::OnSceneLoaded(int sceneId, const nlohmann::json& settings) {
-    const nlohmann::json nav =
-        settings.is_object() && settings.contains("navigation") ? settings["navigation"] : nlohmann::json();
-    std::string error;
-    auto parsed = ParseSettings(nav, &error);
+    // Scenes are checked before they load (CheckSceneSettings); this is for scenes made in code.
+    Result<NavMeshBuildSettings> parsed =
+        ParseSettings(NavigationOf(settings), fmt::format("scenes/{}.json", _engine.Scenes().ActiveSceneName()));
     if (!parsed) {
-        log::Error("Navigation settings of the scene are wrong: {}; the defaults are used", error);
-        parsed = NavMeshBuildSettings{};
+        for (const LoadError& e : parsed.Errors()) log::Error("Navigation settings of the scene: {}", e.ToString());
+        log::Error("Navigation settings of the scene are wrong; the defaults are used");
+        Build(NavMeshBuildSettings{}, sceneId);
+        return;
     }
-    Build(*parsed, sceneId);
+    Build(parsed.Value(), sceneId);
 }
 
 void NavigationSystem::OnSceneUnloading(int sceneId) {

@@ -46,13 +46,20 @@ SceneBuilder::SceneBuilder(Engine& engine, std::string file, int sceneId)
 }
 
 GameObject* SceneBuilder::Build(const json& entry, Transform* parent) {
-    GameObject* root = BuildEntry(entry, parent, true);
+    int depth = 1;
+    for (Transform* p = parent; p && depth <= MAX_OBJECT_DEPTH; p = p->Parent()) ++depth;
+    GameObject* root = BuildEntry(entry, parent, true, depth);
     return Failed() ? nullptr : root;
 }
 
-GameObject* SceneBuilder::BuildEntry(const json& entry, Transform* parent, bool top) {
+GameObject* SceneBuilder::BuildEntry(const json& entry, Transform* parent, bool top, int depth) {
     FieldReader& r = _reader;
     if (!entry.is_object()) return r.Expected("an object entry", entry), nullptr;
+    if (depth > MAX_OBJECT_DEPTH)
+        return r.Fail(fmt::format("objects nest deeper than {} levels (children, templates and the parent "
+                                  "they are made under)",
+                                  MAX_OBJECT_DEPTH)),
+               nullptr;
     if (!CheckKeys(entry, OBJECT_KEYS, "an object", r)) return nullptr;
 
     auto string = [&](const char* key, std::string fallback) -> std::optional<std::string> {
@@ -139,7 +146,7 @@ GameObject* SceneBuilder::BuildEntry(const json& entry, Transform* parent, bool 
         if (!it->is_array()) return r.Expected("an array of objects", *it), nullptr;
         for (size_t i = 0; i < it->size(); ++i) {
             auto s = r.Enter(i);
-            if (!BuildEntry((*it)[i], &t, false)) return nullptr;
+            if (!BuildEntry((*it)[i], &t, false, depth + 1)) return nullptr;
         }
     }
     return object;

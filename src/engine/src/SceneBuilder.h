@@ -30,6 +30,10 @@ struct TemplateAsset {
 
 class SceneBuilder {
   public:
+    // An object's place in its hierarchy (1: a root) may not be deeper than this: no level needs more,
+    // and the cost of a hierarchy grows with its depth.
+    static constexpr int MAX_OBJECT_DEPTH = 64;
+
     SceneBuilder(Engine& engine, std::string file, int sceneId);
 
     // Builds one entry with its children under `parent` (null: a root); null on error. The object is
@@ -59,7 +63,7 @@ class SceneBuilder {
         Component* component = nullptr;
     };
     // `top`: the object is listed in Roots() as soon as it exists.
-    GameObject* BuildEntry(const nlohmann::json& entry, Transform* parent, bool top);
+    GameObject* BuildEntry(const nlohmann::json& entry, Transform* parent, bool top, int depth);
     bool BuildComponent(GameObject& object, const nlohmann::json& entry);
     bool ApplyOverrides(GameObject& object, const nlohmann::json& overrides);
     bool RegisterId(const nlohmann::json& id, Target target);

@@ -2,11 +2,10 @@
 
 #include <fmt/format.h>
 
-#include <fstream>
-#include <sstream>
 
 #include "SceneBuilder.h"
 #include "engine/Engine.h"
+#include "engine/JsonDocument.h"
 #include "engine/Log.h"
 
 namespace engine {
@@ -15,20 +14,8 @@ namespace {
 using nlohmann::json;
 
 // Reads and parses assets/<relative>; errors name the file relative to the asset root.
-Result<json> ReadJsonFile(const std::filesystem::path& root, const std::string& relative) {
-    const std::filesystem::path full = root / relative;
-    std::ifstream in(full, std::ios::binary);
-    if (!in) return LoadError{relative, "", fmt::format("cannot open {}", full.string())};
-    std::stringstream text;
-    text << in.rdbuf();
-    try {
-        return json::parse(text.str());
-    } catch (const json::parse_error& e) {
-        // e.what() reads "[json.exception.parse_error.101] parse error at line 3, column 5: ..."
-        std::string what = e.what();
-        if (auto p = what.find("] "); p != std::string::npos) what = what.substr(p + 2);
-        return LoadError{relative, "", "invalid JSON: " + what};
-    }
+Result<json> ReadAsset(const std::filesystem::path& root, const std::string& relative) {
+    return engine::ReadJsonFile<json>(root / relative, relative);
 }
 
 bool IsSafeAssetName(std::string_view name) {
@@ -52,7 +39,7 @@ SceneManager::~SceneManager() = default;
 void SceneManager::LoadList() {
     if (_listLoaded) return;
     _listLoaded = true;
-    Result<json> doc = ReadJsonFile(_engine.Options().assetRoot, SCENE_LIST_FILE);
+    Result<json> doc = ReadAsset(_engine.Options().assetRoot, SCENE_LIST_FILE);
     if (!doc) {
         log::Error("Scene list not loaded: {}", doc.Error().ToString());
         return;
@@ -215,7 +202,7 @@ void SceneManager::Complete(detail::SceneLoadState& s) {
         doc = std::move(*s.document);
         s.document.reset();
     } else {
-        Result<json> read = ReadJsonFile(_engine.Options().assetRoot, file);
+        Result<json> read = ReadAsset(_engine.Options().assetRoot, file);
         if (!read) return fail(read.Error());
         doc = std::move(read.Value());
     }
@@ -253,6 +240,8 @@ void SceneManager::Complete(detail::SceneLoadState& s) {
         }
     }
     if (!r.Failed()) b.ResolveReferences();
+    if (!r.Failed())
+        for (const LoadError& e : _engine.CheckSceneSettings(settings, file)) r.FailAt(e.path, e.message);
     if (b.Failed()) {
         LoadError error = b.Error();
         b.Discard();
@@ -302,7 +291,7 @@ Result<ObjectTemplate> SceneManager::LoadTemplate(std::string_view name) {
     const std::string file = "templates/" + key + ".json";
     if (!IsSafeAssetName(name))
         return LoadError{file, "", fmt::format("'{}' is not a usable template name", name)};
-    Result<json> doc = ReadJsonFile(_engine.Options().assetRoot, file);
+    Result<json> doc = ReadAsset(_engine.Options().assetRoot, file);
     if (!doc) {
         _templateErrors.emplace(key, doc.Error());
         return doc.Error();

@@ -31,13 +31,31 @@
 //                                 the field's type (C is any class derived from Component)
 //   std::vector<C*>               [ id, id, ... ]
 //   ObjectTemplate                the name of a template asset ("Coin": assets/templates/Coin.json) or null
-// Unknown field names and values of the wrong JSON type are load errors naming the JSON path.
+//   std::shared_ptr<const R>      a record read into a fresh shared copy
+//   your own types                a function `bool EngineReadValue(const nlohmann::json&, T&, FieldReader&)`
+//                                 in T's namespace (found by argument-dependent lookup)
+// Unknown field names and values of the wrong JSON type are load errors naming the JSON path. Numbers
+// must fit their field (1e39 is an error for a float, never infinity).
+//
+// A field may carry checks, run on the value read and also on the default when the file leaves the field
+// out (the message then ends "(field missing)"); a record may carry checks of the whole record, run once
+// its fields read cleanly:
+//   t.Field("_maxHandCapacity", &Stats::_maxHandCapacity).Min(1)        // "must be at least 1, got 0"
+//    .Field("_paymentDelay", &Stats::_paymentDelay).Min(0)              // "must not be negative, got -1"
+//    .Field("_nextRequestTime", &R::_nextRequestTime).Above(0)          // "must be greater than 0, got 0"
+//    .Field("_roomType", &Task::_roomType, ReadRoomType)                // a reader of its own
+//    .Field("_prefabs", &R::_prefabs).Check([](const auto& v, FieldReader& r, bool given) { ... });
+//   t.Check([](const R& record, FieldReader& r, const nlohmann::json* fields) { ... });
+// Every error is collected (a reader goes on with the next field), each with its JSON path.
 //
 // The registry is filled by static initialisers before main and is read-only afterwards. Its entries
 // live for the whole run: pointers to them and the type names they hand to components never dangle.
 #pragma once
 
 #include <glm/glm.hpp>
+
+#include <any>
+#include <bit>
 #include <glm/gtc/quaternion.hpp>
 #include <nlohmann/json.hpp>
 
@@ -77,7 +95,7 @@ struct EnumName {
 };
 
 // Reads JSON values into fields while keeping track of where it is, collecting references to be resolved
-// once every object of the file exists, and recording the first error. Used by the scene builder and
+// once every object of the file exists, and collecting every error. Used by the scene builder and
 // ReadRecord; components never see it.
 class FieldReader {
   public:
@@ -100,16 +118,23 @@ class FieldReader {
     [[nodiscard]] Scope Enter(size_t index);
     const std::string& Path() const { return _path; }  // JSON pointer of the value being read
 
-    // ---- errors: only the first one is kept
+    // ---- errors: every one is kept, in the order found
     // Records "message" at the current path; always returns false.
     bool Fail(std::string message);
     // Records "expected <what>, got <kind of value>".
     bool Expected(std::string_view what, const nlohmann::json& got);
     // Records "message" at `path`; always returns false.
     bool FailAt(std::string path, std::string message);
-    bool Failed() const { return _error.has_value(); }
-    const LoadError& Error() const { return *_error; }
+    bool Failed() const { return !_errors.empty(); }
+    const LoadError& Error() const { return _errors.front(); }  // the first
+    const std::vector<LoadError>& Errors() const { return _errors; }
     const std::string& File() const { return _file; }
+
+    // ---- whatever a caller's own field readers need (a table of shared records, ...); empty by default
+    std::any context;
+
+    // "a string", "an integer", "null", ...: how messages name the kind of a JSON value.
+    static const char* KindOf(const nlohmann::json& j);
 
     // ---- references between objects of one file
     // Writes the target into `slot` (a T* field); false with `error` set when the target does not fit.
@@ -134,7 +159,7 @@ class FieldReader {
   private:
     std::string _file;
     std::string _path;
-    std::optional<LoadError> _error;
+    std::vector<LoadError> _errors;
 };
 
 namespace detail {
@@ -143,12 +168,32 @@ namespace detail {
 struct FieldInfo {
     std::string name;
     std::function<bool(void* object, const nlohmann::json& value, FieldReader& reader)> read;
+    // The field's checks (may be empty); `given` is false when the file left the field out.
+    std::function<bool(const void* object, FieldReader& reader, bool given)> check;
+    // For a field left out: the checks inside its value, when that is a record.
+    std::function<bool(const void* object, FieldReader& reader)> checkAbsent;
 };
-using FieldTable = std::vector<FieldInfo>;
+using RecordCheck = std::function<bool(const void* object, FieldReader& reader, const nlohmann::json* fields)>;
+struct FieldTable {
+    std::vector<FieldInfo> fields;
+    std::vector<RecordCheck> checks;  // of the whole record, once its fields read cleanly
+};
 
 // Reads every key of `fields` (a JSON object) into `object` through `table`; unknown keys are errors.
+// Then checks the fields left out and the record. False when anything failed.
 bool ReadFields(const FieldTable& table, std::string_view typeName, void* object,
                 const nlohmann::json& fields, FieldReader& reader);
+// The checks of a record the file left out entirely (its fields hold their defaults), or, with `given`,
+// of a record made in code.
+bool CheckAbsentRecord(const FieldTable& table, const void* object, FieldReader& reader, bool given = false);
+
+// Range messages ("must not be negative, got -1", "(field missing)" when not given); always false.
+bool BelowMinimum(FieldReader& r, long long value, long long min, bool given);
+bool BelowMinimum(FieldReader& r, double value, double min, bool exclusive, bool given);
+bool BelowMinimum(FieldReader& r, float value, float min, bool exclusive, bool given);
+bool AboveMaximum(FieldReader& r, long long value, long long max, bool given);
+bool AboveMaximum(FieldReader& r, double value, double max, bool exclusive, bool given);
+bool AboveMaximum(FieldReader& r, float value, float max, bool exclusive, bool given);
 
 template <class T>
 concept Reflected = requires(RecordType<T>& t) {
@@ -168,6 +213,15 @@ template <class T>
 struct IsVector : std::false_type {};
 template <class U, class A>
 struct IsVector<std::vector<U, A>> : std::true_type {};
+template <class T>
+struct IsSharedRecord : std::false_type {};
+template <class U>
+struct IsSharedRecord<std::shared_ptr<const U>> : std::bool_constant<Reflected<U>> {};
+
+template <class T>
+concept HasReadHook = requires(const nlohmann::json& j, T& v, FieldReader& r) {
+    { EngineReadValue(j, v, r) } -> std::convertible_to<bool>;
+};
 
 template <class T>
 const FieldTable& TableOf();
@@ -177,6 +231,8 @@ std::string TypeNameOf(std::type_index type);
 
 bool ReadInteger(const nlohmann::json& j, long long min, unsigned long long max, long long& out,
                  FieldReader& r);
+// A number that fits `max` in magnitude (the largest float or double).
+bool ReadNumber(const nlohmann::json& j, double max, double& out, FieldReader& r);
 bool ReadFloats(const nlohmann::json& j, float* out, int count, FieldReader& r);
 bool ReadEnum(const nlohmann::json& j, std::span<const EnumName> names, long long min, unsigned long long max,
               long long& out, FieldReader& r);
@@ -201,7 +257,9 @@ bool ResolveReference(void* slot, GameObject* object, Component* component, std:
 
 template <class T>
 bool ReadValue(const nlohmann::json& j, T& out, FieldReader& r) {
-    if constexpr (std::is_same_v<T, bool>) {
+    if constexpr (HasReadHook<T>) {
+        return EngineReadValue(j, out, r);
+    } else if constexpr (std::is_same_v<T, bool>) {
         if (!j.is_boolean()) return r.Expected("true or false", j);
         out = j.get<bool>();
         return true;
@@ -223,8 +281,9 @@ bool ReadValue(const nlohmann::json& j, T& out, FieldReader& r) {
         out = static_cast<T>(v);
         return true;
     } else if constexpr (std::is_floating_point_v<T>) {
-        if (!j.is_number()) return r.Expected("a number", j);
-        out = j.get<T>();
+        double v = 0.0;
+        if (!ReadNumber(j, static_cast<double>(std::numeric_limits<T>::max()), v, r)) return false;
+        out = static_cast<T>(v);
         return true;
     } else if constexpr (std::is_same_v<T, std::string>) {
         if (!j.is_string()) return r.Expected("a string", j);
@@ -249,47 +308,174 @@ bool ReadValue(const nlohmann::json& j, T& out, FieldReader& r) {
         // Sized once before any element is read: references point into the elements.
         out.clear();
         out.resize(j.size());
+        bool ok = true;
         for (size_t i = 0; i < j.size(); ++i) {
             auto scope = r.Enter(i);
-            if (!ReadValue(j[i], out[i], r)) return false;
+            ok = ReadValue(j[i], out[i], r) && ok;
         }
-        return true;
+        return ok;
     } else if constexpr (Reflected<T>) {
-        if (!j.is_object()) return r.Expected("an object", j);
+        if (!j.is_object()) return r.Expected("a record (an object)", j);
         return ReadFields(TableOf<T>(), TypeNameOf(typeid(T)), &out, j, r);
+    } else if constexpr (IsSharedRecord<T>::value) {
+        using R = typename T::element_type;
+        std::remove_const_t<R> record = out ? *out : std::remove_const_t<R>{};
+        if (!ReadValue(j, record, r)) return false;
+        out = std::make_shared<R>(std::move(record));
+        return true;
     } else {
         static_assert(sizeof(T) == 0, "this field type cannot be read from a scene file");
         return false;
     }
 }
 
+// The checks inside a value the file left out: a record's field and record checks.
+template <class T>
+bool CheckAbsent(const T& value, FieldReader& r) {
+    if constexpr (Reflected<T>) {
+        return CheckAbsentRecord(TableOf<T>(), &value, r);
+    } else if constexpr (IsSharedRecord<T>::value) {
+        return !value || CheckAbsent(*value, r);
+    } else {
+        return true;
+    }
+}
+
 }  // namespace detail
+
+template <class T>
+class RecordType;
+
+// What RecordType::Field returns: options of the field just added, and the next Field.
+template <class T, class M>
+class FieldOptions {
+  public:
+    using Getter = const M& (*)(const void* object, const void* member);
+
+    // The value must be at least `min` ("must not be negative" for 0).
+    FieldOptions& Min(M min) {
+        return Check([min](const M& v, FieldReader& r, bool given) {
+            if (v >= min) return true;
+            if constexpr (std::is_integral_v<M>)
+                return detail::BelowMinimum(r, static_cast<long long>(v), static_cast<long long>(min), given);
+            else
+                return detail::BelowMinimum(r, v, min, false, given);
+        });
+    }
+    // The value must be greater than `bound`.
+    FieldOptions& Above(M bound) {
+        static_assert(std::is_floating_point_v<M>, "for integers, use Min(bound + 1)");
+        return Check([bound](const M& v, FieldReader& r, bool given) {
+            return v > bound ||
+                   detail::BelowMinimum(r, v, bound, true, given);
+        });
+    }
+    // The value must be at most `max`.
+    FieldOptions& Max(M max) {
+        return Check([max](const M& v, FieldReader& r, bool given) {
+            if (v <= max) return true;
+            if constexpr (std::is_integral_v<M>)
+                return detail::AboveMaximum(r, static_cast<long long>(v), static_cast<long long>(max), given);
+            else
+                return detail::AboveMaximum(r, v, max, false, given);
+        });
+    }
+    // The value must be less than `bound`.
+    FieldOptions& Below(M bound) {
+        static_assert(std::is_floating_point_v<M>, "for integers, use Max(bound - 1)");
+        return Check([bound](const M& v, FieldReader& r, bool given) {
+            return v < bound ||
+                   detail::AboveMaximum(r, v, bound, true, given);
+        });
+    }
+    // A check of its own: records errors on `r` (at the field's path) and returns false on any.
+    FieldOptions& Check(std::function<bool(const M& value, FieldReader& r, bool given)> check) {
+        detail::FieldInfo& f = _type._fields.fields[_index];
+        f.check = [previous = std::move(f.check), get = _get, check = std::move(check)](
+                      const void* o, FieldReader& r, bool given) {
+            const bool ok = !previous || previous(o, r, given);
+            return check(get(o), r, given) && ok;
+        };
+        return *this;
+    }
+
+    // The next field (see RecordType).
+    template <class N, class C, class... Reader>
+    auto Field(std::string name, N C::*member, Reader... read) {
+        return _type.Field(std::move(name), member, read...);
+    }
+
+  private:
+    friend class RecordType<T>;
+    FieldOptions(RecordType<T>& type, size_t index, std::function<const M&(const void*)> get)
+        : _type(type), _index(index), _get(std::move(get)) {}
+    RecordType<T>& _type;
+    size_t _index;
+    std::function<const M&(const void*)> _get;
+};
 
 template <class T>
 class RecordType {
   public:
-    // A designer-set field; `member` may belong to a base of T.
+    template <class M>
+    using Reader = bool (*)(const nlohmann::json& value, M& out, FieldReader& r);
+
+    // A designer-set field; `member` may belong to a base of T. `read` replaces the reader of the type.
     template <class M, class C>
-    RecordType& Field(std::string name, M C::*member) {
+    FieldOptions<T, M> Field(std::string name, M C::*member,
+                             std::type_identity_t<Reader<M>> read = &detail::ReadValue<M>) {
         static_assert(std::is_base_of_v<C, T>, "the field must be a member of the type or of a base");
-        _fields.push_back({std::move(name), [member](void* o, const nlohmann::json& j, FieldReader& r) {
-                               return detail::ReadValue(j, static_cast<T*>(o)->*member, r);
-                           }});
+        detail::FieldInfo f;
+        f.name = std::move(name);
+        f.read = [member, read](void* o, const nlohmann::json& j, FieldReader& r) {
+            return read(j, static_cast<T*>(o)->*member, r);
+        };
+        auto get = [member](const void* o) -> const M& { return static_cast<const T*>(o)->*member; };
+        f.checkAbsent = [get](const void* o, FieldReader& r) { return detail::CheckAbsent(get(o), r); };
+        _fields.fields.push_back(std::move(f));
+        return FieldOptions<T, M>(*this, _fields.fields.size() - 1, get);
+    }
+    // A check of the whole record, run once its fields read cleanly; `fields` is null when the file left
+    // the record out.
+    RecordType& Check(std::function<bool(const T& record, FieldReader& r, const nlohmann::json* fields)> check) {
+        _fields.checks.push_back([check = std::move(check)](const void* o, FieldReader& r, const nlohmann::json* j) {
+            return check(*static_cast<const T*>(o), r, j);
+        });
         return *this;
     }
-    // Every field of a base type that has its own Reflect.
+    // Every field and check of a base type that has its own Reflect.
     template <class B>
     RecordType& Base() {
         static_assert(std::is_base_of_v<B, T> && detail::Reflected<B>);
-        for (const detail::FieldInfo& f : detail::TableOf<B>())
-            _fields.push_back({f.name, [read = f.read](void* o, const nlohmann::json& j, FieldReader& r) {
-                                   return read(static_cast<B*>(static_cast<T*>(o)), j, r);
-                               }});
+        const detail::FieldTable& base = detail::TableOf<B>();
+        auto up = [](const void* o) -> const void* { return static_cast<const B*>(static_cast<const T*>(o)); };
+        for (const detail::FieldInfo& f : base.fields) {
+            detail::FieldInfo g;
+            g.name = f.name;
+            g.read = [read = f.read](void* o, const nlohmann::json& j, FieldReader& r) {
+                return read(static_cast<B*>(static_cast<T*>(o)), j, r);
+            };
+            if (f.check)
+                g.check = [check = f.check, up](const void* o, FieldReader& r, bool given) {
+                    return check(up(o), r, given);
+                };
+            if (f.checkAbsent)
+                g.checkAbsent = [check = f.checkAbsent, up](const void* o, FieldReader& r) {
+                    return check(up(o), r);
+                };
+            _fields.fields.push_back(std::move(g));
+        }
+        for (const detail::RecordCheck& c : base.checks)
+            _fields.checks.push_back([c, up](const void* o, FieldReader& r, const nlohmann::json* j) {
+                return c(up(o), r, j);
+            });
         return *this;
     }
     detail::FieldTable Take() { return std::move(_fields); }
 
   private:
+    template <class, class>
+    friend class FieldOptions;
     detail::FieldTable _fields;
 };
 
@@ -343,6 +529,7 @@ class ComponentRegistry {
 
 // Reads a designer record from JSON (configuration assets and the like): every key must be a field of T;
 // template names resolve through the running engine; references to objects are errors (there are none).
+// Returns the first error; `reader` (when given) collects every one, at paths below its current one.
 template <class T>
 std::optional<LoadError> ReadRecord(const nlohmann::json& fields, T& out, std::string file = {}) {
     FieldReader reader(std::move(file));
@@ -350,6 +537,19 @@ std::optional<LoadError> ReadRecord(const nlohmann::json& fields, T& out, std::s
     detail::ReadValue(fields, out, reader);
     if (reader.Failed()) return reader.Error();
     return std::nullopt;
+}
+template <class T>
+bool ReadRecord(const nlohmann::json& fields, T& out, FieldReader& reader) {
+    reader.allowReferences = false;
+    return detail::ReadValue(fields, out, reader);
+}
+
+// Runs the checks of a record's table (ranges and record checks) on a record made in code.
+template <class T>
+std::vector<LoadError> CheckRecord(const T& record, std::string file = {}) {
+    FieldReader reader(std::move(file));
+    detail::CheckAbsentRecord(detail::TableOf<T>(), &record, reader, true);
+    return reader.Errors();
 }
 
 namespace detail {

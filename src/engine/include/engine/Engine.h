@@ -133,6 +133,9 @@ class Engine {
     // hooks run, then commits the preference store. Idempotent.
     void Quit();
     bool HasQuit() const { return _quit; }
+    // Application end asked for from inside the game (a quit button): Quit() runs at the end of the
+    // current frame, or of the next one when asked between frames, so no hook is torn down under itself.
+    void RequestQuit() { _quitRequested = true; }
 
     // ---- services
     Clock& GetClock() { return _clock; }
@@ -178,6 +181,8 @@ class Engine {
     void SetActiveSceneId(int id) { _activeSceneId = id; }
     // Destroys every root object of the scene now, then the scene's tasks.
     void UnloadScene(int sceneId);
+    // Every system's complaints about a scene's "settings" (file and path named), before it loads.
+    std::vector<LoadError> CheckSceneSettings(const nlohmann::json& settings, const std::string& file) const;
     void NotifySceneLoaded(int sceneId, const nlohmann::json& settings);
 
   private:
@@ -207,6 +212,7 @@ class Engine {
     ExecutionContext _context;
     bool _quit = false;
     std::uint64_t _structureVersion = 1;
+    bool _quitRequested = false;
 
     std::vector<std::unique_ptr<GameObject>> _objects;
     std::vector<Component*> _hooks[3];

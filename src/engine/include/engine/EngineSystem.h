@@ -7,6 +7,9 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
+
+#include "engine/LoadError.h"
 
 namespace engine {
 
@@ -23,6 +26,12 @@ class EngineSystem {
     virtual void OnPhysicsStep(float dt) {}
     // Frame phase 5, after the frame hooks: e.g. the crowd update. `dt` is the frame time in seconds.
     virtual void OnAfterFrameHooks(float dt) {}
+    // Before a scene replaces the active one: what is wrong with its "settings" object for this system
+    // (errors name `file` and the JSON path). Any error keeps the scene from loading.
+    virtual std::vector<LoadError> CheckSceneSettings(const nlohmann::json& settings,
+                                                      const std::string& file) const {
+        return {};
+    }
     // A scene finished loading; `settings` is its "settings" object (may be empty).
     virtual void OnSceneLoaded(int sceneId, const nlohmann::json& settings) {}
     // A scene's objects are about to be destroyed.

@@ -25,6 +25,9 @@ class dtQueryFilter;
 
 namespace engine {
 
+template <class T>
+class RecordType;
+
 // An oriented box in world space (metres).
 struct NavBox {
     glm::vec3 center{0.0f};
@@ -41,28 +44,32 @@ struct NavMeshSource {
     std::vector<NavBox> obstacles;  // solid, never walkable
 };
 
+// A scene file's "settings": {"navigation": {...}} holds these, by these names. The ranges are checked
+// when a scene is read and again by NavMesh::Build (they keep every voxel count within an int).
 struct NavMeshBuildSettings {
     // The agent the mesh is carved for (the largest character that must fit through every door).
-    float agentRadius = 0.35f;    // metres; the walkable area keeps this far from walls and drops
-    float agentHeight = 1.8f;     // metres; lower overhangs block
-    float agentMaxClimb = 0.3f;   // metres; steps up to this height are walked over
+    float agentRadius = 0.35f;    // metres, [0, 10]; the walkable area keeps this far from walls and drops
+    float agentHeight = 1.8f;     // metres, (0, 10]; lower overhangs block
+    float agentMaxClimb = 0.3f;   // metres, [0, 10]; steps up to this height are walked over
     float agentMaxSlope = 45.0f;  // degrees from horizontal, [0, 90)
     // Voxel grid. Radius, height and climb are rounded to it (radius and height up, climb down).
-    float cellSize = 0.15f;   // metres on the ground plane, > 0; radius / 3 to radius / 2
-    float cellHeight = 0.1f;  // metres vertically, > 0
+    float cellSize = 0.15f;   // metres on the ground plane, [0.01, 10]; radius / 3 to radius / 2
+    float cellHeight = 0.1f;  // metres vertically, [0.01, 10]
     // Polygon shaping.
-    float minRegionArea = 0.5f;    // square metres; smaller walkable islands are dropped
-    float mergeRegionArea = 4.0f;  // square metres; smaller regions are merged into neighbours
-    float maxEdgeLength = 12.0f;   // metres; longer border edges are split (0: never)
-    float maxEdgeError = 1.3f;     // cells; how far a simplified border may stray from the voxels
+    float minRegionArea = 0.5f;    // square metres, [0, 10000]; smaller walkable islands are dropped
+    float mergeRegionArea = 4.0f;  // square metres, [0, 10000]; smaller regions are merged into neighbours
+    float maxEdgeLength = 12.0f;   // metres, [0, 1000]; longer border edges are split (0: never)
+    float maxEdgeError = 1.3f;     // cells, (0, 100]; how far a simplified border may stray from the voxels
     // Queries: a point is snapped to the nearest mesh point inside this box around it.
-    glm::vec3 snapHalfExtents{2.0f, 2.0f, 2.0f};  // metres (x, y, z)
+    glm::vec3 snapHalfExtents{2.0f, 2.0f, 2.0f};  // metres (x, y, z), each (0, 1000]
     // Crowd (engine/NavCrowd.h).
     int maxCrowdAgents = 256;          // hard cap of simultaneous agents, 1..65535
-    float crowdMaxAgentRadius = 0.6f;  // metres; sizes the crowd's neighbour grid, >= the largest agent
-    float arriveTolerance = 0.05f;     // metres; an agent with stopping distance 0 arrives this close
-    float stuckTime = 1.5f;            // seconds without progress before the move target is requested again
-    float stuckDistance = 0.1f;        // metres; less ground movement than this in stuckTime is no progress
+    float crowdMaxAgentRadius = 0.6f;  // metres, (0, 100]; sizes the crowd's neighbour grid, >= the largest agent
+    float arriveTolerance = 0.05f;     // metres, [0, 100]; an agent with stopping distance 0 arrives this close
+    float stuckTime = 1.5f;            // seconds, [0, 3600], without progress before the target is requested again
+    float stuckDistance = 0.1f;        // metres, [0, 100]; less ground movement in stuckTime is no progress
+
+    static void Reflect(RecordType<NavMeshBuildSettings>& t);
 };
 
 struct NavMeshBuildError {

@@ -24,6 +24,7 @@
 #include "engine/ComponentRegistry.h"
 #include "engine/EngineSystem.h"
 #include "engine/NavCrowd.h"
+#include "engine/LoadError.h"
 #include "engine/NavMesh.h"
 
 namespace engine {
@@ -95,12 +96,15 @@ class NavigationSystem final : public EngineSystem {
     // puts every enabled agent into the new crowd. A failure is logged with the build step and leaves
     // no mesh. Tests that build scenes in code call this directly.
     bool Build(const NavMeshBuildSettings& settings = {}, int sceneId = -1);
-    static std::optional<NavMeshBuildSettings> ParseSettings(const nlohmann::json& navigation,
-                                                             std::string* error);
+    // A scene's "settings"/"navigation" object (null: the defaults); errors name `file` and the path.
+    static Result<NavMeshBuildSettings> ParseSettings(const nlohmann::json& navigation,
+                                                      const std::string& file = {});
 
     NavMesh* Mesh() const { return _mesh.get(); }
     NavCrowd* Crowd() const { return _crowd.get(); }
 
+    std::vector<LoadError> CheckSceneSettings(const nlohmann::json& settings,
+                                              const std::string& file) const override;
     void OnSceneLoaded(int sceneId, const nlohmann::json& settings) override;
     void OnSceneUnloading(int sceneId) override;
     void OnAfterFrameHooks(float dt) override;

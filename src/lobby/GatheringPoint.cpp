@@ -1,0 +1,75 @@
+#include "lobby/GatheringPoint.h"
+
+#include <algorithm>
+
+#include "engine/GameObject.h"
+#include "engine/Transform.h"
+#include "settings/IChild.h"
+
+namespace LevelEnvironment {
+
+using Gameplay::Characters::Children::IChild;
+
+void GatheringPoint::Reflect(engine::ComponentType<GatheringPoint>& t) {
+    t.Field("_childOffsetDistance", &GatheringPoint::_childOffsetDistance)
+        .Field("_numCharectersInLine", &GatheringPoint::_numCharectersInLine);
+}
+
+void GatheringPoint::Init() {
+    _myTransform = &GetTransform();
+    _children.clear();
+    _childObjects.clear();
+}
+
+void GatheringPoint::AddCharacter(IChild& child) {
+    if (!_myTransform) Init();
+    child.TookChildEvent().Subscribe(this, &GatheringPoint::OnTookChildHandler);
+    _children.push_back(&child);
+    _childObjects.emplace_back(&child.MyTransform().GetGameObject());
+    child.SetDestination(GetQuadPosition(*_myTransform, _numCharectersInLine, ChildCount() - 1));
+}
+
+glm::vec3 GatheringPoint::GetQuadPosition(const engine::Transform& origin, int lineCount, int unitCount) const {
+    // A line of no places would divide by zero: a designer's 0 means one place per line.
+    lineCount = std::max(lineCount, 1);
+    // C++ division truncates toward zero and the remainder takes the dividend's sign, as intended.
+    const int column = unitCount % lineCount;
+    const int row = unitCount / lineCount;
+    return origin.Position() + origin.Right() * (_childOffsetDistance * static_cast<float>(column)) -
+           origin.Forward() * (_childOffsetDistance * static_cast<float>(row));
+}
+
+void GatheringPoint::OnTookChildHandler(IChild& child) {
+    child.TookChildEvent().Unsubscribe(this, &GatheringPoint::OnTookChildHandler);
+    auto it = std::find(_children.begin(), _children.end(), &child);
+    if (it != _children.end()) {
+        _childObjects.erase(_childObjects.begin() + (it - _children.begin()));
+        _children.erase(it);
+    }
+    TookChildEvent.Raise();
+    ++_takenChildCount;
+}
+
+IChild* GatheringPoint::GetFirstChild() {
+    // A child whose object is gone (never in play: children are pooled) is dropped, not handed out.
+    while (!_children.empty() && !_childObjects.front().IsAlive()) {
+        _children.erase(_children.begin());
+        _childObjects.erase(_childObjects.begin());
+    }
+    if (_children.empty()) return nullptr;
+    IChild* child = _children.front();
+    OnTookChildHandler(*child);
+    return child;
+}
+
+void GatheringPoint::OnDestroy() {
+    for (size_t i = 0; i < _children.size(); ++i)
+        if (_childObjects[i].IsAlive())
+            _children[i]->TookChildEvent().Unsubscribe(this, &GatheringPoint::OnTookChildHandler);
+    _children.clear();
+    _childObjects.clear();
+}
+
+}  // namespace LevelEnvironment
+
+ENGINE_REGISTER_COMPONENT(LevelEnvironment::GatheringPoint, "GatheringPoint");

@@ -7,6 +7,7 @@
 
 #include <glm/geometric.hpp>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include "characters/player/PlayerResourcesController.h"
 #include "data/PlayerBank.h"
 #include "engine/InputSystem.h"
+#include "engine/Object.h"
 #include "frame/EventBus.h"
 #include "frame/GameEvents.h"
 #include "frame/GameProcess.h"
@@ -37,12 +39,12 @@ using Gameplay::Characters::Children::ChildController;
 using Gameplay::Characters::Children::ChildStatus;
 using Gameplay::Characters::Children::IChild;
 using Gameplay::Characters::Player::PlayerController;
+using LevelEnvironment::GatheringPoint;
 using LevelEnvironment::Room::CashBox;
 using LevelEnvironment::Room::InteractionRoom;
 using LevelEnvironment::Room::SlotPayZone;
 using LevelEnvironment::Room::VisitRoomType;
 using LevelEnvironment::Room::Lobby::ChildrenReturnArea;
-using LevelEnvironment::GatheringPoint;
 
 // Level 1: the hall runs along z = 9 between the two rows of rooms, every room's door is reached
 // straight from the hall, and the lobby lies down the corridor at x = 0.
@@ -130,18 +132,19 @@ class ChildDayTest : public testing_support::GameFixture {
         }
         return nullptr;
     }
-    // From a room's door (or the hall) to another room's door along the hall.
-    static std::vector<glm::vec2> HallTo(glm::vec2 from, glm::vec2 door) {
-        return {{from.x, HALL_Z}, {door.x, HALL_Z}, door};
+    // From a room's door (or the hall) to another room's door along the hall: out through the door
+    // first, since a room's exit lies inside its walls.
+    static std::vector<glm::vec2> HallTo(glm::vec2 fromDoor, glm::vec2 door) {
+        return {fromDoor, {fromDoor.x, HALL_Z}, {door.x, HALL_Z}, door};
     }
 
     // Carries the child (on the player's back) into `room` and waits until it has done its task there
     // and waits at the room's exit; then picks it up again there.
-    void VisitRoom(InteractionRoom& room, glm::vec2 from) {
+    void VisitRoom(InteractionRoom& room, glm::vec2 fromDoor) {
         const std::string name = room.GetGameObject().Name();
         ASSERT_TRUE(Held()) << name;
         ASSERT_EQ(child->CurrentNeedVisitRoom(), room.RoomType()) << name;
-        ASSERT_TRUE(WalkThrough(HallTo(from, Ground(room.EnterPoint())), [&] { return !Held(); }));
+        ASSERT_TRUE(WalkThrough(HallTo(fromDoor, Ground(room.EnterPoint())), [&] { return !Held(); }));
         ASSERT_FALSE(Held()) << "put into the " << name;
         E().StepFrame();
         EXPECT_TRUE(InRoom(room)) << "in the " << name << "'s queue or at a slot";
@@ -209,46 +212,63 @@ TEST_F(ChildDayTest, AChildsWholeDayFromItsParentThroughEveryRoomBackToItsParent
     EXPECT_EQ(child->CurrentNeedVisitRoom(), VisitRoomType::BATHROOM);
 
     // Down the corridor to the child until it is on the player's back.
+    // Others waiting beside it may fill the player's arms first: then the day is followed for one of them.
     ASSERT_TRUE(WalkThrough({{0.0f, LOBBY_Z}, Ground(child->GetTransform())}, [&] { return Held(); }));
+    StepUntil([&] { return Held(); }, FPS);
+    if (!Held())
+        for (ChildController* c : E().FindObjectsOfType<ChildController>())
+            if (c->GetTransform().IsChildOf(player->GetTransform())) child = c;
     ASSERT_TRUE(Held()) << "picked up at the reception";
     EXPECT_NE(child->Status(), ChildStatus::WAIT);
 
     // Every room of its day, in order.
-    glm::vec2 from{0.0f, LOBBY_Z};
-    ASSERT_TRUE(WalkThrough({from, {0.0f, HALL_Z}}, [] { return false; }));
+    glm::vec2 door{0.0f, HALL_Z};
+    ASSERT_TRUE(WalkThrough({{0.0f, LOBBY_Z}, door}, [] { return false; }));
     for (VisitRoomType type : {VisitRoomType::BATHROOM, VisitRoomType::PLAYGROUND, VisitRoomType::DINING_ROOM,
                                VisitRoomType::BEDROOM}) {
         InteractionRoom* room = Room(type);
         ASSERT_NE(room, nullptr);
-        VisitRoom(*room, At());
+        VisitRoom(*room, door);
         if (HasFatalFailure()) return;
+        door = Ground(room->EnterPoint());
     }
     EXPECT_EQ(child->CurrentNeedVisitRoom(), VisitRoomType::EXIT);
     EXPECT_TRUE(child->IsAllVisitCompleted());
 
-    // Down to the return area, where it is set down to wait for a parent.
+    // Down to the return area, where it is set down to wait for a parent (with any others carried along).
+    const int handedIn = player->ChildrenInHandCount();
     const glm::vec2 returnAt = Ground(exitArea->GetTransform());
-    ASSERT_TRUE(WalkThrough({{At().x, HALL_Z}, {0.0f, HALL_Z}, {0.0f, LOBBY_Z}, {returnAt.x, LOBBY_Z}},
+    ASSERT_TRUE(WalkThrough({door, {door.x, HALL_Z}, {0.0f, HALL_Z}, {0.0f, LOBBY_Z}, {returnAt.x, LOBBY_Z}},
                             [&] { return !Held(); }));
     ASSERT_FALSE(Held()) << "handed to the return area";
     EXPECT_TRUE(child->IsChildCompletedLoop());
+    EXPECT_EQ(exitArea->ChildrenCount(), handedIn);
     ASSERT_EQ(box->MoneyAmount(), 0);
 
-    // A parent comes back for it, takes it and pays three coins into the cash box.
-    ASSERT_TRUE(StepUntil([&] { return box->MoneyAmount() == 3; }, 60 * FPS)) << "paid: " << box->MoneyAmount();
-    EXPECT_EQ(exitArea->ChildrenCount(), 0) << "the child went with its parent";
-    EXPECT_TRUE(StepUntil([&] { return !child->GetGameObject().ActiveSelf(); }, 60 * FPS))
+    // A parent comes back, takes a child and pays three coins into the cash box; then the next parent,
+    // no sooner than the release delay, until every child handed in has gone home.
+    ASSERT_TRUE(StepUntil([&] { return box->MoneyAmount() == 3; }, 60 * FPS))
+        << "paid: " << box->MoneyAmount();
+    EXPECT_EQ(exitArea->ChildrenCount(), handedIn - 1) << "one child went with its parent";
+    const int earned = 3 * handedIn;
+    ASSERT_TRUE(StepUntil([&] { return box->MoneyAmount() == earned; }, handedIn * 10 * FPS))
+        << "paid: " << box->MoneyAmount() << " for " << handedIn;
+    EXPECT_EQ(exitArea->ChildrenCount(), 0);
+    // Back in its pool the child is put away, or destroyed when the pool shrinks its surplus.
+    const engine::WeakRef<ChildController> ref(child);
+    EXPECT_TRUE(
+        StepUntil([&] { return !ref.IsAlive() || !ref.Get()->GetGameObject().ActiveSelf(); }, 60 * FPS))
         << "the child walked home with its parent and went back to its pool";
 
     // The player collects the coins standing in the cash box's volume.
     const glm::vec2 boxAt = Ground(box->GetTransform()) + glm::vec2(0.86f, -1.5f);
-    ASSERT_TRUE(WalkThrough({{At().x, LOBBY_Z}, boxAt}, [&] { return player->GetBalance() == 3; }));
-    ASSERT_TRUE(StepUntil([&] { return player->GetBalance() == 3; }, 3 * FPS)) << player->GetBalance();
+    ASSERT_TRUE(WalkThrough({{At().x, LOBBY_Z}, boxAt}, [&] { return player->GetBalance() == earned; }));
+    ASSERT_TRUE(StepUntil([&] { return player->GetBalance() == earned; }, 5 * FPS)) << player->GetBalance();
     EXPECT_EQ(box->MoneyAmount(), 0);
     const auto* shown =
         Services::Events::EventBus<Services::Events::PlayerUpdateBalanceEvent>::CurrentInfoState();
     ASSERT_NE(shown, nullptr);
-    EXPECT_EQ(shown->Sum, 3);
+    EXPECT_EQ(shown->Sum, earned);
 
     // And pays them into the playground's pay zone, one coin at a time.
     InteractionRoom* playground = Room(VisitRoomType::PLAYGROUND);
@@ -258,14 +278,21 @@ TEST_F(ChildDayTest, AChildsWholeDayFromItsParentThroughEveryRoomBackToItsParent
     ASSERT_NE(zone, nullptr);
     const int cost = zone->Cost();
     ASSERT_GT(cost, 0);
-    const glm::vec2 door = Ground(playground->EnterPoint());
-    ASSERT_TRUE(WalkThrough({{At().x, LOBBY_Z}, {0.0f, LOBBY_Z}, {0.0f, HALL_Z}, {door.x, HALL_Z}, door,
+    const glm::vec2 playgroundDoor = Ground(playground->EnterPoint());
+    ASSERT_TRUE(WalkThrough({{At().x, LOBBY_Z},
+                             {0.0f, LOBBY_Z},
+                             {0.0f, HALL_Z},
+                             {playgroundDoor.x, HALL_Z},
+                             playgroundDoor,
                              Ground(zone->GetTransform())},
-                            [&] { return player->GetBalance() == 0; }));
-    ASSERT_TRUE(StepUntil([&] { return player->GetBalance() == 0; }, 5 * FPS)) << player->GetBalance();
+                            [&] { return zone->Cost() == 0 || player->GetBalance() == 0; }));
+    const int paid = std::min(cost, earned);
+    ASSERT_TRUE(StepUntil([&] { return player->GetBalance() == earned - paid; }, 5 * FPS))
+        << player->GetBalance();
     E().StepSeconds(0.5);
-    EXPECT_EQ(zone->Cost(), cost > 3 ? cost - 3 : 0);
-    EXPECT_EQ(player->GetBalance(), 0);
+    EXPECT_EQ(zone->Cost(), cost - paid);
+    EXPECT_EQ(player->GetBalance(), earned - paid);
+    EXPECT_EQ(shown->Sum, earned - paid);
 }
 
 }  // namespace

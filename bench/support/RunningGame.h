@@ -17,6 +17,7 @@
 
 #include "engine/Engine.h"
 #include "engine/Log.h"
+#include "engine/PreferenceStore.h"
 #include "engine/SceneManager.h"
 #include "support/TempDir.h"
 
@@ -63,6 +64,8 @@ class RunningGame {
     // Starts at the start scene and steps until `level` is the active scene and has run its first frame;
     // throws when it does not get there within ten seconds of game time.
     void StartAt(const std::string& level) {
+        // A player who has done the tutorial: the router sends a new one to the tutorial scene.
+        _engine->Prefs().SetInt("ShowGameTutorial", 1);
         if (!_engine->Scenes().LoadStartScene().Succeeded())
             throw std::runtime_error("the start scene did not load");
         for (int frame = 0; frame < 600; ++frame) {

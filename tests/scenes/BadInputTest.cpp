@@ -14,47 +14,17 @@
 #include <sstream>
 #include <string>
 
+#include "support/AppRun.h"
 #include "support/TempDir.h"
 
 using nlohmann::ordered_json;
+using testing_support::AppRun;
+using testing_support::Contents;
+using testing_support::RunApp;
 using testing_support::TempDir;
 namespace fs = std::filesystem;
 
 namespace {
-
-struct AppRun {
-    int status = -1;  // exit status, -1 when ended by a signal
-    std::string output;  // stdout and stderr
-};
-
-AppRun RunApp(const std::string& args) {
-    AppRun r;
-    const std::string command = std::string(KG_APP_PATH) + " --headless --quiet " + args + " 2>&1";
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return r;
-    char buffer[4096];
-    size_t n = 0;
-    while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) r.output.append(buffer, n);
-    const int status = pclose(pipe);
-    r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return r;
-}
-
-std::map<std::string, std::string> Contents(const fs::path& file) {
-    std::map<std::string, std::string> out;
-    sqlite3* db = nullptr;
-    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
-        sqlite3_stmt* st = nullptr;
-        if (sqlite3_prepare_v2(db, "SELECT key, value FROM prefs", -1, &st, nullptr) == SQLITE_OK) {
-            while (sqlite3_step(st) == SQLITE_ROW)
-                out[reinterpret_cast<const char*>(sqlite3_column_text(st, 0))] =
-                    reinterpret_cast<const char*>(sqlite3_column_text(st, 1));
-            sqlite3_finalize(st);
-        }
-    }
-    sqlite3_close(db);
-    return out;
-}
 
 void SetString(const fs::path& file, const std::string& key, const std::string& value) {
     sqlite3* db = nullptr;
@@ -118,7 +88,7 @@ TEST(BadInput, EveryBrokenInputIsAClearErrorAndLeavesTheSavedGameAlone) {
     const fs::path prepared = pristine / "data";
     fs::create_directories(prepared);
     // A saved game from a short real run: money, rooms, the resume point.
-    ASSERT_EQ(RunApp("--seconds 3 --data " + prepared.string()).status, 0);
+    ASSERT_EQ(RunApp(true, "--seconds 3 --data " + prepared.string()).status, 0);
     const fs::path store = prepared / "prefs.sqlite";
     ASSERT_FALSE(Contents(store).empty());
 
@@ -214,9 +184,9 @@ TEST(BadInput, EveryBrokenInputIsAClearErrorAndLeavesTheSavedGameAlone) {
         fs::copy_file(store, data / "prefs.sqlite");
         if (c.breakIt) c.breakIt(assets, data / "prefs.sqlite");
         const auto before = Contents(data / "prefs.sqlite");
-        const AppRun run = RunApp("--seconds 2 --assets " + assets.string() + " --data " + data.string() + " " + c.args);
-        EXPECT_EQ(run.status, c.status) << run.output.substr(0, 2000);
-        EXPECT_NE(run.output.find(c.expected), std::string::npos) << run.output.substr(0, 2000);
+        const AppRun run = RunApp(true, "--seconds 2 --assets " + assets.string() + " --data " + data.string() + " " + c.args);
+        EXPECT_EQ(run.status, c.status) << run.out.substr(0, 2000);
+        EXPECT_NE(run.out.find(c.expected), std::string::npos) << run.out.substr(0, 2000);
         EXPECT_EQ(Contents(data / "prefs.sqlite").size(), before.size());
         for (const auto& [key, value] : Contents(data / "prefs.sqlite"))
             if (!(c.levelPlaysOnDefaults && key == "NextSceneName"))
@@ -229,12 +199,12 @@ TEST(BadInput, AnUnreadableSavedRoomDocumentIsKeptAndReplaced) {
                                     "{\"Slots\": " + NestedArrays(200000) + "}"}) {
         SCOPED_TRACE(text.substr(0, 40));
         TempDir dir;
-        ASSERT_EQ(RunApp("--seconds 3 --data " + dir.Path().string()).status, 0);
+        ASSERT_EQ(RunApp(true, "--seconds 3 --data " + dir.Path().string()).status, 0);
         const fs::path store = dir / "prefs.sqlite";
         SetString(store, "RoomData", text);
-        const AppRun run = RunApp("--seconds 2 --data " + dir.Path().string());
-        EXPECT_EQ(run.status, 0) << run.output.substr(0, 2000);
-        EXPECT_NE(run.output.find("\"RoomData\" does not parse"), std::string::npos) << run.output.substr(0, 2000);
+        const AppRun run = RunApp(true, "--seconds 2 --data " + dir.Path().string());
+        EXPECT_EQ(run.status, 0) << run.out.substr(0, 2000);
+        EXPECT_NE(run.out.find("\"RoomData\" does not parse"), std::string::npos) << run.out.substr(0, 2000);
         const auto after = Contents(store);
         ASSERT_TRUE(after.count("RoomDataCorrupt"));
         EXPECT_EQ(after.at("RoomDataCorrupt"), text);

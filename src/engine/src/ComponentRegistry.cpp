@@ -2,8 +2,6 @@
 
 #include <fmt/format.h>
 
-#include <cxxabi.h>
-
 #include <algorithm>
 #include <bit>
 #include <cmath>
@@ -13,6 +11,7 @@
 
 #include "engine/Engine.h"
 #include "engine/JsonDocument.h"
+#include "engine/TypeName.h"
 #include "engine/SceneManager.h"
 
 namespace engine {
@@ -263,11 +262,7 @@ bool ReadTemplate(const nlohmann::json& j, ObjectTemplate& out, FieldReader& r) 
 
 std::string TypeNameOf(std::type_index type) {
     if (const ComponentTypeInfo* info = ComponentRegistry::Instance().Find(type)) return info->name;
-    int status = 0;
-    char* demangled = abi::__cxa_demangle(type.name(), nullptr, nullptr, &status);
-    std::string name = status == 0 && demangled ? demangled : type.name();
-    std::free(demangled);
-    return name;
+    return DemangledName(type.name());
 }
 
 }  // namespace detail

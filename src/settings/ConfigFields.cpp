@@ -102,9 +102,9 @@ bool CheckTask(const ChildValueTask& task, engine::FieldReader& r, const json* f
     // The EXIT task never completes: its progress is not used.
     const bool given = fields && fields->contains("_maxProgress");
     auto scope = r.Enter("_maxProgress");
-    if (task.RoomType() == VisitRoomType::EXIT)
-        return task.MaxProgress() >= 0 || engine::detail::BelowMinimum(r, task.MaxProgress(), 0, given);
-    return task.MaxProgress() >= 1 || engine::detail::BelowMinimum(r, task.MaxProgress(), 1, given);
+    const long long least = task.RoomType() == VisitRoomType::EXIT ? 0 : 1;
+    return task.MaxProgress() >= least ||
+           engine::detail::OutOfBound(r, task.MaxProgress(), least, engine::detail::Limit::AtLeast, given);
 }
 
 bool CheckPriceRule(const SlotPriceSettings& prices, engine::FieldReader& r, const json*) {

@@ -136,42 +136,33 @@ bool CheckAbsentRecord(const FieldTable& table, const void* object, FieldReader&
     return r.Errors().size() == before;
 }
 
-bool BelowMinimum(FieldReader& r, long long value, long long min, bool given) {
-    const char* missing = given ? "" : " (field missing)";
-    if (min == 0) return r.Fail(fmt::format("must not be negative, got {}{}", value, missing));
-    return r.Fail(fmt::format("must be at least {}, got {}{}", min, value, missing));
-}
-
 namespace {
-template <class F>
-bool BelowMinimumOf(FieldReader& r, F value, F min, bool exclusive, bool given) {
+template <class N>
+bool OutOfBoundOf(FieldReader& r, N value, N bound, Limit limit, bool given) {
     const char* missing = given ? "" : " (field missing)";
-    if (exclusive) return r.Fail(fmt::format("must be greater than {}, got {}{}", min, value, missing));
-    if (min == 0) return r.Fail(fmt::format("must not be negative, got {}{}", value, missing));
-    return r.Fail(fmt::format("must be at least {}, got {}{}", min, value, missing));
-}
-template <class F>
-bool AboveMaximumOf(FieldReader& r, F value, F max, bool exclusive, bool given) {
-    return r.Fail(fmt::format("must be {} {}, got {}{}", exclusive ? "less than" : "at most", max, value,
-                              given ? "" : " (field missing)"));
+    switch (limit) {
+        case Limit::AtLeast:
+            if (bound == 0) return r.Fail(fmt::format("must not be negative, got {}{}", value, missing));
+            return r.Fail(fmt::format("must be at least {}, got {}{}", bound, value, missing));
+        case Limit::Above:
+            return r.Fail(fmt::format("must be greater than {}, got {}{}", bound, value, missing));
+        case Limit::AtMost:
+            return r.Fail(fmt::format("must be at most {}, got {}{}", bound, value, missing));
+        case Limit::Below:
+            return r.Fail(fmt::format("must be less than {}, got {}{}", bound, value, missing));
+    }
+    return false;
 }
 }  // namespace
 
-bool BelowMinimum(FieldReader& r, double value, double min, bool exclusive, bool given) {
-    return BelowMinimumOf(r, value, min, exclusive, given);
+bool OutOfBound(FieldReader& r, long long value, long long bound, Limit limit, bool given) {
+    return OutOfBoundOf(r, value, bound, limit, given);
 }
-bool BelowMinimum(FieldReader& r, float value, float min, bool exclusive, bool given) {
-    return BelowMinimumOf(r, value, min, exclusive, given);
+bool OutOfBound(FieldReader& r, double value, double bound, Limit limit, bool given) {
+    return OutOfBoundOf(r, value, bound, limit, given);
 }
-bool AboveMaximum(FieldReader& r, double value, double max, bool exclusive, bool given) {
-    return AboveMaximumOf(r, value, max, exclusive, given);
-}
-bool AboveMaximum(FieldReader& r, float value, float max, bool exclusive, bool given) {
-    return AboveMaximumOf(r, value, max, exclusive, given);
-}
-
-bool AboveMaximum(FieldReader& r, long long value, long long max, bool given) {
-    return r.Fail(fmt::format("must be at most {}, got {}{}", max, value, given ? "" : " (field missing)"));
+bool OutOfBound(FieldReader& r, float value, float bound, Limit limit, bool given) {
+    return OutOfBoundOf(r, value, bound, limit, given);
 }
 
 bool ReadInteger(const nlohmann::json& j, long long min, unsigned long long max, long long& out,

@@ -187,13 +187,23 @@ bool ReadFields(const FieldTable& table, std::string_view typeName, void* object
 // of a record made in code.
 bool CheckAbsentRecord(const FieldTable& table, const void* object, FieldReader& reader, bool given = false);
 
-// Range messages ("must not be negative, got -1", "(field missing)" when not given); always false.
-bool BelowMinimum(FieldReader& r, long long value, long long min, bool given);
-bool BelowMinimum(FieldReader& r, double value, double min, bool exclusive, bool given);
-bool BelowMinimum(FieldReader& r, float value, float min, bool exclusive, bool given);
-bool AboveMaximum(FieldReader& r, long long value, long long max, bool given);
-bool AboveMaximum(FieldReader& r, double value, double max, bool exclusive, bool given);
-bool AboveMaximum(FieldReader& r, float value, float max, bool exclusive, bool given);
+// A bound of a number field, and its message ("must not be negative, got -1", "must be at least 1, got 0",
+// "must be greater than 0", "must be at most 10", "must be less than 90"; "(field missing)" when the file
+// left the field out). OutOfBound records it and returns false.
+enum class Limit { AtLeast, Above, AtMost, Below };
+template <class N>
+bool Within(N value, N bound, Limit limit) {
+    switch (limit) {
+        case Limit::AtLeast: return value >= bound;
+        case Limit::Above: return value > bound;
+        case Limit::AtMost: return value <= bound;
+        case Limit::Below: return value < bound;
+    }
+    return false;
+}
+bool OutOfBound(FieldReader& r, long long value, long long bound, Limit limit, bool given);
+bool OutOfBound(FieldReader& r, double value, double bound, Limit limit, bool given);
+bool OutOfBound(FieldReader& r, float value, float bound, Limit limit, bool given);
 
 template <class T>
 concept Reflected = requires(RecordType<T>& t) {
@@ -350,44 +360,14 @@ class RecordType;
 template <class T, class M>
 class FieldOptions {
   public:
-    using Getter = const M& (*)(const void* object, const void* member);
-
     // The value must be at least `min` ("must not be negative" for 0).
-    FieldOptions& Min(M min) {
-        return Check([min](const M& v, FieldReader& r, bool given) {
-            if (v >= min) return true;
-            if constexpr (std::is_integral_v<M>)
-                return detail::BelowMinimum(r, static_cast<long long>(v), static_cast<long long>(min), given);
-            else
-                return detail::BelowMinimum(r, v, min, false, given);
-        });
-    }
-    // The value must be greater than `bound`.
-    FieldOptions& Above(M bound) {
-        static_assert(std::is_floating_point_v<M>, "for integers, use Min(bound + 1)");
-        return Check([bound](const M& v, FieldReader& r, bool given) {
-            return v > bound ||
-                   detail::BelowMinimum(r, v, bound, true, given);
-        });
-    }
+    FieldOptions& Min(M min) { return Bound(min, detail::Limit::AtLeast); }
+    // The value must be greater than `bound` (numbers with fractions).
+    FieldOptions& Above(M bound) { return Bound(bound, detail::Limit::Above); }
     // The value must be at most `max`.
-    FieldOptions& Max(M max) {
-        return Check([max](const M& v, FieldReader& r, bool given) {
-            if (v <= max) return true;
-            if constexpr (std::is_integral_v<M>)
-                return detail::AboveMaximum(r, static_cast<long long>(v), static_cast<long long>(max), given);
-            else
-                return detail::AboveMaximum(r, v, max, false, given);
-        });
-    }
-    // The value must be less than `bound`.
-    FieldOptions& Below(M bound) {
-        static_assert(std::is_floating_point_v<M>, "for integers, use Max(bound - 1)");
-        return Check([bound](const M& v, FieldReader& r, bool given) {
-            return v < bound ||
-                   detail::AboveMaximum(r, v, bound, true, given);
-        });
-    }
+    FieldOptions& Max(M max) { return Bound(max, detail::Limit::AtMost); }
+    // The value must be less than `bound` (numbers with fractions).
+    FieldOptions& Below(M bound) { return Bound(bound, detail::Limit::Below); }
     // A check of its own: records errors on `r` (at the field's path) and returns false on any.
     FieldOptions& Check(std::function<bool(const M& value, FieldReader& r, bool given)> check) {
         detail::FieldInfo& f = _type._fields.fields[_index];
@@ -407,6 +387,14 @@ class FieldOptions {
 
   private:
     friend class RecordType<T>;
+    FieldOptions& Bound(M bound, detail::Limit limit) {
+        static_assert(std::is_arithmetic_v<M>, "bounds are for numbers");
+        using N = std::conditional_t<std::is_integral_v<M>, long long, M>;
+        return Check([bound, limit](const M& v, FieldReader& r, bool given) {
+            return detail::Within(v, bound, limit) ||
+                   detail::OutOfBound(r, static_cast<N>(v), static_cast<N>(bound), limit, given);
+        });
+    }
     FieldOptions(RecordType<T>& type, size_t index, std::function<const M&(const void*)> get)
         : _type(type), _index(index), _get(std::move(get)) {}
     RecordType<T>& _type;

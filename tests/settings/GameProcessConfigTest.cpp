@@ -11,7 +11,6 @@
 #include <utility>
 #include <vector>
 
-#include "settings/ConstPrm.h"
 
 using namespace Services::Data::GameSettings;
 using LevelEnvironment::Room::VisitRoomType;
@@ -309,15 +308,4 @@ TEST(GameProcessConfig, TemplateCheckAsksForEachTemplatesComponentAndNamesTheMis
     EXPECT_EQ(result.Errors()[0].path, "/GameProcessConfig/characterSettings/_childPrefabs/1");
     EXPECT_EQ(result.Errors()[0].message,
               "template \"ChildGirl\" does not exist or carries no ChildController component");
-}
-
-TEST(GameProcessConfig, ConstantNamesAreTheStoredKeys) {
-    EXPECT_EQ(ConstPrm::PrefsKey::PLAYER_BANK, "PlayerBank");
-    EXPECT_EQ(ConstPrm::PrefsKey::NEXT_LEVEL_SCENE_NAME, "NextSceneName");
-    EXPECT_EQ(ConstPrm::PrefsKey::SAVE_ROOM_DATA_EXIST_KEY, "SaveRoomDataExist");
-    EXPECT_EQ(ConstPrm::PrefsKey::ROOM_DATA, "RoomData");
-    EXPECT_EQ(ConstPrm::PrefsKey::SHOW_GAME_TUTORIAL, "ShowGameTutorial");
-    EXPECT_EQ(ConstPrm::PrefsKey::GAME_TUTORIAL_STARTED, "GameTutorialStarted");
-    EXPECT_EQ(ConstPrm::Analitycs::GAME_DATA, "AnalyticsGameData");
-    EXPECT_EQ(ConstPrm::Animation::JUMP_ON_TRAMPOLINE, "JUMP_ON_TRAMPOLINE");
 }

@@ -1,3 +1,8 @@
+// The component registry and the record reader.
+//
+//   FieldReader     paths (JSON pointers), errors, references
+//   value readers   fields of a table, bounds, integers, numbers, vectors, enums, templates
+//   registry        registration and lookup
 #include "engine/ComponentRegistry.h"
 
 #include <fmt/format.h>

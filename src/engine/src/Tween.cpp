@@ -1,3 +1,11 @@
+// Tweens: handles are slot + generation into one record table; sequences own their steps' records.
+//
+//   handles                     the Tween / TweenSequence calls, forwarded to the running manager
+//   manager: records            slots, generations, pins (an awaiting task keeps an outcome readable)
+//   manager: making tweens      one line per public maker
+//   manager: handle operations  kill, ease, delay, completion, appending to sequences
+//   the tween phase             Update, Advance, sequences
+//   the kinds                   one table row per kind: read the start, write the value
 #include "engine/Tween.h"
 
 #include <algorithm>

@@ -48,6 +48,13 @@
 //   t.Check([](const R& record, FieldReader& r, const nlohmann::json* fields) { ... });
 // Every error is collected (a reader goes on with the next field), each with its JSON path.
 //
+// Sections of this file:
+//   1. FieldReader                 where reading is, references, errors
+//   2. detail: field tables, bounds, ReadValue (one branch per field type), CheckAbsent
+//   3. FieldOptions, RecordType    the Reflect side: Field(...).Min(...).Check(...), record checks
+//   4. ComponentRegistry           type names to factories and tables; ReadRecord, CheckRecord
+//   5. the registration and enum-name macros
+//
 // The registry is filled by static initialisers before main and is read-only afterwards. Its entries
 // live for the whole run: pointers to them and the type names they hand to components never dangle.
 #pragma once
@@ -93,6 +100,8 @@ struct EnumName {
     const char* name;
     long long value;
 };
+
+// ------------------------------------------------------------------ 1. FieldReader
 
 // Reads JSON values into fields while keeping track of where it is, collecting references to be resolved
 // once every object of the file exists, and collecting every error. Used by the scene builder and
@@ -161,6 +170,8 @@ class FieldReader {
     std::string _path;
     std::vector<LoadError> _errors;
 };
+
+// ------------------------------------------------------------------ 2. field tables and value readers
 
 namespace detail {
 
@@ -353,6 +364,8 @@ bool CheckAbsent(const T& value, FieldReader& r) {
 
 }  // namespace detail
 
+// ------------------------------------------------------------------ 3. the Reflect side
+
 template <class T>
 class RecordType;
 
@@ -477,6 +490,8 @@ const detail::FieldTable& detail::TableOf() {
     return table;
 }
 
+// ------------------------------------------------------------------ 4. the registry and records
+
 struct ComponentTypeInfo {
     std::string name;
     std::type_index type;
@@ -548,6 +563,8 @@ struct ComponentRegistrar {
 }  // namespace detail
 
 }  // namespace engine
+
+// ------------------------------------------------------------------ 5. macros
 
 #define ENGINE_COMPONENT_CONCAT2(a, b) a##b
 #define ENGINE_COMPONENT_CONCAT(a, b) ENGINE_COMPONENT_CONCAT2(a, b)

@@ -18,8 +18,8 @@ TouchControls::TouchControls() : TouchControls(ReadDocument(engine::Engine::Curr
 
 TouchControls::TouchControls(std::string_view document) {
     auto loaded = engine::InputActionAsset::FromJson(document, "TouchControls");
-    if (!loaded) throw std::runtime_error(loaded.error.ToString());
-    asset = std::move(loaded.asset);
+    if (!loaded) throw std::runtime_error(loaded.Error().ToString());
+    asset = std::move(loaded.Value());
     m_Touch = asset->FindActionMap("Touch", true);
     m_Touch_TouchInput = m_Touch->FindAction("TouchInput", true);
     m_Touch_TouchPress = m_Touch->FindAction("TouchPress", true);

@@ -35,8 +35,8 @@ std::string OneActionDocument(const std::string& type, const std::string& path,
 
 std::unique_ptr<InputActionAsset> Load(const std::string& text) {
     auto result = InputActionAsset::FromJson(text, "test");
-    EXPECT_TRUE(result) << result.error.ToString();
-    return std::move(result.asset);
+    EXPECT_TRUE(result) << result.ErrorText();
+    return result ? std::move(result.Value()) : nullptr;
 }
 
 const char* Name(InputActionPhase phase) {
@@ -225,32 +225,29 @@ TEST_F(InputTest, BadDocumentGivesAnErrorNamingThePath) {
     };
     const Case cases[] = {
         {"{\"maps\": [", "", "expected a JSON document"},
-        {R"({"maps": {}})", "maps", "expected an array, got object"},
-        {R"({"maps": [{"actions": []}]})", "maps[0].name", "missing"},
-        {OneActionDocument("Toggle", "<Gamepad>/leftStick", ""), "maps[0].actions[0].type", "\"Toggle\""},
-        {OneActionDocument("Button", "<Touchscreen>/touch0/pres", ""), "maps[0].bindings[0].path",
+        {R"({"maps": {}})", "/maps", "expected an array, got object"},
+        {R"({"maps": [{"actions": []}]})", "/maps/0/name", "missing"},
+        {OneActionDocument("Toggle", "<Gamepad>/leftStick", ""), "/maps/0/actions/0/type", "\"Toggle\""},
+        {OneActionDocument("Button", "<Touchscreen>/touch0/pres", ""), "/maps/0/bindings/0/path",
          "\"<Touchscreen>/touch0/pres\""},
         {OneActionDocument("Button", "<Touchscreen>/touch0/press", "Press(behavior=5)"),
-         "maps[0].bindings[0].interactions", "0, 1 or 2"},
+         "/maps/0/bindings/0/interactions", "0, 1 or 2"},
         {OneActionDocument("Button", "<Touchscreen>/touch0/press", "Hold"),
-         "maps[0].bindings[0].interactions", "unknown interaction"},
+         "/maps/0/bindings/0/interactions", "unknown interaction"},
         {R"({"maps": [{"name": "M", "actions": [{"name": "A"}], "bindings": [{"path": "", "action": "B"}]}]})",
-         "maps[0].bindings[0].action", "\"B\""},
+         "/maps/0/bindings/0/action", "\"B\""},
         {R"({"maps": [{"name": "M", "actions": [], "bindings": [{"path": "", "isComposite": true}]}]})",
-         "maps[0].bindings[0].isComposite", "not supported"},
-        {R"({"maps": [{"name": "M", "actions": [{"name": "A"}, {"name": "a"}]}]})", "maps[0].actions[1].name",
+         "/maps/0/bindings/0/isComposite", "not supported"},
+        {R"({"maps": [{"name": "M", "actions": [{"name": "A"}, {"name": "a"}]}]})", "/maps/0/actions/1/name",
          "duplicate"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         auto result = InputActionAsset::FromJson(c.text, "controls.json");
-        EXPECT_FALSE(result);
-        EXPECT_EQ(result.asset, nullptr);
-        EXPECT_EQ(result.error.source, "controls.json");
-        if (!c.path.empty()) {
-            EXPECT_EQ(result.error.path, c.path);
-        }
-        EXPECT_NE(result.error.ToString().find(c.says), std::string::npos) << result.error.ToString();
+        ASSERT_FALSE(result);
+        EXPECT_EQ(result.Error().file, "controls.json");
+        EXPECT_EQ(result.Error().path, c.path);
+        EXPECT_NE(result.Error().ToString().find(c.says), std::string::npos) << result.Error().ToString();
     }
 }
 

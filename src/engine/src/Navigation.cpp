@@ -176,10 +176,10 @@ bool NavigationSystem::Build(const NavMeshBuildSettings& settings, int sceneId) 
 
     NavMeshBuildResult built = NavMesh::Build(source, settings);
     if (!built) {
-        log::Error("Navigation mesh not built: step '{}' failed: {}", built.error.step, built.error.message);
+        log::Error("Navigation mesh not built: {}", built.Error().message);
         return false;
     }
-    _mesh = std::move(built.mesh);
+    _mesh = std::move(built.Value());
     _crowd = std::make_unique<NavCrowd>(*_mesh);
     for (NavMeshAgent* a : _agents) a->_handle = _crowd->AddAgent(a->GetTransform().Position(), a->Params());
     return true;

@@ -19,6 +19,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/LoadError.h"
+
 class dtNavMesh;
 class dtNavMeshQuery;
 class dtQueryFilter;
@@ -72,18 +74,12 @@ struct NavMeshBuildSettings {
     static void Reflect(RecordType<NavMeshBuildSettings>& t);
 };
 
-struct NavMeshBuildError {
-    std::string step;     // the build step that failed: "settings", "input" or the Recast/Detour call
-    std::string message;  // what was wrong, with the library's log lines
-};
-
 class NavMesh;
 
-struct NavMeshBuildResult {
-    std::unique_ptr<NavMesh> mesh;  // null on failure
-    NavMeshBuildError error;        // set on failure
-    explicit operator bool() const { return mesh != nullptr; }
-};
+// The mesh, or what kept it from being built: a LoadError whose message starts with the step that failed
+// ("settings: ", "input: " or the Recast/Detour call) and carries the library's log lines; a settings
+// error has the setting's path ("/cellSize").
+using NavMeshBuildResult = Result<std::unique_ptr<NavMesh>>;
 
 // A point on the mesh and the polygon it lies on.
 struct NavPoint {

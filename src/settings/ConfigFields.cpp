@@ -30,6 +30,10 @@ bool EngineReadValue(const json& value, TemplateRef& out, engine::FieldReader& r
     return true;
 }
 
+nlohmann::ordered_json EngineWriteValue(const TemplateRef& ref) {
+    return ref.IsNone() ? nlohmann::ordered_json() : nlohmann::ordered_json(ref.Name);
+}
+
 bool ReadMoving(const json& value, MovingSettingsPtr& out, engine::FieldReader& r) {
     if (value.is_string()) {
         const std::string& name = value.get_ref<const std::string&>();

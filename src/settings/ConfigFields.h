@@ -12,6 +12,7 @@
 #include "settings/MovingSettings.h"
 #include "settings/TemplateRef.h"
 #include "settings/VisitRoomType.h"
+#include "settings/VisitRoomTypeNames.h"  // rooms by name wherever a task is read or written
 
 namespace Services::Data::GameSettings {
 

@@ -15,7 +15,7 @@
 // least 1 for every real task and ends with EXIT; no negative delays, capacities, prices or times;
 // capacities, counts and speeds at least 1 (or above 0). All errors of a document are reported
 // together; a document with any error loads nothing. The fields, their ranges and rules are the records'
-// Reflect tables (settings/*.h): a new tuning field is a member and one line there, and one in ToJson.
+// Reflect tables (settings/*.h): a new tuning field is a member and one line there.
 #pragma once
 
 #include <filesystem>

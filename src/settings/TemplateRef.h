@@ -19,7 +19,8 @@ struct TemplateRef {
     friend bool operator==(const TemplateRef&, const TemplateRef&) = default;
 };
 
-// How the record reader reads one: a template's asset name, or null (none).
+// How the record reader reads and writes one: a template's asset name, or null (none).
 bool EngineReadValue(const nlohmann::json& value, TemplateRef& out, engine::FieldReader& r);
+nlohmann::ordered_json EngineWriteValue(const TemplateRef& ref);
 
 }  // namespace Services::Data::GameSettings

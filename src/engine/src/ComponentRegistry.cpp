@@ -256,6 +256,23 @@ bool ReadTemplate(const nlohmann::json& j, ObjectTemplate& out, FieldReader& r) 
     return true;
 }
 
+nlohmann::ordered_json WriteNumber(float value) {
+    return std::stod(fmt::format("{}", value));
+}
+
+nlohmann::ordered_json WriteEnum(long long value, std::span<const EnumName> names) {
+    for (const EnumName& n : names)
+        if (n.value == value) return n.name;
+    return value;
+}
+
+nlohmann::ordered_json WriteFields(const FieldTable& table, const void* object) {
+    nlohmann::ordered_json out = nlohmann::ordered_json::object();
+    for (const FieldInfo& f : table.fields)
+        if (f.write) out[f.name] = f.write(object);
+    return out;
+}
+
 std::string TypeNameOf(std::type_index type) {
     if (const ComponentTypeInfo* info = ComponentRegistry::Instance().Find(type)) return info->name;
     return DemangledName(type.name());

@@ -183,6 +183,8 @@ struct FieldInfo {
     std::function<bool(const void* object, FieldReader& reader, bool given)> check;
     // For a field left out: the checks inside its value, when that is a record.
     std::function<bool(const void* object, FieldReader& reader)> checkAbsent;
+    // The field's value as the file would give it.
+    std::function<nlohmann::ordered_json(const void* object)> write;
 };
 using RecordCheck = std::function<bool(const void* object, FieldReader& reader, const nlohmann::json* fields)>;
 struct FieldTable {
@@ -242,6 +244,10 @@ struct IsSharedRecord<std::shared_ptr<const U>> : std::bool_constant<Reflected<U
 template <class T>
 concept HasReadHook = requires(const nlohmann::json& j, T& v, FieldReader& r) {
     { EngineReadValue(j, v, r) } -> std::convertible_to<bool>;
+};
+template <class T>
+concept HasWriteHook = requires(const T& v) {
+    { EngineWriteValue(v) } -> std::convertible_to<nlohmann::ordered_json>;
 };
 
 template <class T>
@@ -350,6 +356,50 @@ bool ReadValue(const nlohmann::json& j, T& out, FieldReader& r) {
     }
 }
 
+// The shortest decimal that reads back as the same float ("0.2", not 0.20000000298023224).
+nlohmann::ordered_json WriteNumber(float value);
+// A name of the table, else the integer.
+nlohmann::ordered_json WriteEnum(long long value, std::span<const EnumName> names);
+nlohmann::ordered_json WriteFields(const FieldTable& table, const void* object);
+
+// A value as a file gives it: the inverse of ReadValue. References are written as null (the ids of a
+// file are not kept).
+template <class T>
+nlohmann::ordered_json WriteValue(const T& v) {
+    using J = nlohmann::ordered_json;
+    if constexpr (HasWriteHook<T>) {
+        return EngineWriteValue(v);
+    } else if constexpr (std::is_same_v<T, bool> || std::is_integral_v<T> || std::is_same_v<T, std::string> ||
+                         std::is_same_v<T, double>) {
+        return J(v);
+    } else if constexpr (std::is_same_v<T, float>) {
+        return WriteNumber(v);
+    } else if constexpr (std::is_enum_v<T>) {
+        std::span<const EnumName> names;
+        if constexpr (HasEnumNames<T>) names = EngineEnumNames(T{});
+        return WriteEnum(static_cast<long long>(v), names);
+    } else if constexpr (std::is_same_v<T, glm::vec2> || std::is_same_v<T, glm::vec3> ||
+                         std::is_same_v<T, glm::vec4>) {
+        J out = J::array();
+        for (int i = 0; i < T::length(); ++i) out.push_back(WriteNumber(v[i]));
+        return out;
+    } else if constexpr (std::is_same_v<T, glm::quat>) {
+        return WriteValue(math::ToEuler(v));
+    } else if constexpr (std::is_same_v<T, ObjectTemplate>) {
+        return v.IsValid() ? J(v.Name()) : J();
+    } else if constexpr (IsVector<T>::value) {
+        J out = J::array();
+        for (const auto& e : v) out.push_back(WriteValue(e));
+        return out;
+    } else if constexpr (Reflected<T>) {
+        return WriteFields(TableOf<T>(), &v);
+    } else if constexpr (IsSharedRecord<T>::value) {
+        return v ? WriteValue(*v) : J();
+    } else {
+        return J();  // references
+    }
+}
+
 // The checks inside a value the file left out: a record's field and record checks.
 template <class T>
 bool CheckAbsent(const T& value, FieldReader& r) {
@@ -433,6 +483,7 @@ class RecordType {
         };
         auto get = [member](const void* o) -> const M& { return static_cast<const T*>(o)->*member; };
         f.checkAbsent = [get](const void* o, FieldReader& r) { return detail::CheckAbsent(get(o), r); };
+        f.write = [get](const void* o) { return detail::WriteValue(get(o)); };
         _fields.fields.push_back(std::move(f));
         return FieldOptions<T, M>(*this, _fields.fields.size() - 1, get);
     }
@@ -464,6 +515,7 @@ class RecordType {
                 g.checkAbsent = [check = f.checkAbsent, up](const void* o, FieldReader& r) {
                     return check(up(o), r);
                 };
+            g.write = [write = f.write, up](const void* o) { return write(up(o)); };
             _fields.fields.push_back(std::move(g));
         }
         for (const detail::RecordCheck& c : base.checks)
@@ -545,6 +597,12 @@ template <class T>
 bool ReadRecord(const nlohmann::json& fields, T& out, FieldReader& reader) {
     reader.allowReferences = false;
     return detail::ReadValue(fields, out, reader);
+}
+
+// A record as a file gives it, every field of its table in table order (the inverse of ReadRecord).
+template <class T>
+nlohmann::ordered_json WriteRecord(const T& record) {
+    return detail::WriteValue(record);
 }
 
 // Runs the checks of a record's table (ranges and record checks) on a record made in code.

@@ -44,7 +44,7 @@ std::string Usage() {
            "  --data DIR          folder of the saved game (default: the user's data folder)\n"
            "  --assets DIR        folder of the game's assets (default: the source tree's assets/)\n"
            "  --quiet             headless: print the summary and warnings only\n"
-           "  --size WxH          window size (default 1280x720)\n"
+           "  --size WxH          window size (default 540x960, portrait; any size works)\n"
            "  --screenshot FILE   window: save a PNG after the first second, then quit\n"
            "  --quit-after N      window: close after N seconds\n"
            "  --help              this text\n";

@@ -16,7 +16,7 @@ struct AppOptions {
     std::uint64_t seed = 1;
     std::filesystem::path dataDir;     // empty: the user's data folder
     std::filesystem::path assetDir;    // empty: the assets folder of the build
-    int width = 1280, height = 720;    // window size
+    int width = 540, height = 960;     // window size: portrait, like a phone
     std::filesystem::path screenshot;  // window: write a PNG of the first frames here, then quit
     double windowSeconds = 0.0;        // window: quit after this many seconds (0: run until closed)
 };

@@ -1,11 +1,11 @@
 #include "HeadlessRunner.h"
 
 #include "AppStart.h"
+#include "StopSignals.h"
 
 #include <fmt/format.h>
 
 #include <cmath>
-#include <csignal>
 #include <cstdint>
 #include <cstdio>
 #include <string>
@@ -17,35 +17,6 @@
 #include "engine/SceneManager.h"
 
 namespace {
-
-volatile std::sig_atomic_t g_signal = 0;
-
-void OnSignal(int signal) {
-    g_signal = signal;
-}
-
-// Installs the handlers for the run and puts the previous ones back afterwards.
-class SignalScope {
-  public:
-    SignalScope() {
-        g_signal = 0;
-        struct sigaction action {};
-        action.sa_handler = &OnSignal;
-        sigemptyset(&action.sa_mask);
-        sigaction(SIGINT, &action, &_previousInt);
-        sigaction(SIGTERM, &action, &_previousTerm);
-    }
-    ~SignalScope() {
-        sigaction(SIGINT, &_previousInt, nullptr);
-        sigaction(SIGTERM, &_previousTerm, nullptr);
-    }
-    SignalScope(const SignalScope&) = delete;
-    SignalScope& operator=(const SignalScope&) = delete;
-
-  private:
-    struct sigaction _previousInt {};
-    struct sigaction _previousTerm {};
-};
 
 class Digest {
   public:
@@ -73,10 +44,6 @@ void AddTree(Digest& digest, engine::GameObject& object, size_t& count) {
         AddTree(digest, child->GetGameObject(), count);
 }
 
-const char* SignalName(int signal) {
-    return signal == SIGINT ? "SIGINT" : signal == SIGTERM ? "SIGTERM" : "signal";
-}
-
 }  // namespace
 
 int RunHeadless(const AppOptions& options) {
@@ -84,7 +51,8 @@ int RunHeadless(const AppOptions& options) {
 
     const engine::EngineOptions engineOptions = MakeEngineOptions(options);
 
-    SignalScope signals;
+    // Before the engine opens the saved game: a signal from here on ends the run with a save.
+    app::StopSignals signals;
     engine::Engine engine(engineOptions);
     engine::SceneManager& scenes = engine.Scenes();
 
@@ -103,11 +71,11 @@ int RunHeadless(const AppOptions& options) {
 
     const long long frames = std::llround(options.seconds / engineOptions.frameStep);
     long long stepped = 0;
-    while (stepped < frames && g_signal == 0) {
+    while (stepped < frames && app::StopSignals::Received() == 0) {
         engine.StepFrame();
         ++stepped;
     }
-    const int stoppedBy = g_signal;
+    const int stoppedBy = app::StopSignals::Received();
 
     Digest digest;
     for (const std::string& name : visited) digest.Add(name);
@@ -126,7 +94,8 @@ int RunHeadless(const AppOptions& options) {
     std::printf("game seconds: %.3f\n", gameSeconds);
     std::printf("objects: %zu\n", objects);
     std::printf("digest: %016llx\n", static_cast<unsigned long long>(digest.Value()));
-    if (stoppedBy != 0) std::printf("stopped: %s after %lld frames\n", SignalName(stoppedBy), stepped);
+    if (stoppedBy != 0)
+        std::printf("stopped: %s after %lld frames\n", app::StopSignals::Name(stoppedBy), stepped);
     std::fflush(stdout);
     return 0;
 }

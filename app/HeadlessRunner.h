@@ -3,7 +3,7 @@
 //
 // It starts like the application: at the scene list's start scene, which makes the two singletons and
 // routes on. Started at another scene (--scene), it first makes the two singletons itself, with the
-// assets the start scene names. SIGINT and SIGTERM stop the stepping; the application then ends as it
+// assets the start scene names. SIGINT, SIGTERM and SIGHUP stop the stepping; the application then ends as it
 // always does (Engine::Quit: the scene is torn down, so the level saves, and the store commits).
 //
 // Output on stdout, one item a line:

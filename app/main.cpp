@@ -8,6 +8,7 @@
 #include "AppStart.h"
 #include "CommandLine.h"
 #include "HeadlessRunner.h"
+#include "StopSignals.h"
 
 #ifdef KG_HAVE_FRONTEND
 #include "RunWindow.h"
@@ -17,6 +18,7 @@ namespace {
 
 int RunGameWindow(const AppOptions& options) {
 #ifdef KG_HAVE_FRONTEND
+    app::StopSignals signals;  // before the engine opens the saved game
     engine::Engine engine(MakeEngineOptions(options));
     const engine::SceneLoadOperation first = LoadFirstScene(engine, options);
     if (!first.Succeeded()) {
@@ -38,6 +40,7 @@ int RunGameWindow(const AppOptions& options) {
         w.quitAfterFrames = static_cast<int>(std::clamp(std::round(options.windowSeconds / FRAME_STEP), 1.0,
                                                         double(std::numeric_limits<int>::max())));
     if (!w.screenshot.empty() || w.quitAfterFrames > 0) w.frameStep = FRAME_STEP;
+    w.stopRequested = [] { return app::StopSignals::Received() != 0; };
     const int rc = frontend::RunWindow(engine, w);  // ends with Engine::Quit: the game saves
     if (rc != 0)
         std::fputs("kindergarten: the window could not run; `kindergarten --headless` plays without one.\n",

@@ -24,9 +24,12 @@ class FrameSource {
 
     // A source that picks its buttons itself (by the engine's own rules) answers true; it then gets the
     // pointer (the mouse, or the first finger) instead of OnButtonClick, between frames, in window
-    // pixels (origin top-left).
+    // pixels (origin top-left). OnPointer answers, for a press (Began), whether it landed on the UI: that
+    // finger's touch is then kept from the play area (the stick) until it lifts.
     virtual bool HandlesPointer() const { return false; }
-    virtual void OnPointer(engine::TouchPhase phase, glm::vec2 windowPixel) {}
+    virtual bool OnPointer(engine::TouchPhase phase, glm::vec2 windowPixel) { return false; }
+    // The back key (Escape), between frames. False: nothing in the scene answers it, and the window closes.
+    virtual bool OnCancel() { return false; }
 };
 
 }  // namespace frontend

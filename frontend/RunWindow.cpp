@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <chrono>
 #include <memory>
+#include <set>
 #include <thread>
 
 #include "InputMapper.h"
@@ -53,17 +54,23 @@ int RunWindow(engine::Engine& engine, const WindowOptions& options) {
         if (options.input.onStick) out.onStick = options.input.onStick;
         std::vector<std::uint64_t> clicks;
         glm::ivec2 windowSize = window->Size();
-        // Touches also drive the screen UI's buttons: finger 0 (the mouse) and the first real finger.
+        // Touches also drive the screen UI's buttons: finger 0 (the mouse) and the first real finger. A
+        // press that lands on the UI stays the UI's until it lifts: the play area's stick never sees it.
         const auto engineTouch = out.onTouch;
+        std::set<int> uiFingers;
         out.onTouch = [&](engine::TouchPhase phase, glm::vec2 p, int finger) {
+            bool onUi = false;
             if (finger <= 1) {
                 const glm::vec2 windowPixel{p.x, float(windowSize.y) - p.y};
                 if (source.HandlesPointer())
-                    source.OnPointer(phase, windowPixel);
+                    onUi = source.OnPointer(phase, windowPixel);
                 else if (auto id = ui.Pointer(phase, windowPixel))
                     clicks.push_back(*id);
             }
-            if (engineTouch) engineTouch(phase, p, finger);
+            if (phase == engine::TouchPhase::Began && onUi) uiFingers.insert(finger);
+            const bool uiFinger = uiFingers.count(finger) > 0;
+            if (phase == engine::TouchPhase::Ended) uiFingers.erase(finger);
+            if (engineTouch && !uiFinger) engineTouch(phase, p, finger);
         };
         InputMapper input(out);
 
@@ -77,9 +84,12 @@ int RunWindow(engine::Engine& engine, const WindowOptions& options) {
             window->PollEvents([&](const SDL_Event& e) {
                 if (e.type == SDL_QUIT) running = false;
                 if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_CLOSE) running = false;
-                if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_ESCAPE) running = false;
+                // Escape is the back key: the game's answer (its settings panel), else the window closes.
+                if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_ESCAPE && !e.key.repeat && !source.OnCancel())
+                    running = false;
                 input.Handle(e, windowSize);
             });
+            if (options.stopRequested && options.stopRequested()) running = false;
             input.EndEvents();
             for (std::uint64_t id : clicks) source.OnButtonClick(id);
             clicks.clear();

@@ -1,7 +1,9 @@
 // The game window's main loop, for app/: opens the window, then each frame polls the window's events
 // (mouse and fingers become touches, keys and controllers the stick, UI buttons click), steps the engine
 // by the real frame time (or by a fixed step), gathers the picture, draws it and swaps. Closing the
-// window, Escape, SIGINT or SIGTERM end the loop; the engine then gets Quit(), so the scene is torn down
+// window, a stop request (SIGINT, SIGTERM, SIGHUP), the game asking to quit, and Escape where the scene
+// does not answer it (a level opens its settings panel) end the loop; the engine then gets Quit(), so
+// the scene is torn down
 // and the saved game committed.
 //
 // The screenshot and the automatic close count drawn frames, never wall time: a slow or loaded machine
@@ -9,6 +11,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include "FrontendInput.h"
@@ -22,8 +25,8 @@ namespace frontend {
 class FrameSource;
 
 struct WindowOptions {
-    int width = 1280;  // window pixels
-    int height = 720;
+    int width = 540;  // window pixels: portrait, shaped like a phone
+    int height = 960;
     std::string title = "Kindergarten";
     bool vsync = true;
     bool hidden = false;               // render without showing a window (with SDL_VIDEODRIVER=offscreen)
@@ -35,6 +38,8 @@ struct WindowOptions {
     double maxFps = 120.0;             // without vsync, frames per second at most; 0: no limit
     // Empty callbacks: engine::InputSystem's queue (EngineInput()).
     FrontendInput input;
+    // Asked between frames; true ends the loop as a close would (the app's signal handlers).
+    std::function<bool()> stopRequested;
     // Null: the engine's scene (a SceneAdapter); otherwise this source (a DemoScene, a test's).
     FrameSource* source = nullptr;
     std::filesystem::path fontFile;  // empty: DejaVuSans

@@ -179,14 +179,19 @@ void SceneAdapter::Gather(glm::ivec2 screenSize, FrameDrawList& out) {
         for (engine::Canvas* canvas : ui->Canvases()) GatherCanvas(*canvas, screenSize, out);
 }
 
-void SceneAdapter::OnPointer(engine::TouchPhase phase, glm::vec2 windowPixel) {
+bool SceneAdapter::OnCancel() {
     auto* ui = _engine.FindSystem<engine::UiSystem>();
-    if (!ui) return;
+    return ui && ui->Cancel();
+}
+
+bool SceneAdapter::OnPointer(engine::TouchPhase phase, glm::vec2 windowPixel) {
+    auto* ui = _engine.FindSystem<engine::UiSystem>();
+    if (!ui) return false;
     const glm::vec2 screenPoint{windowPixel.x, float(ui->ScreenHeight()) - windowPixel.y};
     switch (phase) {
         case engine::TouchPhase::Began:
             _pressed = ui->ButtonAt(screenPoint);
-            break;
+            return ui->RaycastTargetAt(screenPoint) != nullptr;
         case engine::TouchPhase::Moved:
             break;
         case engine::TouchPhase::Ended: {
@@ -196,6 +201,7 @@ void SceneAdapter::OnPointer(engine::TouchPhase phase, glm::vec2 windowPixel) {
             break;
         }
     }
+    return false;
 }
 
 }  // namespace frontend

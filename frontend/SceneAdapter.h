@@ -9,7 +9,8 @@
 //              dimmed) and enabled Texts
 //   world UI   world-space canvases the same way, projected to the window
 // Fed back: a press and a release on the same button (the UiSystem's ButtonAt, so its blocking rules
-// hold) clicks it; the window's size goes to the UiSystem before every step; haptic pulses rumble the
+// hold) clicks it; a press on any raycast target is the UI's, not the play area's; the back key goes to
+// the UiSystem's cancel notice; the window's size goes to the UiSystem before every step; haptic pulses rumble the
 // game controllers while the adapter exists.
 #pragma once
 
@@ -37,7 +38,8 @@ class SceneAdapter : public FrameSource {
     void BeforeStep(glm::ivec2 screenSize) override;
     void Gather(glm::ivec2 screenSize, FrameDrawList& out) override;
     bool HandlesPointer() const override { return true; }
-    void OnPointer(engine::TouchPhase phase, glm::vec2 windowPixel) override;
+    bool OnPointer(engine::TouchPhase phase, glm::vec2 windowPixel) override;
+    bool OnCancel() override;
 
   private:
     void GatherObject(engine::GameObject& object, FrameDrawList& out) const;

@@ -20,8 +20,8 @@
 namespace frontend {
 
 struct WindowConfig {
-    int width = 1280;  // window pixels
-    int height = 720;
+    int width = 540;  // window pixels: portrait, shaped like a phone
+    int height = 960;
     std::string title = "Kindergarten";
     bool vsync = true;  // asked for; refused swap control is not an error
     bool resizable = true;

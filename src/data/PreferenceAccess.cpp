@@ -17,7 +17,11 @@ engine::PreferenceStore& CurrentStore() {
 std::string KeepCopyOf(std::string_view key, std::string_view copyKey) {
     engine::PreferenceStore& store = CurrentStore();
     if (!store.HasKey(key)) return {};
-    const std::string text = store.GetString(key, "");
+    return KeepTextUnder(copyKey, store.GetString(key, ""));
+}
+
+std::string KeepTextUnder(std::string_view copyKey, std::string_view text) {
+    engine::PreferenceStore& store = CurrentStore();
     for (int n = 0;; ++n) {
         std::string candidate = n == 0 ? std::string(copyKey) : fmt::format("{}.{}", copyKey, n);
         if (!store.HasKey(candidate)) {

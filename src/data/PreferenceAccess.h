@@ -16,5 +16,8 @@ engine::PreferenceStore& CurrentStore();
 // holds another text), as a pending write that lands with the next commit. Does nothing when `key` holds no
 // string or an identical copy already exists. Returns the key that holds the copy, empty when there is none.
 std::string KeepCopyOf(std::string_view key, std::string_view copyKey);
+// Stores `text` under `copyKey` (or `copyKey`.1, .2, ... when it holds another text), as a pending write,
+// unless one of them already holds it. Returns the key that holds it.
+std::string KeepTextUnder(std::string_view copyKey, std::string_view text);
 
 }  // namespace Services::Data

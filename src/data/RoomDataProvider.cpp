@@ -6,6 +6,7 @@
 #include <charconv>
 #include <cstdint>
 #include <initializer_list>
+#include <iterator>
 #include <limits>
 #include <nlohmann/json.hpp>
 
@@ -88,29 +89,24 @@ RoomSlotData ParseDocument(const std::string& text) {
     return rooms;
 }
 
+// Written directly rather than through a JSON tree: a document of a million records is then one string,
+// not a tree many times its size. Room types are unique in `rooms` (Save merges by type).
 std::string WriteDocument(const RoomSlotData& rooms) {
-    Json slots = Json::object();
-    for (const auto& [type, records] : rooms) {
-        Json array = Json::array();
-        for (const InteractionSlotData& r : records)
-            array.push_back({{"Level", r.Level},
-                             {"ID", r.ID},
-                             {"Price", r.Price},
-                             {"CurrentState", static_cast<unsigned>(r.CurrentState)}});
-        slots[std::to_string(static_cast<unsigned>(type))] = std::move(array);
+    fmt::memory_buffer out;
+    fmt::format_to(std::back_inserter(out), R"({{"Slots":{{)");
+    for (std::size_t room = 0; room < rooms.size(); ++room) {
+        const auto& [type, records] = rooms[room];
+        fmt::format_to(std::back_inserter(out), R"({}"{}":[)", room ? "," : "", static_cast<unsigned>(type));
+        for (std::size_t i = 0; i < records.size(); ++i) {
+            const InteractionSlotData& r = records[i];
+            fmt::format_to(std::back_inserter(out),
+                           R"({}{{"Level":{},"ID":{},"Price":{},"CurrentState":{}}})", i ? "," : "", r.Level,
+                           r.ID, r.Price, static_cast<unsigned>(r.CurrentState));
+        }
+        out.push_back(']');
     }
-    return Json{{"Slots", std::move(slots)}}.dump();
-}
-
-// The stored document; keeps a copy and rethrows when it does not parse.
-RoomSlotData ReadStoredDocument() {
-    try {
-        return ParseDocument(CurrentStore().GetString(ROOM_DATA, ""));
-    } catch (const RoomDataParseError& e) {
-        std::string copy = RoomDataProvider::PreserveCorruptDocument();
-        engine::log::Error("[ROOM DATA] {}; the text is kept under \"{}\"", e.what(), copy);
-        throw;
-    }
+    fmt::format_to(std::back_inserter(out), "}}}}");
+    return fmt::to_string(out);
 }
 
 }  // namespace
@@ -144,11 +140,31 @@ std::vector<InteractionSlotData> RoomDataProvider::Load(VisitRoomType roomType) 
     return GetSavedData(roomType);
 }
 
+const RoomSlotData& RoomDataProvider::StoredDocument() const {
+    std::string text = CurrentStore().GetString(ROOM_DATA, "");
+    if (!_document || _document->text != text) {
+        Document fresh;
+        try {
+            fresh.rooms = ParseDocument(text);
+        } catch (const RoomDataParseError& e) {
+            fresh.error = e.what();
+        }
+        fresh.text = std::move(text);
+        _document = std::move(fresh);
+    }
+    if (!_document->rooms) {
+        std::string copy = PreserveCorruptDocument();
+        engine::log::Error("[ROOM DATA] {}; the text is kept under \"{}\"", _document->error, copy);
+        throw RoomDataParseError(_document->error);
+    }
+    return *_document->rooms;
+}
+
 std::vector<InteractionSlotData> RoomDataProvider::GetSavedData(VisitRoomType roomType) const {
     if (!CurrentStore().HasKey(ROOM_DATA))
         throw std::invalid_argument(fmt::format("Type {} not found!!!", ROOM_TYPE_NAME));
-    for (auto& [type, records] : ReadStoredDocument())
-        if (type == roomType) return std::move(records);
+    for (const auto& [type, records] : StoredDocument())
+        if (type == roomType) return records;
     // A room type that no earlier level saved starts like a room without any save.
     return GetDefaultData(SLOT_DEFAULT_COUNT);
 }
@@ -162,7 +178,7 @@ bool RoomDataProvider::Save(const RoomSlotData& slotData, bool flush) {
     RoomSlotData rooms;
     if (IsExistSavedRoomData()) {
         if (store.HasKey(ROOM_DATA))
-            rooms = ReadStoredDocument();
+            rooms = StoredDocument();
         else
             engine::log::Warning(
                 "[ROOM DATA] the saved flag is set but \"{}\" is missing; starting a new document",
@@ -176,7 +192,11 @@ bool RoomDataProvider::Save(const RoomSlotData& slotData, bool flush) {
         else
             rooms.push_back(entry);
     }
-    store.SetString(ROOM_DATA, WriteDocument(rooms));
+    Document written;
+    written.text = WriteDocument(rooms);
+    written.rooms = std::move(rooms);
+    store.SetString(ROOM_DATA, written.text);
+    _document = std::move(written);
     // Before the flush, so the flag lands in the same commit as the document.
     store.SetInt(SAVE_ROOM_DATA_EXIST_KEY, 1);
     return !flush || store.Save();

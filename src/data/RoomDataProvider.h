@@ -9,8 +9,13 @@
 // commit: a crash can lose a whole save but never leave a document without its flag. A stored document that
 // does not parse is never thrown away: before Load or Save reports it, the text is kept under
 // "RoomDataCorrupt" (see PreserveCorruptDocument).
+//
+// A provider reads the stored document once: it keeps the parsed records (or the parse error) with the text
+// they came from, and parses again only when the store holds another text. A level (one provider) thus
+// parses its document once for all its rooms and its save, however large it is.
 #pragma once
 
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -64,11 +69,21 @@ class RoomDataProvider {
     static std::string PreserveCorruptDocument();
 
   private:
+    struct Document {
+        std::string text;                   // the stored text the rest was read from (or written as)
+        std::optional<RoomSlotData> rooms;  // none: the text does not parse
+        std::string error;                  // why, when it does not
+    };
+
     std::vector<RoomInfo::InteractionSlotData> GetSavedData(
         LevelEnvironment::Room::VisitRoomType roomType) const;
+    // The stored document's records, parsed at most once per stored text; keeps a copy of a text that does
+    // not parse (PreserveCorruptDocument) and throws RoomDataParseError.
+    const RoomSlotData& StoredDocument() const;
 
     int _minSlotPrice = 25;
     int _slotPriceMultiplier = 1;
+    mutable std::optional<Document> _document;  // the last document read or written
 };
 
 }  // namespace Services::Data::Player

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "characters/parents/CharacterSpawner.h"
 #include "characters/player/PlayerController.h"
 #include "data/PreferenceAccess.h"
 #include "data/RoomDataProvider.h"
@@ -15,6 +16,7 @@
 #include "items/FoodDistributionController.h"
 #include "items/MoneyFactory.h"
 #include "lobby/ChildrenReceptionArea.h"
+#include "lobby/ChildrenReturnArea.h"
 #include "settings/ConstPrm.h"
 
 namespace Gameplay {
@@ -34,7 +36,9 @@ GameProcess::~GameProcess() = default;
 void GameProcess::Reflect(engine::ComponentType<GameProcess>& t) {
     t.Field("_player", &GameProcess::_player)
         .Field("_virtualGamepad", &GameProcess::_virtualGamepad)
+        .Field("_characterSpawner", &GameProcess::_characterSpawner)
         .Field("_receptionArea", &GameProcess::_receptionArea)
+        .Field("_returnArea", &GameProcess::_returnArea)
         .Field("_rooms", &GameProcess::_rooms)
         .Field("_foodController", &GameProcess::_foodController);
 }
@@ -59,6 +63,7 @@ void GameProcess::Init(const Services::Data::GameSettings::GameProcessConfig& co
     _dataManager = &dataManager;
     _initializedRooms.clear();
     _isPlayerInitialized = false;
+    _isLevelCompleted = false;
 
     // 2. The price rule of default slots, before any room loads.
     _dataManager->RoomDataProvider.SetConfig(_config.SlotPriceSettings().MinSlotPrice(),
@@ -72,10 +77,9 @@ void GameProcess::Init(const Services::Data::GameSettings::GameProcessConfig& co
         _virtualGamepad->Init(std::make_shared<Core::Input::TouchControls>());
     }
 
-    // 5. The character spawner: _characterSpawner->Init(_config.CharacterSettings(), _receptionArea,
-    //    _returnArea).
-    if (IsLinked(_characterSpawner, "CharacterSpawner")) {
-    }
+    // 5. The character spawner (subscribes to the reception's requests before the reception starts).
+    if (IsLinked(_characterSpawner, "CharacterSpawner"))
+        _characterSpawner->Init(_config.CharacterSettings(), _receptionArea, _returnArea);
 
     // 6. The money factory, from the configured coin template, its pool under this object.
     _moneyFactory = std::make_unique<LevelEnvironment::GameItems::Money::MoneyFactory>(
@@ -85,9 +89,8 @@ void GameProcess::Init(const Services::Data::GameSettings::GameProcessConfig& co
     // 7. The reception area (after the spawner has subscribed to its requests).
     if (IsLinked(_receptionArea, "ChildrenReceptionArea")) _receptionArea->Init(_config.ReceptionSettings());
 
-    // 8. The return area: _returnArea->Init(_moneyFactory).
-    if (IsLinked(_returnArea, "ChildrenReturnArea")) {
-    }
+    // 8. The return area, which also initialises its cash box.
+    if (IsLinked(_returnArea, "ChildrenReturnArea")) _returnArea->Init(*_moneyFactory);
 
     // 9. The food point.
     if (IsLinked(_foodController, "FoodDistributionController"))
@@ -119,7 +122,20 @@ void GameProcess::InitRooms() {
         }
         room->Init(LoadRoomRecords(room->RoomType()));
         _initializedRooms.emplace_back(room);
+        // A normal level completes with the purchase that makes its last slot work.
+        room->OpenSlotEvent().Unsubscribe(this, &GameProcess::OnOpenSlotHandler);
+        room->OpenSlotEvent().Subscribe(this, &GameProcess::OnOpenSlotHandler);
     }
+}
+
+void GameProcess::OnOpenSlotHandler(InteractionRoom&) {
+    if (_isLevelCompleted || _initializedRooms.size() != _rooms.size()) return;
+    for (const auto& ref : _initializedRooms) {
+        const InteractionRoom* room = ref.Get();
+        if (!room || !room->IsAllSlotsWork()) return;
+    }
+    _isLevelCompleted = true;
+    LevelCompleted();
 }
 
 std::vector<InteractionSlotData> GameProcess::LoadRoomRecords(VisitRoomType roomType) {
@@ -150,9 +166,7 @@ void GameProcess::InitPlayer(const Services::Data::GameSettings::GameProcessConf
 }
 
 void GameProcess::PostInit() {
-    // _characterSpawner->SpawnRun().
-    if (_characterSpawner) {
-    }
+    if (_characterSpawner) _characterSpawner->SpawnRun();
 }
 
 // ------------------------------------------------------------------ running
@@ -167,6 +181,7 @@ void GameProcess::StopGame() {
 }
 
 void GameProcess::LevelCompleted() {
+    _isLevelCompleted = true;
     if (_onLevelCompletedEvent.HasSubscribers()) _onLevelCompletedEvent.Raise();
 }
 
@@ -175,9 +190,7 @@ void GameProcess::OnFrame() {
     if (_entityManager) _entityManager->OnUpdate();
     for (InteractionRoom* room : _rooms)
         if (room) room->OnUpdate();
-    // _returnArea->OnUpdate().
-    if (_returnArea) {
-    }
+    if (_returnArea) _returnArea->OnUpdate();
 }
 
 void GameProcess::OnPhysicsTick() {
@@ -197,20 +210,17 @@ void GameProcess::Clear() {
     SaveRoomData();
 
     // 2. Stop what runs on its own, then drop the registered tick entities.
-    // _characterSpawner->Clear().
-    if (_characterSpawner) {
-    }
+    if (_characterSpawner) _characterSpawner->Clear();
     if (_receptionArea) _receptionArea->Clear();
-    // _returnArea->Clear().
-    if (_returnArea) {
-    }
+    if (_returnArea) _returnArea->Clear();
     if (_entityManager) _entityManager->Clear();
 }
 
 void GameProcess::SaveRoomData() {
     RoomSlotData rooms;
     for (const auto& ref : _initializedRooms) {
-        const InteractionRoom* room = ref.Get();
+        InteractionRoom* room = ref.Get();
+        if (room) room->OpenSlotEvent().Unsubscribe(this, &GameProcess::OnOpenSlotHandler);
         if (!room) {
             engine::log::Warning(
                 "[GameProcess] '{}': a room was destroyed before the level's teardown; its records are not "
@@ -236,6 +246,14 @@ void GameProcess::SaveRoomData() {
         return;
     }
 
+    // A completed level hands the next one a fresh kindergarten: every room type starts again from the
+    // default records (first slot working, the second for sale), as a new location does.
+    if (_isLevelCompleted) {
+        rooms.clear();
+        for (VisitRoomType type : {VisitRoomType::BATHROOM, VisitRoomType::PLAYGROUND, VisitRoomType::DINING_ROOM,
+                                   VisitRoomType::BEDROOM})
+            rooms.emplace_back(type, _dataManager->RoomDataProvider.GetDefaultData(RoomDataProvider::SLOT_DEFAULT_COUNT));
+    }
     if (!rooms.empty()) SaveRooms(rooms);
     // The balance, once the player was initialised.
     if (_isPlayerInitialized && _player) _dataManager->Bank.SaveMoney(_player->GetBalance(), false);

@@ -21,6 +21,11 @@
 // once the player was initialised, so a level whose initialisation stopped early leaves the saved
 // records of the rest alone. Rooms, saved flag and balance (and the resume point, pending since the
 // level's start or completion) are committed to the preference store in one transaction.
+//
+// A normal level is completed when every slot of every room works: the purchase of the last one calls
+// LevelCompleted. The teardown of a completed level saves the default records of every room type (and
+// the balance), so the next level starts like a new location; a level left before its completion saves
+// its rooms as they are.
 #pragma once
 
 #include <memory>
@@ -81,8 +86,11 @@ class GameProcess : public engine::Component, public IGameProcess {
               Services::Data::DataManager& dataManager) override;
     void Clear() override;
 
-    // Raises OnLevelCompletedEvent if it has subscribers.
+    // Raises OnLevelCompletedEvent if it has subscribers. A normal level calls it once, from the purchase
+    // that makes the last slot of its rooms work (after that room's OpenSlotEvent subscribers made
+    // before the level started).
     void LevelCompleted();
+    bool IsLevelCompleted() const { return _isLevelCompleted; }
 
     bool IsGameRun() const { return _isGameRun; }
     // The level's coin source, made by Init; none before.
@@ -97,10 +105,12 @@ class GameProcess : public engine::Component, public IGameProcess {
     // Base: the player gets the stick, its settings, the money factory and the bank.
     virtual void InitPlayer(const Services::Data::GameSettings::GameProcessConfig& config,
                             LevelEnvironment::GameItems::Money::MoneyFactory* moneyFactory);
-    // Base: every room, in array order, from its saved slot records (or the defaults).
+    // Base: every room, in array order, from its saved slot records (or the defaults); the game process
+    // listens to each room's purchases for the level's completion.
     virtual void InitRooms();
     // Base: the slot records of every initialised room by room type (a later room of a type replaces an
-    // earlier one), then the player's balance, committed together.
+    // earlier one), or after a completion the default records of every room type, then the player's
+    // balance, committed together.
     virtual void SaveRoomData();
 
     // The tick forwarding, while the run flag is set.
@@ -136,8 +146,11 @@ class GameProcess : public engine::Component, public IGameProcess {
     // What Init reached, so that the teardown saves only that.
     std::vector<engine::WeakRef<LevelEnvironment::Room::InteractionRoom>> _initializedRooms;
     bool _isPlayerInitialized = false;
+    bool _isLevelCompleted = false;  // LevelCompleted ran (the last slot was bought)
 
   private:
+    void OnOpenSlotHandler(LevelEnvironment::Room::InteractionRoom& room);
+
     engine::Event<> _onInitializeEvent;
     engine::Event<> _onLevelCompletedEvent;
     engine::Event<> _onLevelFailureEvent;

@@ -1,5 +1,7 @@
 #include "input/OnScreenStickControl.h"
 
+#include <cmath>
+
 #include "engine/OnScreenStick.h"
 #include "engine/Transform.h"
 #include "engine/UiRect.h"
@@ -16,8 +18,14 @@ ENGINE_REGISTER_COMPONENT(OnScreenStickControl, "OnScreenStickControl");
 OnScreenStickControl::OnScreenStickControl() = default;
 OnScreenStickControl::~OnScreenStickControl() = default;
 
+float OnScreenStickControl::PixelRange() const {
+    const float scale = std::abs(GetTransform().LossyScale().x);
+    const float range = _movementRange * scale;
+    return range > 0.0f ? range : (_movementRange > 0.0f ? _movementRange : 100.0f);
+}
+
 void OnScreenStickControl::OnEnable() {
-    _stick = std::make_unique<engine::OnScreenStick>(_movementRange);
+    _stick = std::make_unique<engine::OnScreenStick>(PixelRange());
     if (_area) {
         const engine::UiBounds r = _area->ScreenRect();
         _stick->SetArea(r.min, r.max);
@@ -31,6 +39,7 @@ void OnScreenStickControl::OnDisable() {
 }
 
 void OnScreenStickControl::OnFrame() {
+    if (_stick && !_stick->IsHeld()) _stick->SetMovementRange(PixelRange());
     if (_stick && _area) {
         const engine::UiBounds r = _area->ScreenRect();
         _stick->SetArea(r.min, r.max + glm::vec2(1e-3f));  // the max edge counts as inside

@@ -1,7 +1,9 @@
 // The source of the left-stick value on a touch screen: the input facility's on-screen stick, placed in
 // the input canvas under the floating stick. A primary touch that begins inside its area (the whole
-// screen when no area is set) grabs it; dragging writes (finger - start) / `_movementRange` to the
-// gamepad's left stick, lifting writes zero. The knob image, when set, follows the drag.
+// screen when no area is set) grabs it; dragging writes (finger - start) / range to the gamepad's left
+// stick, lifting writes zero. The knob image, when set, follows the drag. The range is `_movementRange`
+// in the stick's own canvas units, so it keeps its size against the stick's rings at any screen size
+// and stick size: in pixels it is that times the stick's world scale, taken every frame.
 //
 // Keyboard and controller input reach the same left stick through the front-end, so the player steers
 // with either as well.
@@ -40,7 +42,9 @@ class OnScreenStickControl : public engine::Component {
   private:
     void PlaceKnob();
 
-    float _movementRange = 100.0f;       // screen pixels of drag for a full stick value, > 0
+    float PixelRange() const;
+
+    float _movementRange = 100.0f;       // canvas units of drag (the stick's own) for a full value, > 0
     engine::Transform* _knob = nullptr;  // the knob image's transform; may be none
     engine::UiRect* _area = nullptr;     // where a touch may grab the stick; none: the whole screen
     std::unique_ptr<engine::OnScreenStick> _stick;

@@ -1,6 +1,10 @@
 #include "input/VirtualGamepadInputManager.h"
 
+#include "data/ComfortSettings.h"
 #include "engine/CanvasScaler.h"
+#include "engine/Engine.h"
+#include "engine/GameObject.h"
+#include "engine/UiRect.h"
 #include "engine/InputAction.h"
 #include "engine/Log.h"
 #include "input/TouchControls.h"
@@ -30,6 +34,8 @@ void VirtualGamepadInputManager::Init(std::shared_ptr<TouchControls> touchContro
             GetGameObject().Path(), referenceResolution.x, referenceResolution.y);
     if (_stick) {
         _stick->Init(referenceResolution);
+        if (auto* rect = _stick->GetComponent<engine::UiRect>()) _stickHome = rect->AnchoredPosition();
+        ApplyComfortSettings(Services::Data::Player::ComfortSettings::Read(GetGameObject().GetEngine().Prefs()));
         if (_isUseAcrossScreen) _stick->Hide();
     } else {
         engine::log::Warning("VirtualGamepadInputManager on '{}' has no stick", GetGameObject().Path());
@@ -38,6 +44,19 @@ void VirtualGamepadInputManager::Init(std::shared_ptr<TouchControls> touchContro
     auto touch = _touchControls->Touch();
     touch.TouchPress().StartedEvent.Add(this, &VirtualGamepadInputManager::OnTouchDownHandler);
     touch.TouchPress().CanceledEvent.Add(this, &VirtualGamepadInputManager::OnTouchUpHandler);
+}
+
+void VirtualGamepadInputManager::ApplyComfortSettings(const Services::Data::Player::ComfortSettings& settings) {
+    if (!_stick) return;
+    _stick->SetSizeScale(settings.StickSize);
+    if (!settings.FloatingStick || *settings.FloatingStick == _isUseAcrossScreen) return;
+    _isUseAcrossScreen = *settings.FloatingStick;
+    if (_isUseAcrossScreen) {
+        _stick->Hide();
+    } else {
+        if (auto* rect = _stick->GetComponent<engine::UiRect>()) rect->SetAnchoredPosition(_stickHome);
+        _stick->Show();
+    }
 }
 
 void VirtualGamepadInputManager::Activate() {

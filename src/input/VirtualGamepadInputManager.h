@@ -5,6 +5,9 @@
 //
 // Activate reports the current value in the same call (the reporting sequence's first step runs inside
 // it); Deactivate stops reporting and reports one zero, so a listener that keeps the last value stops.
+//
+// The player's comfort settings (stick size; floating or fixed, when they chose one) are read at Init
+// and can be applied again later (the settings panel does): a stored stick mode replaces the level's.
 #pragma once
 
 #include <glm/vec2.hpp>
@@ -18,6 +21,10 @@
 
 namespace engine {
 class InputCallbackContext;
+}
+
+namespace Services::Data::Player {
+struct ComfortSettings;
 }
 
 namespace Core::Input {
@@ -38,6 +45,11 @@ class VirtualGamepadInputManager : public engine::Component {
     engine::Event<glm::vec2> StickInputEvent;
 
     bool IsActive() const { return _isCheckedInput; }
+    bool IsUseAcrossScreen() const { return _isUseAcrossScreen; }
+
+    // Applies `settings` to the stick: its size, and its mode when one is given (a floating stick hides
+    // until the next touch, a fixed one shows where the scene placed it).
+    void ApplyComfortSettings(const Services::Data::Player::ComfortSettings& settings);
 
     static void Reflect(engine::ComponentType<VirtualGamepadInputManager>& t);
 
@@ -54,6 +66,7 @@ class VirtualGamepadInputManager : public engine::Component {
     engine::SequenceHandle _updateInputRoutine;  // the reporting sequence; none before the first Activate
     std::shared_ptr<TouchControls> _touchControls;  // set by Init
     bool _isCheckedInput = false;                   // active flag
+    glm::vec2 _stickHome{0.0f};  // the fixed stick's anchored position (canvas units), taken at Init
 };
 
 }  // namespace Core::Input

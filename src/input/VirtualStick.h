@@ -1,6 +1,13 @@
 // The stick graphic of the floating virtual stick: a UI rectangle with the images that draw it. It sits
 // on a screen-space canvas, whose world coordinates are screen pixels, with its pivot at the lower-left
 // corner, so that placing it at a touch point minus `_offset` centres it under the finger.
+//
+// `_offset` is half the rectangle's size in screen pixels as the canvas really scales it (the
+// rectangle's world scale, which also carries the player's stick size). On a screen of the canvas's
+// reference aspect that is exactly size x OFFSET_RANGE x (screen size / reference resolution) per axis;
+// on any other aspect the per-axis ratios differ from the canvas's one scale factor and would put the
+// stick beside the finger, so the real scale is used, and taken again at every placement (the window may
+// have been resized since Init).
 #pragma once
 
 #include <glm/vec2.hpp>
@@ -28,6 +35,8 @@ class VirtualStick : public engine::Component {
     void Hide() { EnabledImages(false); }
     // Places the rectangle at `screenPosition` - `_offset` (screen pixels, z 0).
     void SetScreenPosition(glm::vec2 screenPosition);
+    // The player's stick size: a scale of the designed size (> 0), on the rectangle's own scale.
+    void SetSizeScale(float scale);
 
     glm::vec2 Offset() const { return _offset; }
 
@@ -35,6 +44,7 @@ class VirtualStick : public engine::Component {
 
   private:
     void EnabledImages(bool isActive);
+    void UpdateOffset();
 
     std::vector<engine::Image*> _stickImages;    // every image of the stick; designer-set
     engine::UiRect* _myRectTransform = nullptr;  // own rectangle, taken in Init

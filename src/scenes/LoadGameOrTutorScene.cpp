@@ -24,11 +24,11 @@ void LoadGameOrTutorScene::OnStart() {
         // On the built-in configuration (the asset did not load) the tutorial's switch is not the
         // designer's: the player's tutorial flag is left as it is.
         if (settings->LoadErrors().empty()) dataManager.LevelTutorial.GameTutorialCompleted();
-        loader->LoadSceneAsync(scenes->GetNextScene());
+        loader->LoadSceneAsync(scenes->GetLastSaveScene());
     } else if (!isTutorialCompleted) {
         loader->LoadSceneAsync(GAME_TUTOR_SCENE);
     } else {
-        loader->LoadSceneAsync(scenes->GetNextScene());
+        loader->LoadSceneAsync(scenes->GetLastSaveScene());
     }
 }
 

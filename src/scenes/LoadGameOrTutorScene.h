@@ -1,5 +1,6 @@
 // The router scene: sends a player who has not completed the tutorial to the tutorial scene, everyone
-// else to the level after the stored one. Loads through the NextSceneLoader on the same object.
+// else to the stored level (the one they last played, or the next one once a level was completed; the
+// first level when nothing is stored). Loads through the NextSceneLoader on the same object.
 #pragma once
 
 #include <string>

@@ -5,6 +5,7 @@
 #include "engine/Engine.h"
 #include "engine/JsonDocument.h"
 #include "engine/Log.h"
+#include "engine/PreferenceStore.h"
 #include "engine/SceneManager.h"
 #include "settings/SingletonObject.h"
 
@@ -80,6 +81,11 @@ void GameSettings::OnCreate() {
     if (!_instance.IsAlive()) {
         _instance = this;
         GetGameObject().GetEngine().DontDestroyOnLoad(GetGameObject());
+        // A run on the creation-time configuration is not the designer's game: its resume point, prices,
+        // balance and flags must not replace the player's saved game, so nothing of it is committed.
+        if (!_loadErrors.empty())
+            if (engine::PreferenceStore* store = engine::PreferenceStore::Current())
+                store->SetReadOnly(fmt::format("the configuration {} did not load", _configAsset));
     } else {
         DestroyDuplicateObject(GetGameObject());
     }

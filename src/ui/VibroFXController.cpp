@@ -1,5 +1,6 @@
 #include "ui/VibroFXController.h"
 
+#include "data/ComfortSettings.h"
 #include "engine/Engine.h"
 #include "engine/Haptics.h"
 #include "frame/EventBus.h"
@@ -24,6 +25,8 @@ void VibroFXController::OnDestroy() {
 void VibroFXController::OnPlayVibroHandler(const PlayVibroEvent& evt) {
     auto* haptics = engine::Engine::Current().FindSystem<engine::Haptics>();
     if (!haptics) return;
+    // The player's choice, read at each request so that the settings panel takes effect at once.
+    if (!Services::Data::Player::ComfortSettings::Read(engine::Engine::Current().Prefs()).Haptics) return;
     switch (evt.Type) {
         case VibrationType::SELECTION:
             haptics->Selection();

@@ -1,5 +1,6 @@
 // Turns vibration requests from the event bus into pulses of the engine's haptic facility. Listens from
-// creation to destruction; a request of an unknown kind gives no pulse.
+// creation to destruction; a request of an unknown kind gives no pulse, nor does any request while the
+// player has switched haptics off in the comfort settings.
 #pragma once
 
 #include "engine/Component.h"

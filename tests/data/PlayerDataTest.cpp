@@ -2,6 +2,11 @@
 
 #include "StoreFixture.h"
 #include "data/DataManager.h"
+#include "engine/Log.h"
+
+#include <string>
+#include <type_traits>
+#include <variant>
 
 namespace {
 
@@ -22,6 +27,40 @@ TEST_F(PlayerDataTest, BankGivesTheDefaultUntilABalanceIsStored) {
     data.Bank.SaveMoney(42, /*flush=*/true);
     Crash();
     EXPECT_EQ(DataManager().Bank.GetAmountMoney(7), 42);
+}
+
+TEST_F(PlayerDataTest, ABalanceThatIsNoIntIsKeptUnderItsCorruptKeyAndTheDefaultIsUsed) {
+    struct Case {
+        engine::PreferenceStore::Value stored;
+        const char* kept;
+    } cases[] = {{std::string("lots"), "lots"}, {12.5f, "12.5"}, {std::string("4294967296"), "4294967296"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kept);
+        store->DeleteAll();
+        std::visit(
+            [&](const auto& v) {
+                using T = std::decay_t<decltype(v)>;
+                if constexpr (std::is_same_v<T, int>) store->SetInt("PlayerBank", v);
+                if constexpr (std::is_same_v<T, float>) store->SetFloat("PlayerBank", v);
+                if constexpr (std::is_same_v<T, std::string>) store->SetString("PlayerBank", v);
+            },
+            c.stored);
+        ASSERT_TRUE(store->Save());
+        engine::LogCapture cap;
+        EXPECT_EQ(data.Bank.GetAmountMoney(7), 7);
+        EXPECT_EQ(data.Bank.GetAmountMoney(7), 7);
+        EXPECT_EQ(cap.Count(engine::LogLevel::Warning, "kept under \"PlayerBankCorrupt\""), 2u);
+        EXPECT_EQ(store->GetString("PlayerBankCorrupt"), c.kept);
+        EXPECT_FALSE(store->HasKey("PlayerBankCorrupt.1")) << "the same value is kept once";
+        ASSERT_TRUE(store->Save());
+        EXPECT_EQ(Crash().GetString("PlayerBankCorrupt"), c.kept)
+            << "the copy is committed with the next save";
+    }
+    // Another unreadable value later does not replace the kept one.
+    store->SetString("PlayerBank", "more");
+    data.Bank.GetAmountMoney(7);
+    EXPECT_EQ(store->GetString("PlayerBankCorrupt"), "4294967296");
+    EXPECT_EQ(store->GetString("PlayerBankCorrupt.1"), "more");
 }
 
 TEST_F(PlayerDataTest, TutorialFlagsCountOnlyWhenTheyHoldOne) {

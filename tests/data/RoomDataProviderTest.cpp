@@ -123,6 +123,24 @@ TEST_F(RoomDataProviderTest, MissingDocumentWithTheFlagSetFailsWithTheNotFoundEr
     EXPECT_EQ(provider.Load(VisitRoomType::BEDROOM), (Records{{0, 0, 1, W}}));
 }
 
+TEST_F(RoomDataProviderTest, ADocumentChangedUnderTheProviderIsReadAgain) {
+    // The provider keeps what it read; another writer of the key (or another store) must still be seen.
+    provider.Save({{VisitRoomType::BATHROOM, {{0, 0, 1, W}}}});
+    EXPECT_EQ(provider.Load(VisitRoomType::BATHROOM), (Records{{0, 0, 1, W}}));
+    store->SetString("RoomData", R"({"Slots":{"0":[{"Level":0,"ID":0,"Price":2,"CurrentState":1}]}})");
+    EXPECT_EQ(provider.Load(VisitRoomType::BATHROOM), (Records{{0, 0, 2, B}}));
+    provider.Save({{VisitRoomType::BEDROOM, {{0, 0, 3, W}}}});
+    EXPECT_EQ(provider.Load(VisitRoomType::BATHROOM), (Records{{0, 0, 2, B}})) << "merged into the new text";
+    store->SetString("RoomData", "{");
+    EXPECT_THROW(provider.Load(VisitRoomType::BEDROOM), RoomDataParseError);
+    store->DeleteKey("RoomData");
+    EXPECT_THROW(provider.Load(VisitRoomType::BEDROOM), std::invalid_argument);
+    provider.Save({{VisitRoomType::BEDROOM, {{0, 0, 4, W}}}});  // a new document, flushed
+    Crash();
+    EXPECT_EQ(provider.Load(VisitRoomType::BEDROOM), (Records{{0, 0, 4, W}}));
+    EXPECT_EQ(provider.Load(VisitRoomType::BATHROOM), provider.GetDefaultData(6));
+}
+
 TEST_F(RoomDataProviderTest, UnparsableDocumentIsKeptAndNothingIsWritten) {
     const char* broken[] = {
         "",

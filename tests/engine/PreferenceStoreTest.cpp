@@ -238,15 +238,46 @@ TEST_F(PreferenceStoreTest, RowsWrittenByHandAreReadWithTheirType) {
         "('int','float','string')), "
         "value);"
         "INSERT INTO prefs VALUES('n', 'int', 5), ('f', 'float', 2.5), ('s', 'string', 'text'),"
-        "('wrong', 'int', 'five')");
+        "('wrong', 'int', 'five'), ('big', 'int', 4294967296), ('bytes', 'string', x'6869')");
     engine::LogCapture cap;
     Reopen();
     EXPECT_FALSE(store->MovedAsideFile());
     EXPECT_EQ(store->GetInt("n"), 5);
     EXPECT_EQ(store->GetFloat("f"), 2.5f);
     EXPECT_EQ(store->GetString("s"), "text");
-    EXPECT_FALSE(store->HasKey("wrong"));
-    EXPECT_TRUE(cap.Contains("\"wrong\""));
+    // A value that does not fit its row's type is read as its text, never taken for a number or lost.
+    for (const char* key : {"wrong", "big", "bytes"}) {
+        SCOPED_TRACE(key);
+        EXPECT_EQ(store->GetInt(key, -1), -1);
+        EXPECT_TRUE(cap.Contains(std::string("\"") + key + "\" holds no valid"));
+    }
+    EXPECT_EQ(store->GetValue("wrong"), PreferenceStore::Value(std::string("five")));
+    EXPECT_EQ(store->GetValue("big"), PreferenceStore::Value(std::string("4294967296")));
+    EXPECT_EQ(store->GetValue("bytes"), PreferenceStore::Value(std::string("hi")));
+    EXPECT_EQ(store->GetValue("n"), PreferenceStore::Value(5));
+    EXPECT_FALSE(store->GetValue("missing"));
+    // Reading them writes nothing back.
+    EXPECT_FALSE(store->HasPendingWrites());
+}
+
+TEST_F(PreferenceStoreTest, AReadOnlyStoreCommitsNothingButReadsItsWrites) {
+    store->SetInt("kept", 1);
+    ASSERT_TRUE(store->Save());
+    engine::LogCapture cap;
+    store->SetReadOnly("the configuration did not load");
+    store->SetInt("kept", 2);
+    store->SetString("new", "x");
+    store->DeleteAll();
+    store->SetInt("after", 3);
+    EXPECT_TRUE(store->Save()) << "writing nothing on purpose is not a failure";
+    EXPECT_TRUE(store->Save());
+    EXPECT_EQ(store->GetInt("after"), 3) << "the run reads its own writes";
+    EXPECT_FALSE(store->HasKey("kept"));
+    EXPECT_EQ(cap.Count("nothing is saved in this run: the configuration did not load"), 1);
+    Reopen();
+    EXPECT_EQ(store->GetInt("kept"), 1);
+    EXPECT_FALSE(store->HasKey("new"));
+    EXPECT_FALSE(store->HasKey("after"));
 }
 
 TEST(PreferenceStoreStatics, DefaultFolderFollowsXdgDataHome) {

@@ -188,6 +188,32 @@ TEST_F(TweenTest, ADestroyedTargetDropsItsTweensWithoutCallingBackWhileAnInactiv
     EXPECT_EQ(e.Tweens().RunningCount(), 0u);
 }
 
+TEST_F(TweenTest, ASequenceEndedBeforeItFirstAdvancesGivesEachRecordBackOnce) {
+    // Killed at once, and dropped with its object in its first tween phase: either way its steps were
+    // still listed as freshly made when it ended. Later tweens must each get records of their own.
+    engine::Transform& a = e.CreateObject("a").GetTransform();
+    auto& doomed = e.CreateObject("doomed");
+    tween::NewSequence().Append(tween::Move(a, {1, 0, 0}, 0.5f)).Append(tween::Move(a, {2, 0, 0}, 0.5f)).Kill();
+    tween::NewSequence()
+        .Append(tween::Move(doomed.GetTransform(), {1, 0, 0}, 0.5f))
+        .Append(tween::Move(doomed.GetTransform(), {2, 0, 0}, 0.5f));
+    e.Destroy(doomed);
+    e.StepFrame();
+
+    std::vector<engine::Transform*> targets;
+    std::vector<std::string> calls;
+    for (int i = 0; i < 4; ++i) {
+        targets.push_back(&e.CreateObject("t" + std::to_string(i)).GetTransform());
+        tween::NewSequence()
+            .Append(tween::Move(*targets.back(), {float(i), 0, 3}, 0.25f))
+            .Append(tween::Move(*targets.back(), {float(i), 0, 4}, 0.25f))
+            .AppendCallback([&calls, i] { calls.push_back("seq" + std::to_string(i)); });
+    }
+    e.StepFrames(40);
+    EXPECT_EQ(calls, (std::vector<std::string>{"seq0", "seq1", "seq2", "seq3"}));
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(targets[i]->Position(), (glm::vec3{float(i), 0, 4})) << i;
+}
+
 TEST_F(TweenTest, ZeroDurationAndTweensMadeInTheTweenPhaseWaitForTheNextTweenPhase) {
     engine::Transform& t = e.CreateObject("box").GetTransform();
     int calls = 0;

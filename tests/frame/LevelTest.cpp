@@ -12,6 +12,9 @@
 #include "frame/GameEvents.h"
 #include "frame/GameProcess.h"
 #include "frame/StarterGame.h"
+#include "rooms/HierarchicalInteractionSlot.h"
+#include "rooms/InteractionSlot.h"
+#include "rooms/SlotPayZone.h"
 #include "support/GameFixture.h"
 
 using namespace Services::Events;
@@ -72,15 +75,27 @@ const std::string DEFAULTS =
     R"({"Level":0,"ID":2,"Price":20,"CurrentState":0},{"Level":0,"ID":3,"Price":30,"CurrentState":0},)"
     R"({"Level":0,"ID":4,"Price":40,"CurrentState":0},{"Level":0,"ID":5,"Price":50,"CurrentState":0}])";
 
+// The saved records of a six-slot room that was given one record: slot 0 as set up, slots 1 to 5 as the
+// scene built them (no price, closed).
+std::string SlotZeroAndFiveWithoutRecord(int price, int state) {
+    std::string records = R"([{"Level":0,"ID":0,"Price":)" + std::to_string(price) +
+                          R"(,"CurrentState":)" + std::to_string(state) + "}";
+    for (int i = 1; i < 6; ++i)
+        records += R"(,{"Level":0,"ID":)" + std::to_string(i) + R"(,"Price":0,"CurrentState":0})";
+    return records + "]";
+}
+
 // A level with the scene entry first and rooms of the given types, linked in this order.
 json LevelWithRooms(const std::vector<std::string>& types, const std::string& processType = "GameProcess") {
     json rooms = json::array(), links = json::array();
     for (size_t i = 0; i < types.size(); ++i) {
         const std::string id = "room" + std::to_string(i);
-        rooms.push_back(
-            {{"name", "Room" + std::to_string(i)},
-             {"id", id},
-             {"components", {{{"type", "InteractionRoom"}, {"fields", {{"_roomType", types[i]}}}}}}});
+        // The shipped room of that type, with its six slots.
+        const std::string room = types[i] == "BATHROOM"      ? "BathroomRoom"
+                                 : types[i] == "PLAYGROUND"  ? "PlaygroundRoom"
+                                 : types[i] == "DINING_ROOM" ? "DiningRoomRoom"
+                                                             : "BedroomRoom";
+        rooms.push_back({{"template", room}, {"name", "Room" + std::to_string(i)}, {"id", id}});
         links.push_back(id);
     }
     json game = {{"name", "Game"},
@@ -188,18 +203,19 @@ TEST_F(LevelTest, TeardownCommitsEveryInitialisedRoomByTypeTheLaterRoomOfATypeWi
 
     const auto& rooms = process->Rooms();
     ASSERT_EQ(rooms.size(), 3u);
-    EXPECT_EQ(rooms[0]->GetRoomData(), (std::vector<InteractionSlotData>{{0, 0, 9, SlotState::CAN_BUY}}));
+    // One saved record: slot 0 is set up from it, the other five stay as the scene built them.
+    EXPECT_EQ(rooms[0]->GetRoomData()[0], (InteractionSlotData{0, 0, 9, SlotState::CAN_BUY}));
+    EXPECT_EQ(rooms[0]->GetRoomData()[5], (InteractionSlotData{0, 5, 0, SlotState::CLOSE}));
     EXPECT_EQ(rooms[1]->GetRoomData().size(), 6u);  // no saved dining room: the default records
-    // Slots bought in the later bathroom.
-    rooms[2]->Init({{0, 0, 9, SlotState::WORK}, {0, 1, 30, SlotState::CAN_BUY}});
+    // The slot bought in the later bathroom; the slot after it has no record and is not put up for sale.
+    auto* zone = dynamic_cast<LevelEnvironment::Room::InteractionSlot*>(rooms[2]->InteractionSlots()[0])->PayZone();
+    zone->TryAddMoney(9);
+    EXPECT_EQ(rooms[2]->GetRoomData()[1].CurrentState, SlotState::CLOSE);
 
     LeaveLevel();
-    EXPECT_EQ(
-        Committed("RoomData"),
-        R"({"Slots":{"3":[{"Level":0,"ID":0,"Price":7,"CurrentState":2}],)"
-        R"("0":[{"Level":0,"ID":0,"Price":9,"CurrentState":2},{"Level":0,"ID":1,"Price":30,"CurrentState":1}],)"
-        R"("2":)" +
-            DEFAULTS + "}}");
+    const std::string laterBathroom = SlotZeroAndFiveWithoutRecord(9, 2);
+    EXPECT_EQ(Committed("RoomData"), R"({"Slots":{"3":[{"Level":0,"ID":0,"Price":7,"CurrentState":2}],"0":)" +
+                                         laterBathroom + R"(,"2":)" + DEFAULTS + "}}");
     EXPECT_EQ(Committed("SaveRoomDataExist"), "1");
     EXPECT_EQ(Committed("NextSceneName"), "0");
     EXPECT_FALSE(Store().HasPendingWrites());  // one commit took everything
@@ -300,8 +316,10 @@ TEST_F(LevelTest, AnInitialisationThatStopsEarlyLeavesTheLevelStoppedAndSavesOnl
     EXPECT_FALSE(process->Rooms()[1]->IsInitialized());
 
     LeaveLevel();
-    // The bathroom saved what it holds; the playground, never initialised, kept its stored records.
-    EXPECT_EQ(Committed("RoomData"), saved);
+    // The bathroom saved what it holds (its slot 0 and five slots without a record); the playground,
+    // never initialised, kept its stored records.
+    EXPECT_EQ(Committed("RoomData"),
+              R"({"Slots":{"0":)" + SlotZeroAndFiveWithoutRecord(9, 2) + R"(,"1":[{"Level":0,"ID":0,"Price":8,"CurrentState":2}]}})");
     EXPECT_EQ(Committed("NextSceneName"), "0");
 }
 
@@ -313,4 +331,51 @@ TEST_F(LevelTest, ALevelWithoutItsSingletonsSaysWhatIsMissingAndDoesNotStart) {
         log.Contains("missing SceneDataManager (the start scene makes it); the level does not start"));
     LeaveLevel();
     EXPECT_FALSE(Committed("RoomData"));
+}
+
+TEST_F(LevelTest, TheLastPurchaseCompletesTheLevelOnceAndItsTeardownSavesTheBalanceAndTheDefaults) {
+    // A returning player had bought a few slots: the level starts from them.
+    const std::string bought = R"([{"Level":0,"ID":0,"Price":10,"CurrentState":2},)"
+                               R"({"Level":0,"ID":1,"Price":10,"CurrentState":2},)"
+                               R"({"Level":0,"ID":2,"Price":20,"CurrentState":1},)"
+                               R"({"Level":0,"ID":3,"Price":30,"CurrentState":0},)"
+                               R"({"Level":0,"ID":4,"Price":40,"CurrentState":0},)"
+                               R"({"Level":0,"ID":5,"Price":50,"CurrentState":0}])";
+    Store().SetString("RoomData", R"({"Slots":{"0":)" + bought + R"(,"1":)" + bought + R"(,"2":)" + bought +
+                                      R"(,"3":)" + bought + "}}");
+    Store().SetInt("SaveRoomDataExist", 1);
+    Store().SetInt("PlayerBank", 33);
+    Store().Save();
+    MakeSingletons();
+    Load("Level1");
+    BusLog bus(process);
+    const auto& rooms = process->Rooms();
+    ASSERT_EQ(rooms.size(), 4u);
+
+    // Every slot for sale is bought through its pay zone, room by room.
+    auto payZone = [](LevelEnvironment::Room::AbstractRoomInteractionSlot* slot) {
+        if (auto* single = dynamic_cast<LevelEnvironment::Room::InteractionSlot*>(slot)) return single->PayZone();
+        return dynamic_cast<LevelEnvironment::Room::HierarchicalInteractionSlot*>(slot)->PayZone();
+    };
+    int purchases = 0;
+    for (size_t r = 0; r < rooms.size(); ++r) {
+        for (size_t i = 2; i < 6; ++i) {
+            EXPECT_TRUE(bus.events.empty()) << "completed before room " << r << " slot " << i << " was bought";
+            LevelEnvironment::Room::SlotPayZone* zone = payZone(rooms[r]->InteractionSlots()[i]);
+            ASSERT_TRUE(zone->GetGameObject().ActiveSelf());
+            zone->TryAddMoney(zone->Cost());
+            ++purchases;
+        }
+    }
+    EXPECT_EQ(purchases, 16);
+    EXPECT_EQ(bus.events, (std::vector<std::string>{"GameCompleted stopped", "SaveMoney 0 20 stopped"}));
+    EXPECT_TRUE(process->IsLevelCompleted());
+    EXPECT_EQ(Store().GetInt("NextSceneName", -1), 1);
+
+    // The next level starts as a new location; the balance is kept.
+    LeaveLevel();
+    EXPECT_EQ(Committed("RoomData"), R"({"Slots":{"0":)" + DEFAULTS + R"(,"1":)" + DEFAULTS + R"(,"2":)" +
+                                         DEFAULTS + R"(,"3":)" + DEFAULTS + "}}");
+    EXPECT_EQ(Committed("PlayerBank"), "33");
+    EXPECT_EQ(Committed("NextSceneName"), "1");
 }

@@ -170,10 +170,10 @@ TEST_F(VirtualStickInputTest, OnScreenStickTurnsADragIntoTheLeftStick) {
     auto* knob = &world->FindObject("Knob")->GetTransform();
     const glm::vec3 knobRest = knob->LocalPosition();
     Touch(TouchPhase::Began, {500, 300});
-    Touch(TouchPhase::Moved, {550, 300});
-    EXPECT_NEAR(reports.back().x, 0.5f, 1e-5f) << "50 of 100 pixels of drag";
+    Touch(TouchPhase::Moved, {600, 300});
+    EXPECT_NEAR(reports.back().x, 0.5f, 1e-5f) << "100 of 200 pixels of drag (100 units at 2 pixels each)";
     EXPECT_NEAR(reports.back().y, 0.0f, 1e-5f);
-    EXPECT_NEAR(knob->LocalPosition().x - knobRest.x, 25.0f, 1e-3f) << "50 pixels at 2 pixels per unit";
+    EXPECT_NEAR(knob->LocalPosition().x - knobRest.x, 50.0f, 1e-3f) << "100 pixels at 2 pixels per unit";
     Touch(TouchPhase::Moved, {500, 100});
     EXPECT_NEAR(reports.back().y, -1.0f, 1e-5f) << "a drag past the range is full deflection";
     Touch(TouchPhase::Ended, {500, 100});

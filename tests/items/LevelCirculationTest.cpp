@@ -1,6 +1,6 @@
 // Coins and food going round in a shipped level, headless: the game process makes the money factory and
-// starts the food point; the test plays the parts that are not in the level yet (the return area's
-// payments, the player's collecting and throwing away) with the calls those parts make.
+// starts the food point, the return area its cash box; the test plays the payments and the player's
+// collecting and throwing away with the calls those parts make.
 #include <gtest/gtest.h>
 
 #include "engine/GameObject.h"
@@ -43,7 +43,7 @@ TEST_F(LevelCirculationTest, CoinsAndFoodAreSpawnedFlownCountedAndReturnedInLeve
     FoodFactory& point = *food->DistributionPoints()[0];
     ASSERT_NE(point.GetPool(), nullptr) << "the game process initialised the food point";
 
-    box->Init(*factory);  // the return area's part
+    ASSERT_EQ(box->MaxViewCapacity(), 3 * 5 * 6) << "the return area initialised its cash box";
     engine::Transform& hand = E().CreateObject("hand").GetTransform();
     hand.SetPosition(box->MoneyOrigin().Position() + glm::vec3(0.0f, 1.2f, 2.0f));
 

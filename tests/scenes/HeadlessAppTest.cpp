@@ -1,5 +1,5 @@
 // The application executable run headless: the route it takes, what its saved game holds afterwards (read
-// with SQLite directly), repeatable runs, and a run ended by SIGTERM.
+// with SQLite directly), repeatable runs, and a run ended by SIGTERM or SIGHUP.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sqlite3.h>
@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <map>
 #include <string>
+#include <utility>
 
 #include "support/AppRun.h"
 #include "support/GameFixture.h"
@@ -38,7 +39,7 @@ const std::string DEFAULTS =
 
 }  // namespace
 
-TEST(HeadlessApp, ANewPlayerStartsAtTheFirstLevelAndAReturningOneGoesOn) {
+TEST(HeadlessApp, ANewPlayerStartsAtTheFirstLevelAndAReturningOneResumesIt) {
     // The shipped configuration has the tutorial switched off until the tutorial is built: the router
     // marks it done and sends a new player to the first level (the route to the tutorial is covered with
     // the tutorial switched on in LoaderTest).
@@ -59,10 +60,10 @@ TEST(HeadlessApp, ANewPlayerStartsAtTheFirstLevelAndAReturningOneGoesOn) {
                                                                   {"SaveRoomDataExist", "1"},
                                                                   {"PlayerBank", "20"}}));
 
-    // The router goes on to the level after the stored one.
+    // Nothing was completed: the router resumes the stored level.
     AppRun third = RunApp(dataArg + " --seconds 1");
-    EXPECT_EQ(third.Line("scenes"), "Start -> Router -> Level2");
-    EXPECT_EQ(CommittedValue(file, "NextSceneName"), "1");
+    EXPECT_EQ(third.Line("scenes"), "Start -> Router -> Level1");
+    EXPECT_EQ(CommittedValue(file, "NextSceneName"), "0");
     EXPECT_EQ(CommittedValue(file, "RoomData"), rooms);
 }
 
@@ -79,46 +80,51 @@ TEST(HeadlessApp, StartedAtALevelTheSameSeedGivesTheSameRun) {
     EXPECT_EQ(CommittedValue(a / "prefs.sqlite", "NextSceneName"), "2");
 }
 
-TEST(HeadlessApp, SigtermStopsTheRunAndTheLevelStillSaves) {
-    TempDir data;
-    int err[2], out[2];
-    ASSERT_EQ(pipe(err), 0);
-    ASSERT_EQ(pipe(out), 0);
-    const std::string dataDir = data.Path().string();
-    const pid_t pid = fork();
-    ASSERT_GE(pid, 0);
-    if (pid == 0) {
-        dup2(err[1], 2);
-        dup2(out[1], 1);
+TEST(HeadlessApp, SigtermOrSighupStopsTheRunAndTheLevelStillSaves) {
+    for (const auto& [sig, name] : {std::pair{SIGTERM, "SIGTERM"}, std::pair{SIGHUP, "SIGHUP"}}) {
+        SCOPED_TRACE(name);
+        TempDir data;
+        int err[2], out[2];
+        ASSERT_EQ(pipe(err), 0);
+        ASSERT_EQ(pipe(out), 0);
+        const std::string dataDir = data.Path().string();
+        const pid_t pid = fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            dup2(err[1], 2);
+            dup2(out[1], 1);
+            close(err[0]);
+            close(out[0]);
+            execl(KG_APP_PATH, KG_APP_PATH, "--headless", "--scene", "Level1", "--seconds", "100000",
+                  "--data", dataDir.c_str(), static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        close(err[1]);
+        close(out[1]);
+        // Wait until the level has started, then ask the run to end.
+        std::string log;
+        char c;
+        while (log.find("[SAVE SCENE]: Level1 index: 0") == std::string::npos && read(err[0], &c, 1) == 1)
+            log += c;
+        ASSERT_NE(log.find("[SAVE SCENE]"), std::string::npos) << log;
+        kill(pid, sig);
+        std::string stdoutText;
+        char buffer[4096];
+        ssize_t n;
+        while ((n = read(out[0], buffer, sizeof buffer)) > 0)
+            stdoutText.append(buffer, static_cast<size_t>(n));
+        while (read(err[0], buffer, sizeof buffer) > 0) {
+        }
+        int status = 0;
+        waitpid(pid, &status, 0);
         close(err[0]);
         close(out[0]);
-        execl(KG_APP_PATH, KG_APP_PATH, "--headless", "--scene", "Level1", "--seconds", "100000", "--data",
-              dataDir.c_str(), static_cast<char*>(nullptr));
-        _exit(127);
-    }
-    close(err[1]);
-    close(out[1]);
-    // Wait until the level has started, then ask the run to end.
-    std::string log;
-    char c;
-    while (log.find("[SAVE SCENE]: Level1 index: 0") == std::string::npos && read(err[0], &c, 1) == 1)
-        log += c;
-    ASSERT_NE(log.find("[SAVE SCENE]"), std::string::npos) << log;
-    kill(pid, SIGTERM);
-    std::string stdoutText;
-    char buffer[4096];
-    ssize_t n;
-    while ((n = read(out[0], buffer, sizeof buffer)) > 0) stdoutText.append(buffer, static_cast<size_t>(n));
-    while (read(err[0], buffer, sizeof buffer) > 0) {
-    }
-    int status = 0;
-    waitpid(pid, &status, 0);
-    close(err[0]);
-    close(out[0]);
 
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0);
-    EXPECT_NE(stdoutText.find("stopped: SIGTERM after"), std::string::npos) << stdoutText;
-    EXPECT_EQ(CommittedValue(data / "prefs.sqlite", "NextSceneName"), "0");
-    EXPECT_EQ(CommittedValue(data / "prefs.sqlite", "SaveRoomDataExist"), "1");
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 0);
+        EXPECT_NE(stdoutText.find(std::string("stopped: ") + name + " after"), std::string::npos)
+            << stdoutText;
+        EXPECT_EQ(CommittedValue(data / "prefs.sqlite", "NextSceneName"), "0");
+        EXPECT_EQ(CommittedValue(data / "prefs.sqlite", "SaveRoomDataExist"), "1");
+    }
 }

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "engine/AnalyticsClient.h"
 #include "engine/Log.h"
 #include "scenes/NextSceneLoader.h"
 #include "support/GameFixture.h"
@@ -71,7 +72,9 @@ TEST_F(LoaderTest, ARequestThatFailsFreesTheLoaderForTheNext) {
 
 TEST_F(LoaderTest, TheStartSceneSetsTheFramePacingAndLoadsTheAppStartScene) {
     engine::LogCapture log;
+    ASSERT_FALSE(E().System<engine::AnalyticsClient>().IsInitialised());
     ASSERT_TRUE(Scenes().LoadStartScene().Succeeded());
+    EXPECT_TRUE(E().System<engine::AnalyticsClient>().IsInitialised()) << "the start scene starts analytics";
     EXPECT_EQ(Scenes().TargetFrameRate(), 60);
     EXPECT_EQ(Scenes().VSyncCount(), 0);
     EXPECT_EQ(log.Count("targetFrameRate 60 vSyncCount 0 "), 1u);
@@ -79,7 +82,7 @@ TEST_F(LoaderTest, TheStartSceneSetsTheFramePacingAndLoadsTheAppStartScene) {
     EXPECT_TRUE(log.Contains("Load scene Router completed!!!"));
 }
 
-TEST_F(LoaderTest, TheRouterSendsANewPlayerToTheTutorialAndEveryoneElseToTheLevelAfterTheStoredOne) {
+TEST_F(LoaderTest, TheRouterSendsANewPlayerToTheTutorialAndEveryoneElseToTheStoredLevel) {
     struct Case {
         const char* name;
         bool isShowTutorial;
@@ -92,8 +95,8 @@ TEST_F(LoaderTest, TheRouterSendsANewPlayerToTheTutorialAndEveryoneElseToTheLeve
     const Case cases[] = {
         {"new player", true, false, std::nullopt, "GameTutorial", 0, std::nullopt},
         {"tutorial done, nothing stored", true, true, std::nullopt, "Level1", 1, 0},
-        {"returning after level 2", true, true, 1, "Level3", 1, 2},
-        {"returning after the last level", true, true, 2, "Level1", 1, 0},
+        {"returning to level 2", true, true, 1, "Level2", 1, 1},
+        {"returning to the last level", true, true, 2, "Level3", 1, 2},
         {"tutorial switched off", false, false, std::nullopt, "Level1", 1, 0},
     };
     std::ifstream in(std::string(KG_ASSET_DIR) + "/config/GameProcessConfig.json");

@@ -68,22 +68,46 @@ TEST_F(ProgressionTest, TheResumePointMovesWithStartUpCompletionTheWrapAndTheRou
     PressAndArrive<PressContinueEvent>("Level1");
     EXPECT_EQ(Stored(), 0);
 
-    // The main menu loads the application start scene (the router), which goes to the level after the
-    // stored one.
+    // The main menu loads the application start scene (the router), which resumes the stored level.
     PressAndArrive<PressMainMenuEvent>("Router");
-    ASSERT_TRUE(StepUntilActive("Level2", 6));
+    ASSERT_TRUE(StepUntilActive("Level1", 6));
     E().StepFrame();
-    EXPECT_EQ(Stored(), 1);
+    EXPECT_EQ(Stored(), 0);
 
     // A restart loads the level again.
     EventBus<PressRestartEvent>::RaiseRegistrationInfo({});
     E().StepFrames(3);
-    EXPECT_EQ(Scenes().ActiveSceneName(), "Level2");
-    EXPECT_EQ(Stored(), 1);
+    EXPECT_EQ(Scenes().ActiveSceneName(), "Level1");
+    EXPECT_EQ(Stored(), 0);
 
     EXPECT_EQ(route, (std::vector<std::string>{"Start", "Router", "Level1", "Level2", "Level3", "Level1",
-                                               "Router", "Level2", "Level2"}));
+                                               "Router", "Level1", "Level1"}));
     E().Quit();
-    EXPECT_EQ(Committed("NextSceneName"), "1");
+    EXPECT_EQ(Committed("NextSceneName"), "0");
     EXPECT_EQ(Committed("ShowGameTutorial"), "1");
+}
+
+TEST_F(ProgressionTest, ARelaunchResumesTheStoredLevelAndOnlyACompletionMovesItOn) {
+    struct Launch {
+        const char* name;
+        bool completeBefore;  // the previous run completed its level before the game was closed
+        const char* level;
+    };
+    const Launch launches[] = {
+        {"fresh player", false, "Level1"},
+        {"relaunch without completing", false, "Level1"},
+        {"completion, then relaunch", true, "Level2"},
+        {"the next completion", true, "Level3"},
+        {"after the last level", true, "Level1"},
+    };
+    for (const Launch& l : launches) {
+        SCOPED_TRACE(l.name);
+        if (l.completeBefore) Complete();
+        E().Quit();
+        StartEngine();  // the same saved game
+        ASSERT_TRUE(Scenes().LoadStartScene().Succeeded());
+        for (int i = 0; i < 10 && Scenes().ActiveSceneName().rfind("Level", 0) != 0; ++i) E().StepFrame();
+        EXPECT_EQ(Scenes().ActiveSceneName(), l.level);
+        E().StepFrame();  // its start-up
+    }
 }

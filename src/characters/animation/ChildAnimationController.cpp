@@ -1,14 +1,8 @@
 #include "characters/animation/ChildAnimationController.h"
 
-#include "settings/ConstPrm.h"
-
-// The playground's furniture classes come with the rooms. Until they are part of the build, no slot is
-// recognised as a slide or a trampoline and a playground visit plays nothing.
-#if __has_include("rooms/Slide.h") && __has_include("rooms/Trampoline.h")
 #include "rooms/Slide.h"
 #include "rooms/Trampoline.h"
-#define KG_HAVE_PLAYGROUND_SLOTS 1
-#endif
+#include "settings/ConstPrm.h"
 
 namespace Characters::Animations {
 
@@ -19,21 +13,11 @@ namespace Prm = ConstPrm::Animation;
 ENGINE_REGISTER_COMPONENT(ChildAnimationController, "ChildAnimationController");
 
 bool ChildAnimationController::IsSlide(const IChildrenInteractableSlot* slot) {
-#ifdef KG_HAVE_PLAYGROUND_SLOTS
     return dynamic_cast<const LevelEnvironment::Room::Playground::Slide*>(slot) != nullptr;
-#else
-    (void)slot;
-    return false;  // GAP: recognised by class once rooms/Slide.h exists
-#endif
 }
 
 bool ChildAnimationController::IsTrampoline(const IChildrenInteractableSlot* slot) {
-#ifdef KG_HAVE_PLAYGROUND_SLOTS
     return dynamic_cast<const LevelEnvironment::Room::Playground::Trampoline*>(slot) != nullptr;
-#else
-    (void)slot;
-    return false;  // GAP: recognised by class once rooms/Trampoline.h exists
-#endif
 }
 
 void ChildAnimationController::Init(Gameplay::Characters::Movement::IChangeSpeed& engine) {

@@ -448,6 +448,7 @@ void Engine::StepFrame(double seconds) {
     FlushDestroyed();
 
     _phase = FramePhase::Idle;
+    if (_quitRequested) Quit();
 }
 
 void Engine::RunFixedStep() {

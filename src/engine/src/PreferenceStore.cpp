@@ -102,7 +102,10 @@ PreferenceStore::PreferenceStore(std::filesystem::path file) : _path(std::move(f
 }
 
 PreferenceStore::~PreferenceStore() {
-    if (HasPendingWrites())
+    if (HasPendingWrites() && _readOnly)
+        log::Info("Preference store {}: {} write(s) of this read-only run dropped at close", _path.string(),
+                  _pending.size() + (_deleteAll ? 1 : 0));
+    else if (HasPendingWrites())
         log::Warning("Preference store {}: {} unsaved write(s) discarded at close", _path.string(),
                      _pending.size() + (_deleteAll ? 1 : 0));
     if (g_current == this) g_current = nullptr;
@@ -164,9 +167,13 @@ void PreferenceStore::Open() {
                 _committed.emplace(std::move(key), static_cast<float>(sqlite3_column_double(rows.Get(), 2)));
             else if (type == "string" && storage == SQLITE_TEXT)
                 _committed.emplace(std::move(key), std::string(rows.ColumnText(2)));
-            else
-                log::Warning("Preference store {}: key \"{}\" holds no valid {} value; ignored",
-                             _path.string(), key, type);
+            else {
+                // Kept as its text: the reader of the key decides what to do with it, and nothing is lost.
+                std::string text(storage == SQLITE_NULL ? std::string_view("NULL") : rows.ColumnText(2));
+                log::Warning("Preference store {}: key \"{}\" holds no valid {} value ({}); read as the text",
+                             _path.string(), key, type, text.size() > 40 ? text.substr(0, 40) + "..." : text);
+                _committed.emplace(std::move(key), std::move(text));
+            }
         }
         if (rc != SQLITE_DONE) Fail(_db, rc, "reading the prefs table");
     };
@@ -232,31 +239,41 @@ void PreferenceStore::Open() {
     }
 }
 
-std::optional<PreferenceStore::Value> PreferenceStore::Find(std::string_view key) const {
-    if (auto it = _pending.find(key); it != _pending.end()) return it->second;
-    if (_deleteAll) return std::nullopt;
-    if (auto it = _committed.find(key); it != _committed.end()) return it->second;
-    return std::nullopt;
+const PreferenceStore::Value* PreferenceStore::Find(std::string_view key) const {
+    if (auto it = _pending.find(key); it != _pending.end()) return it->second ? &*it->second : nullptr;
+    if (_deleteAll) return nullptr;
+    if (auto it = _committed.find(key); it != _committed.end()) return &it->second;
+    return nullptr;
 }
 
 bool PreferenceStore::HasKey(std::string_view key) const {
-    return Find(key).has_value();
+    return Find(key) != nullptr;
+}
+
+std::optional<PreferenceStore::Value> PreferenceStore::GetValue(std::string_view key) const {
+    if (const Value* v = Find(key)) return *v;
+    return std::nullopt;
 }
 
 int PreferenceStore::GetInt(std::string_view key, int defaultValue) const {
-    auto v = Find(key);
+    const Value* v = Find(key);
     return v && std::holds_alternative<int>(*v) ? std::get<int>(*v) : defaultValue;
 }
 
 float PreferenceStore::GetFloat(std::string_view key, float defaultValue) const {
-    auto v = Find(key);
+    const Value* v = Find(key);
     return v && std::holds_alternative<float>(*v) ? std::get<float>(*v) : defaultValue;
 }
 
 std::string PreferenceStore::GetString(std::string_view key, std::string_view defaultValue) const {
-    auto v = Find(key);
+    const Value* v = Find(key);
     return v && std::holds_alternative<std::string>(*v) ? std::get<std::string>(*v)
                                                         : std::string(defaultValue);
+}
+
+void PreferenceStore::SetReadOnly(std::string reason) {
+    if (!_readOnly) log::Warning("Preference store {}: read-only from now on: {}", _path.string(), reason);
+    _readOnly = std::move(reason);
 }
 
 void PreferenceStore::SetInt(std::string_view key, int value) {
@@ -282,6 +299,12 @@ void PreferenceStore::DeleteAll() {
 
 bool PreferenceStore::Save() {
     if (!HasPendingWrites()) return true;
+    if (_readOnly) {
+        if (!_readOnlyLogged)
+            log::Warning("Preference store {}: nothing is saved in this run: {}", _path.string(), *_readOnly);
+        _readOnlyLogged = true;
+        return true;
+    }
     if (!_db) {
         log::Error("Preference store {}: cannot save, the store is not open", _path.string());
         return false;

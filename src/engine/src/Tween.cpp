@@ -167,6 +167,7 @@ Tween TweenManager::Make(Kind kind, Transform* transform, float duration) {
 
 void TweenManager::Free(std::uint32_t slot) {
     Record& r = _records[slot];
+    if (r.released) return;
     if (r.pins > 0) {
         r.releasePending = true;
         return;
@@ -176,6 +177,7 @@ void TweenManager::Free(std::uint32_t slot) {
     r = Record{};
     r.generation = generation;
     r.state = outcome == State::Running ? State::Killed : outcome;  // keeps the outcome for stale handles
+    r.released = true;
     _freeSlots.push_back(slot);
 }
 
@@ -379,11 +381,12 @@ void TweenManager::Update(float dt) {
     }
     _updating = false;
 
-    // Ended top-level tweens give their records back; appended ones now belong to their sequence.
+    // Ended top-level tweens give their records back; appended ones now belong to their sequence. A
+    // sequence that ended in the frame its steps were appended has already given their records back.
     size_t j = 0;
     for (const std::uint32_t slot : _order) {
         const Record& r = _records[slot];
-        if (r.parent != 0) continue;
+        if (r.parent != 0 || r.released) continue;
         if (r.state != State::Running) {
             Release(slot);
             continue;

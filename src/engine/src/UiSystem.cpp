@@ -73,6 +73,12 @@ std::vector<GameObject*> UiSystem::DrawOrder(Canvas& canvas) {
 }
 
 Button* UiSystem::ButtonAt(const glm::vec2& screenPoint) const {
+    GameObject* target = RaycastTargetAt(screenPoint);
+    Button* taker = target ? target->GetComponentInParent<Button>() : nullptr;
+    return taker && taker->CanClick() ? taker : nullptr;
+}
+
+GameObject* UiSystem::RaycastTargetAt(const glm::vec2& screenPoint) const {
     const std::vector<Canvas*> canvases = Canvases();
     for (auto it = canvases.rbegin(); it != canvases.rend(); ++it) {
         if (!(*it)->IsScreenSpace()) continue;
@@ -85,8 +91,7 @@ Button* UiSystem::ButtonAt(const glm::vec2& screenPoint) const {
             const bool target =
                 (image && image->Enabled() && image->RaycastTarget()) || (button && button->Enabled());
             if (!target || !rect->ScreenRect().Contains(screenPoint)) continue;
-            Button* taker = (*o)->GetComponentInParent<Button>();
-            return taker && taker->CanClick() ? taker : nullptr;
+            return *o;
         }
     }
     return nullptr;
@@ -169,6 +174,12 @@ void UiSystem::UpdateTriggerAreas() {
 void UiSystem::OnAfterFrameHooks(float) {
     LayoutCanvases();
     UpdateTriggerAreas();
+}
+
+bool UiSystem::Cancel() {
+    if (!CancelEvent.HasSubscribers()) return false;
+    CancelEvent.Raise();
+    return true;
 }
 
 }  // namespace engine

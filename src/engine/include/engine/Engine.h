@@ -133,6 +133,9 @@ class Engine {
     // hooks run, then commits the preference store. Idempotent.
     void Quit();
     bool HasQuit() const { return _quit; }
+    // Application end asked for from inside the game (a quit button): Quit() runs at the end of the
+    // current frame, or of the next one when asked between frames, so no hook is torn down under itself.
+    void RequestQuit() { _quitRequested = true; }
 
     // ---- services
     Clock& GetClock() { return _clock; }
@@ -203,6 +206,7 @@ class Engine {
     FramePhase _phase = FramePhase::Idle;
     ExecutionContext _context;
     bool _quit = false;
+    bool _quitRequested = false;
 
     std::vector<std::unique_ptr<GameObject>> _objects;
     std::vector<Component*> _hooks[3];

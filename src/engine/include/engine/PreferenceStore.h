@@ -28,6 +28,10 @@ class PreferenceStore {
     PreferenceStore& operator=(const PreferenceStore&) = delete;
 
     bool HasKey(std::string_view key) const;
+    // The value under `key` with its type; none when the key is missing. A row of the file whose value does
+    // not fit its type (an int beyond 32 bits, text in an int row) is read as a string of its stored text,
+    // so a reader that cannot use it can still keep it.
+    std::optional<Value> GetValue(std::string_view key) const;
     // A missing key, or one stored with another type, gives the default.
     int GetInt(std::string_view key, int defaultValue = 0) const;
     float GetFloat(std::string_view key, float defaultValue = 0.0f) const;
@@ -44,6 +48,12 @@ class PreferenceStore {
     bool Save();
     bool HasPendingWrites() const { return !_pending.empty() || _deleteAll; }
 
+    // From now on Save() commits nothing: the run's writes stay readable in memory and are dropped at close,
+    // so the file keeps what it held when the run began. For a run whose own data cannot be trusted (its
+    // configuration did not load); `reason` is logged at the first Save() that writes nothing.
+    void SetReadOnly(std::string reason);
+    bool IsReadOnly() const { return _readOnly.has_value(); }
+
     const std::filesystem::path& Path() const { return _path; }
     // Where the moved-aside copy of an unusable file went, if the last open found one.
     const std::optional<std::filesystem::path>& MovedAsideFile() const { return _movedAside; }
@@ -59,7 +69,7 @@ class PreferenceStore {
 
   private:
     void Open();
-    std::optional<Value> Find(std::string_view key) const;
+    const Value* Find(std::string_view key) const;  // null: missing
 
     std::filesystem::path _path;
     sqlite3* _db = nullptr;
@@ -67,6 +77,8 @@ class PreferenceStore {
     std::map<std::string, std::optional<Value>, std::less<>> _pending;  // nullopt: delete
     bool _deleteAll = false;
     std::optional<std::filesystem::path> _movedAside;
+    std::optional<std::string> _readOnly;  // why Save() writes nothing
+    bool _readOnlyLogged = false;
 };
 
 }  // namespace engine

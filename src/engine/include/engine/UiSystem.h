@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "engine/EngineSystem.h"
+#include "engine/Event.h"
 
 namespace engine {
 
@@ -56,8 +57,17 @@ class UiSystem final : public EngineSystem {
     // one (or with a button that cannot be clicked) blocks the press. Within a canvas, later siblings
     // and children are on top. Null when nothing takes it.
     Button* ButtonAt(const glm::vec2& screenPoint) const;
+    // The topmost raycast target under `screenPoint` on the screen-space canvases (what ButtonAt starts
+    // from), or null: a press there lands on the UI, not on the play area.
+    GameObject* RaycastTargetAt(const glm::vec2& screenPoint) const;
     // Clicks ButtonAt(screenPoint); returns whether a button was clicked.
     bool ClickAt(const glm::vec2& screenPoint);
+
+    // The platform's back / cancel key (Escape on the desktop, the back button on a phone), raised between
+    // frames. Cancel() returns whether anything listens; without a listener the front-end does what the
+    // key does without a game (the window closes).
+    Event<> CancelEvent;
+    bool Cancel();
 
     // Places and lays out the screen-space canvases now (done every frame).
     void LayoutCanvases();

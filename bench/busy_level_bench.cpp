@@ -1,0 +1,153 @@
+// A busy level: Level1 with its spawner, reception and return area, in benchmark copies of the level
+// and the configuration sized so that 100, then 500 characters walk at once. The reception asks for
+// all its families at once (single spawn), ten spawn points feed them in, and the floor runs on south
+// of the entrance so that every family is still on its way while the frames are measured.
+//
+// BM_BusyLevelFrame steps whole engine frames (input, physics, game ticks, tasks, sequences, tweens,
+// navigation); BM_BusyLevelCrowdOnly calls Detour's dtCrowd::update alone for the same agents. Their
+// ratio is what the game and the engine add on top of the crowd; game_s_per_s is the headless speed.
+#include <benchmark/benchmark.h>
+
+#include <DetourCrowd.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "characters/children/ChildController.h"
+#include "characters/parents/CharacterSpawner.h"
+#include "characters/parents/ParentController.h"
+#include "engine/Engine.h"
+#include "engine/GameObject.h"
+#include "engine/NavCrowd.h"
+#include "engine/Navigation.h"
+#include "engine/SceneManager.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::ordered_json;
+
+constexpr int SPAWN_POINTS = 10;
+
+ordered_json Read(const fs::path& file) {
+    std::ifstream in(file);
+    return ordered_json::parse(in);
+}
+
+class BusyLevel {
+  public:
+    explicit BusyLevel(int characters) : _dir(fs::temp_directory_path() / ("kg-busy-bench-" + std::to_string(getpid()))) {
+        fs::create_directories(_dir);
+        const int families = characters / 2;
+        const fs::path assets = KG_ASSET_DIR;
+
+        // The configuration: room at the reception for every family, ten templates of each kind.
+        ordered_json config = Read(assets / "config/GameProcessConfig.json");
+        auto& process = config["GameProcessConfig"];
+        process["_receptionSettings"]["_maxChildrenCount"] = families;
+        auto& characterSettings = process["characterSettings"];
+        characterSettings["_parentPrefabs"] = ordered_json::array();
+        characterSettings["_childPrefabs"] = ordered_json::array();
+        for (int i = 0; i < SPAWN_POINTS; ++i) {
+            characterSettings["_parentPrefabs"].push_back(i % 2 ? "ParentFather" : "ParentMother");
+            characterSettings["_childPrefabs"].push_back(i % 2 ? "ChildGirl" : "ChildBoy");
+        }
+        std::ofstream(_dir / "config.json") << config.dump();
+
+        // The level: a crowd big enough, single spawn, a long approach from the south.
+        ordered_json level = Read(assets / "scenes/Level1.json");
+        level["settings"]["navigation"]["maxCrowdAgents"] = characters + 64;
+        for (auto& object : level["objects"]) {
+            if (object.value("name", "") == "Environment")
+                for (auto& part : object["children"])
+                    if (part.value("name", "") == "Floor")
+                        for (auto& c : part["components"])
+                            if (c["type"] == "NavMeshFloor" || c["type"] == "ShapeRenderer") {
+                                c["fields"]["size"] = {48, 0.2, 130};
+                                c["fields"][c["type"] == "NavMeshFloor" ? "center" : "offset"] = {0, -0.1, -34};
+                            }
+            if (object.value("name", "") == "Lobby")
+                for (auto& part : object["children"]) {
+                    if (part.value("name", "") == "SpawnPoints") {
+                        part["position"] = {-18, 0, -90};
+                        for (auto& c : part["components"])
+                            if (c["type"] == "CharacterSpawner") c["fields"]["_spawnPositionStep"] = 4;
+                    }
+                    if (part.value("name", "") == "Reception")
+                        for (auto& c : part["components"])
+                            if (c["type"] == "ChildrenReceptionArea") c["fields"]["_isSingleSpawn"] = true;
+                }
+        }
+
+        engine::EngineOptions o;
+        o.prefsFile = _dir / "prefs.sqlite";
+        o.assetRoot = assets;
+        _engine = std::make_unique<engine::Engine>(o);
+        nlohmann::json boot = {
+            {"objects",
+             {{{"name", "GameSettings"},
+               {"components", {{{"type", "GameSettings"}, {"fields", {{"gameProcessConfig", (_dir / "config.json").string()}}}}}}},
+              {{"name", "SceneDataManager"},
+               {"components",
+                {{{"type", "SceneDataManager"}, {"fields", {{"_scenesDataConfig", "config/ScenesDataConfig.json"}}}}}}}}}};
+        _engine->Scenes().LoadSceneFromJson("Boot", boot);
+        _engine->Scenes().LoadSceneFromJson("Level1", nlohmann::json::parse(level.dump()));
+        _engine->StepFrame();
+        _spawner = _engine->FindObjectOfType<LevelEnvironment::CharacterFactory::CharacterSpawner>();
+
+        // Until every family is out and walking.
+        for (int frame = 0; frame < 60 * 20 && (!_spawner || _spawner->SpawnCount() > 0 || Walking() < characters * 9 / 10);
+             ++frame)
+            _engine->StepFrame();
+    }
+    ~BusyLevel() {
+        _engine.reset();
+        std::error_code ec;
+        fs::remove_all(_dir, ec);
+    }
+
+    engine::Engine& E() { return *_engine; }
+    // Characters whose agent is walking to a destination.
+    int Walking() const {
+        int n = 0;
+        for (auto* agent : _engine->FindObjectsOfType<engine::NavMeshAgent>())
+            if (agent->Enabled() && agent->HasDestination() && !agent->Arrived()) ++n;
+        return n;
+    }
+
+  private:
+    fs::path _dir;
+    std::unique_ptr<engine::Engine> _engine;
+    LevelEnvironment::CharacterFactory::CharacterSpawner* _spawner = nullptr;
+};
+
+constexpr int MEASURED_FRAMES = 240;  // four game seconds, all families still on their way in
+
+void BM_BusyLevelFrame(benchmark::State& state) {
+    BusyLevel level(static_cast<int>(state.range(0)));
+    const int walkingBefore = level.Walking();
+    for (auto _ : state) level.E().StepFrame();
+    state.counters["walking_before"] = walkingBefore;
+    state.counters["walking_after"] = level.Walking();
+    state.counters["game_s_per_s"] =
+        benchmark::Counter(static_cast<double>(state.iterations()) / 60.0, benchmark::Counter::kIsRate);
+}
+
+void BM_BusyLevelCrowdOnly(benchmark::State& state) {
+    BusyLevel level(static_cast<int>(state.range(0)));
+    dtCrowd* crowd = engine::NavigationSystem::Get().Crowd()->Detour();
+    state.counters["walking_before"] = level.Walking();
+    for (auto _ : state) crowd->update(1.0f / 60.0f, nullptr);
+    std::vector<dtCrowdAgent*> active(static_cast<size_t>(crowd->getAgentCount()));
+    state.counters["active_agents"] = crowd->getActiveAgents(active.data(), static_cast<int>(active.size()));
+}
+
+BENCHMARK(BM_BusyLevelFrame)->Arg(100)->Arg(500)->Iterations(MEASURED_FRAMES)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BusyLevelCrowdOnly)->Arg(100)->Arg(500)->Iterations(MEASURED_FRAMES)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,3 @@
+#include "rooms/BathroomZone.h"
+
+ENGINE_REGISTER_COMPONENT(LevelEnvironment::Room::Bathroom::BathroomZone, "BathroomZone");

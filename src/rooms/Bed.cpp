@@ -1,0 +1,3 @@
+#include "rooms/Bed.h"
+
+ENGINE_REGISTER_COMPONENT(LevelEnvironment::Room::Bedroom::Bed, "Bed");

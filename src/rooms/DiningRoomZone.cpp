@@ -1,0 +1,3 @@
+#include "rooms/DiningRoomZone.h"
+
+ENGINE_REGISTER_COMPONENT(LevelEnvironment::Room::DiningRoom::DiningRoomZone, "DiningRoomZone");

@@ -1,0 +1,122 @@
+#include "rooms/HierarchicalInteractionSlot.h"
+
+#include <algorithm>
+
+#include "engine/GameObject.h"
+#include "engine/Log.h"
+#include "rooms/InnerInteractionSlot.h"
+#include "rooms/SlotPayZone.h"
+
+namespace LevelEnvironment::Room {
+
+void HierarchicalInteractionSlot::Reflect(engine::ComponentType<HierarchicalInteractionSlot>& t) {
+    t.Base<AbstractRoomInteractionSlot>()
+        .Field("_payZone", &HierarchicalInteractionSlot::_payZone)
+        .Field("_view", &HierarchicalInteractionSlot::_view)
+        .Field("_slots", &HierarchicalInteractionSlot::_slots);
+}
+
+void HierarchicalInteractionSlot::Init(VisitRoomType roomType, GatheringPoint* gatheringPoint, int price) {
+    AbstractRoomInteractionSlot::Init(roomType, gatheringPoint, price);
+    _isActive = false;
+    if (_payZone) {
+        _payZone->Init(price);
+        _payZoneRef = _payZone;
+        _payZone->SlotPurchasedEvent.Unsubscribe(this, &HierarchicalInteractionSlot::OnSlotPurchasedHandler);
+        _payZone->SlotPurchasedEvent.Subscribe(this, &HierarchicalInteractionSlot::OnSlotPurchasedHandler);
+    } else {
+        engine::log::Error("Slot '{}' has no pay zone: it cannot be bought.", GetGameObject().Path());
+    }
+    EnabledPayZone(false);
+    if (_view) _view->SetActive(false);
+    _placeRefs.clear();
+    for (InnerInteractionSlot* place : _slots) {
+        _placeRefs.emplace_back(place);
+        if (place) place->Init(roomType, gatheringPoint, price);
+    }
+}
+
+void HierarchicalInteractionSlot::EnabledPayZone(bool isActive) {
+    if (_payZone) _payZone->GetGameObject().SetActive(isActive);
+}
+
+void HierarchicalInteractionSlot::OnSlotPurchasedHandler() {
+    _slotBuyEvent.Raise(*this);
+}
+
+InnerInteractionSlot* HierarchicalInteractionSlot::GetEmptySlot() const {
+    for (InnerInteractionSlot* place : _slots)
+        if (place && place->IsAvailable()) return place;
+    return nullptr;
+}
+
+bool HierarchicalInteractionSlot::IsAvailable() const {
+    return _isActive && GetEmptySlot() != nullptr;
+}
+
+void HierarchicalInteractionSlot::AddChildToPerform(IChild* child) {
+    InnerInteractionSlot* place = child ? GetEmptySlot() : nullptr;
+    if (!place) return;
+    place->AddChildToPerform(child);
+    place->SlotTaskCompletedEvent.Subscribe(
+        this, static_cast<void (HierarchicalInteractionSlot::*)(InnerInteractionSlot&)>(
+                  &HierarchicalInteractionSlot::OnCompletedTaskHandler));
+    _jobs.push_back({child, place});
+}
+
+void HierarchicalInteractionSlot::Perform() {
+    // A place's portion can complete its child's task, which removes that place's job (and only that
+    // one) from the list: the walk then stays at the same index.
+    for (size_t i = 0; i < _jobs.size();) {
+        InnerInteractionSlot* place = _jobs[i].Slot;
+        place->Perform();
+        if (i < _jobs.size() && _jobs[i].Slot == place) ++i;
+    }
+}
+
+void HierarchicalInteractionSlot::OnCompletedTaskHandler(InnerInteractionSlot& completedSlot) {
+    completedSlot.SlotTaskCompletedEvent.Unsubscribe(
+        this, static_cast<void (HierarchicalInteractionSlot::*)(InnerInteractionSlot&)>(
+                  &HierarchicalInteractionSlot::OnCompletedTaskHandler));
+    auto it = std::find_if(_jobs.begin(), _jobs.end(),
+                           [&](const ChildJob& job) { return job.Slot == &completedSlot; });
+    if (it != _jobs.end()) _jobs.erase(it);
+}
+
+void HierarchicalInteractionSlot::Close() {
+    StopExecute();
+    EnabledPayZone(false);
+    if (_view) _view->SetActive(false);
+    _isActive = false;
+    SetState(SlotState::CLOSE);
+}
+
+void HierarchicalInteractionSlot::OpenForPurchase() {
+    EnabledPayZone(true);
+    if (_view) _view->SetActive(false);
+    SetState(SlotState::CAN_BUY);
+}
+
+void HierarchicalInteractionSlot::StartWork() {
+    EnabledPayZone(false);
+    if (_view) _view->SetActive(true);
+    _isActive = true;
+    SetState(SlotState::WORK);
+}
+
+void HierarchicalInteractionSlot::OnDestroy() {
+    if (SlotPayZone* zone = _payZoneRef.Get())
+        zone->SlotPurchasedEvent.Unsubscribe(this, &HierarchicalInteractionSlot::OnSlotPurchasedHandler);
+    for (const auto& ref : _placeRefs)
+        if (InnerInteractionSlot* place = ref.Get()) {
+            place->SlotTaskCompletedEvent.Unsubscribe(
+                this, static_cast<void (HierarchicalInteractionSlot::*)(InnerInteractionSlot&)>(
+                          &HierarchicalInteractionSlot::OnCompletedTaskHandler));
+            place->Clear();
+        }
+    AbstractRoomInteractionSlot::OnDestroy();
+}
+
+}  // namespace LevelEnvironment::Room
+
+ENGINE_REGISTER_COMPONENT(LevelEnvironment::Room::HierarchicalInteractionSlot, "HierarchicalInteractionSlot");

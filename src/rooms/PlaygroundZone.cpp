@@ -1,0 +1,3 @@
+#include "rooms/PlaygroundZone.h"
+
+ENGINE_REGISTER_COMPONENT(LevelEnvironment::Room::Playground::PlaygroundZone, "PlaygroundZone");

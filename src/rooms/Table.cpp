@@ -1,0 +1,3 @@
+#include "rooms/Table.h"
+
+ENGINE_REGISTER_COMPONENT(LevelEnvironment::Room::DiningRoom::Table, "Table");

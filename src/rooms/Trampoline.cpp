@@ -1,0 +1,3 @@
+#include "rooms/Trampoline.h"
+
+ENGINE_REGISTER_COMPONENT(LevelEnvironment::Room::Playground::Trampoline, "Trampoline");

@@ -1,0 +1,7 @@
+#include "ui/CoinView.h"
+
+namespace Gameplay::Level::UI {
+
+ENGINE_REGISTER_COMPONENT(CoinView, "CoinView");
+
+}  // namespace Gameplay::Level::UI

@@ -1,0 +1,191 @@
+// The families' loop in the shipped levels, headless and with no input: parents bring children, a
+// scripted player carries every waiting child straight to the return area (as the carried stack puts
+// one down there), parents come back, take a child, pay and go home; new families come as the
+// reception makes room. Ten game minutes, nothing stuck.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <vector>
+
+#include "characters/children/ChildController.h"
+#include "characters/parents/CharacterSpawner.h"
+#include "characters/parents/ParentController.h"
+#include "characters/parents/ParentMoveToPositionState.h"
+#include "characters/parents/ParentReturnForChildState.h"
+#include "characters/parents/ParentWaitState.h"
+#include "engine/GameObject.h"
+#include "engine/Log.h"
+#include "engine/Navigation.h"
+#include "engine/Transform.h"
+#include "frame/GameProcess.h"
+#include "items/Vector3Math.h"
+#include "lobby/ChildrenReceptionArea.h"
+#include "lobby/ChildrenReturnArea.h"
+#include "lobby/GatheringPoint.h"
+#include "rooms/CashBox.h"
+#include "settings/IParent.h"
+#include "support/GameFixture.h"
+
+namespace {
+
+using namespace Gameplay::Characters::FSM::Parent;
+using Core::Helpers::Vector3Math;
+using Gameplay::Characters::Children::ChildController;
+using Gameplay::Characters::Children::ChildStatus;
+using Gameplay::Characters::Children::IChild;
+using Gameplay::Characters::Children::IParent;
+using Gameplay::Characters::Children::ParentController;
+using LevelEnvironment::CharacterFactory::CharacterSpawner;
+using LevelEnvironment::Room::CashBox;
+using LevelEnvironment::Room::Lobby::ChildrenReceptionArea;
+using LevelEnvironment::Room::Lobby::ChildrenReturnArea;
+
+class LevelFamiliesTest : public testing_support::GameFixture {
+  protected:
+    double Now() { return E().GetClock().time; }
+};
+
+TEST_F(LevelFamiliesTest, EveryLevelLinksEveryCollaborator) {
+    MakeSingletons();
+    for (const char* level : {"Level1", "Level2", "Level3"}) {
+        SCOPED_TRACE(level);
+        engine::LogCapture log;
+        Enter(level);
+        EXPECT_EQ(log.Count("initialisation is skipped"), 0u);
+        EXPECT_EQ(log.Count(engine::LogLevel::Error, ""), 0u);
+        auto* spawner = E().FindObjectOfType<CharacterSpawner>();
+        ASSERT_NE(spawner, nullptr);
+        EXPECT_EQ(spawner->ParentFactories().size(), 2u);
+        EXPECT_EQ(spawner->ChildrenFactories().size(), 2u);
+        auto* area = E().FindObjectOfType<ChildrenReturnArea>();
+        ASSERT_TRUE(area && area->IsInitialized());
+        EXPECT_GT(area->GetCashBox()->MaxViewCapacity(), 0);
+        // The spawn points lie outside the entrance (the south wall at z = -20).
+        for (const auto& f : spawner->ParentFactories()) EXPECT_LT(f->SpawnPosition().z, -22.0f);
+    }
+}
+
+TEST_F(LevelFamiliesTest, TenGameMinutesOfFamiliesWithTheReturnAreaNeverStuck) {
+    MakeSingletons();
+    Enter("Level1");
+    auto* reception = E().FindObjectOfType<ChildrenReceptionArea>();
+    auto* area = E().FindObjectOfType<ChildrenReturnArea>();
+    auto* spawner = E().FindObjectOfType<CharacterSpawner>();
+    ASSERT_TRUE(reception && area && spawner);
+    const CashBox& box = *area->GetCashBox();
+    const glm::vec3 dropPoint = area->GetTransform().Position() + glm::vec3(-2.0f, 0.0f, 2.0f);
+
+    // Every parent that pays: when, and when its agent walks again (it stands still while it throws).
+    struct Payment {
+        ParentController* parent;
+        double time;
+        double leftAfter = -1.0;
+    };
+    std::vector<Payment> payments;
+    std::map<const IParent*, bool> watched;
+    auto watch = [&] {
+        for (const auto& f : spawner->ParentFactories())
+            for (const auto& e : f->GetPool().Elements()) {
+                if (watched[e.RealGO]) continue;
+                watched[e.RealGO] = true;
+                e.RealGO->PayForChildEvent().Subscribe(this, [&payments, this](IParent& p) {
+                    payments.push_back({&static_cast<ParentController&>(p), Now()});
+                });
+            }
+    };
+
+    // Each parent's stand at home before it comes back (the spawner's 2 s), and its arrival tests at
+    // its places in the line (every 100 ms).
+    struct Trip {
+        bool returning = false;
+        double returnStart = 0.0;
+        double reachedAt = -1.0;
+    };
+    std::map<ParentController*, Trip> trips;
+    std::vector<double> stands, arrivalLags;
+    auto follow = [&](ParentController& parent) {
+        Trip& trip = trips[&parent];
+        const bool agentOn = parent.GetComponent<engine::NavMeshAgent>()->Enabled();
+        if (parent.IsIn<ParentReturnForChildState>()) {
+            if (!trip.returning) trip = {true, Now(), -1.0};
+            if (agentOn && trip.returnStart >= 0) {
+                stands.push_back(Now() - trip.returnStart);
+                trip.returnStart = -1.0;
+            }
+        } else {
+            if (trip.returning && trip.returnStart >= 0) stands.push_back(Now() - trip.returnStart);
+            trip.returning = false;
+        }
+        if (parent.IsIn<ParentMoveToPositionState>()) {
+            if (trip.reachedAt < 0 && Vector3Math::GetSqrDistanceXZ(parent.GetTransform().Position(),
+                                                                    parent.MyDestinationPoint()) <= 2.0f)
+                trip.reachedAt = Now();
+        } else if (trip.reachedAt >= 0) {
+            if (parent.IsIn<ParentWaitState>()) arrivalLags.push_back(Now() - trip.reachedAt);
+            trip.reachedAt = -1.0;
+        }
+    };
+
+    int broughtIn = 0;
+    double waitingSince = -1.0;  // a child waits and a parent is in line, nobody being served
+    double longestWait = 0.0;
+    double servingSince = -1.0;  // a parent released and not done paying
+    double longestServing = 0.0;
+    const int frames = 60 * 600;
+    for (int frame = 0; frame < frames; ++frame) {
+        // The scripted player: every child standing at the reception is carried to the return area.
+        auto* point = reception->GetGatheringPoint();
+        for (IChild* child : std::vector<IChild*>(point->Children()))
+            if (child->Status() == ChildStatus::WAIT && !child->IsChildCompletedLoop()) {
+                child->TakingInHands();
+                child->MyTransform().SetPosition(dropPoint);
+                area->AddChild(*child);
+                ++broughtIn;
+            }
+        E().StepFrame();
+        watch();
+        for (const auto& f : spawner->ParentFactories())
+            for (const auto& e : f->GetPool().Elements())
+                if (e.Used && e.Ref.IsAlive()) follow(*e.RealGO);
+        for (Payment& p : payments)
+            if (p.leftAfter < 0 && p.parent->GetComponent<engine::NavMeshAgent>()->Enabled())
+                p.leftAfter = Now() - p.time;
+
+        const bool blocked = area->ChildrenCount() > 0 && !area->Parents().empty() && !area->CurrentPayingParent();
+        // Counted from the later of its start and the last release or reception, which restarts the wait.
+        if (blocked)
+            waitingSince = std::max(waitingSince < 0 ? Now() : waitingSince, area->LastReleaseTime());
+        if (!blocked) waitingSince = -1.0;
+        if (waitingSince >= 0) longestWait = std::max(longestWait, Now() - waitingSince);
+        if (area->CurrentPayingParent() && servingSince < 0) servingSince = Now();
+        if (!area->CurrentPayingParent()) servingSince = -1.0;
+        if (servingSince >= 0) longestServing = std::max(longestServing, Now() - servingSince);
+    }
+    E().StepSeconds(1.0);
+
+    EXPECT_GT(broughtIn, 40) << "families kept coming for ten minutes";
+    // Served within the release delay after the last reception or release, never held up longer.
+    EXPECT_LE(longestWait, ChildrenReturnArea::CHILD_RELEASE_DELAY + 1.5 / 60);
+    // A served parent walks to the receipt point, its child comes, it pays: never a held-up area.
+    EXPECT_LE(longestServing, 20.0);
+    // Every child brought in went home with a paying parent, but those still on their way at the end.
+    const int paid = static_cast<int>(payments.size());
+    EXPECT_GE(paid, broughtIn - 6);
+    EXPECT_EQ(box.MoneyAmount(), 3 * paid) << "three coins each, all landed in the cash box";
+    for (const Payment& p : payments)
+        if (p.leftAfter >= 0) EXPECT_NEAR(p.leftAfter, 2.2, 1.5 / 60) << "starts home 2200 ms after paying";
+    ASSERT_GT(stands.size(), 40u);
+    for (double stand : stands) EXPECT_NEAR(stand, 2.0, 1.5 / 60) << "stands for the spawner's return delay";
+    ASSERT_GT(arrivalLags.size(), 5u) << "most parents are sent for a child before they reach their place";
+    for (double lag : arrivalLags) EXPECT_LE(lag, 0.1 + 1.5 / 60) << "arrival tested every 100 ms";
+    // Homes stay at the spawn points, outside the entrance, however often a parent is reused.
+    for (const auto& f : spawner->ParentFactories())
+        for (const auto& e : f->GetPool().Elements())
+            if (trips.count(e.RealGO))  // handed out at least once
+                EXPECT_LT(glm::distance(e.RealGO->HomePosition(), f->SpawnPosition()), 1e-3f);
+    // Pools are reused, not grown without end.
+    for (const auto& f : spawner->ChildrenFactories()) EXPECT_LE(f->GetPool().Size(), 20u);
+    for (const auto& f : spawner->ParentFactories()) EXPECT_LE(f->GetPool().Size(), 20u);
+}
+
+}  // namespace

@@ -15,7 +15,6 @@ std::string TouchControls::ReadDocument(const std::filesystem::path& assetRoot) 
 
 TouchControls::TouchControls() : TouchControls(ReadDocument(engine::Engine::Current().Options().assetRoot)) {}
 
-
 TouchControls::TouchControls(std::string_view document) {
     auto loaded = engine::InputActionAsset::FromJson(document, "TouchControls");
     if (!loaded) throw std::runtime_error(loaded.Error().ToString());

@@ -30,7 +30,8 @@ class CharacterSettings {
         }
 
         static void Reflect(engine::RecordType<Children>& t) {
-            t.Field("_emotionWaitTime", &Children::_emotionWaitTime).Min(0.0f)
+            t.Field("_emotionWaitTime", &Children::_emotionWaitTime)
+                .Min(0.0f)
                 .Field("_moving", &Children::_moving, ReadMoving);
         }
 
@@ -54,7 +55,8 @@ class CharacterSettings {
         }
 
         static void Reflect(engine::RecordType<Parent>& t) {
-            t.Field("_emotionWaitTime", &Parent::_emotionWaitTime).Min(0.0f)
+            t.Field("_emotionWaitTime", &Parent::_emotionWaitTime)
+                .Min(0.0f)
                 .Field("_moving", &Parent::_moving, ReadMoving);
         }
 
@@ -83,10 +85,13 @@ class CharacterSettings {
 
     static void Reflect(engine::RecordType<CharacterSettings>& t) {
         t.Field("_parentSettings", &CharacterSettings::_parentSettings)
-            .Field("_parentPrefabs", &CharacterSettings::_parentPrefabs).Check(AtLeastOne("parent template"))
-            .Field("_childPrefabs", &CharacterSettings::_childPrefabs).Check(AtLeastOne("child template"))
+            .Field("_parentPrefabs", &CharacterSettings::_parentPrefabs)
+            .Check(AtLeastOne("parent template"))
+            .Field("_childPrefabs", &CharacterSettings::_childPrefabs)
+            .Check(AtLeastOne("child template"))
             .Field("_childrenSettings", &CharacterSettings::_childrenSettings)
-            .Field("_childValueTasks", &CharacterSettings::_childValueTasks).Check(CheckTaskList);
+            .Field("_childValueTasks", &CharacterSettings::_childValueTasks)
+            .Check(CheckTaskList);
     }
 
   private:

@@ -25,7 +25,8 @@ bool EngineReadValue(const json& value, TemplateRef& out, engine::FieldReader& r
     out = {};
     if (value.is_null()) return true;
     if (!value.is_string())
-        return r.Fail(fmt::format("expected a template name (string), got {}", engine::FieldReader::KindOf(value)));
+        return r.Fail(
+            fmt::format("expected a template name (string), got {}", engine::FieldReader::KindOf(value)));
     out.Name = value.get<std::string>();
     return true;
 }
@@ -62,7 +63,8 @@ bool ReadRoomType(const json& value, VisitRoomType& out, engine::FieldReader& r)
     return true;
 }
 
-std::function<bool(const std::vector<TemplateRef>&, engine::FieldReader&, bool)> AtLeastOne(std::string what) {
+std::function<bool(const std::vector<TemplateRef>&, engine::FieldReader&, bool)> AtLeastOne(
+    std::string what) {
     return [what = std::move(what)](const std::vector<TemplateRef>& refs, engine::FieldReader& r, bool) {
         if (refs.empty()) return r.Fail(fmt::format("needs at least one {}", what));
         bool ok = true;
@@ -97,7 +99,8 @@ bool CheckTaskList(const std::vector<ChildValueTask>& tasks, engine::FieldReader
         else if (type == VisitRoomType::EXIT && !last)
             ok = r.Fail("EXIT must be the last task");
         if (last && type != VisitRoomType::EXIT)
-            ok = r.Fail(fmt::format("the last task must be EXIT, got {}", LevelEnvironment::Room::ToString(type)));
+            ok = r.Fail(
+                fmt::format("the last task must be EXIT, got {}", LevelEnvironment::Room::ToString(type)));
     }
     return ok;
 }
@@ -115,7 +118,8 @@ bool CheckPriceRule(const SlotPriceSettings& prices, engine::FieldReader& r, con
     const std::int64_t highest =
         LAST_DEFAULT_SLOT * std::int64_t(prices.MinSlotPrice()) * std::int64_t(prices.SlotPriceMultiplier());
     if (highest <= std::numeric_limits<int>::max()) return true;
-    return r.Fail(fmt::format("the price rule overflows: slot {} would cost {} coins", LAST_DEFAULT_SLOT, highest));
+    return r.Fail(
+        fmt::format("the price rule overflows: slot {} would cost {} coins", LAST_DEFAULT_SLOT, highest));
 }
 
 }  // namespace Services::Data::GameSettings

@@ -21,8 +21,10 @@ class FoodDistributionSettings {
     friend bool operator==(const FoodDistributionSettings&, const FoodDistributionSettings&) = default;
 
     static void Reflect(engine::RecordType<FoodDistributionSettings>& t) {
-        t.Field("_spawnDelay", &FoodDistributionSettings::_spawnDelay).Min(0.0f)
-            .Field("_foodPrefabs", &FoodDistributionSettings::_foodPrefabs).Check(AtLeastOne("food template"));
+        t.Field("_spawnDelay", &FoodDistributionSettings::_spawnDelay)
+            .Min(0.0f)
+            .Field("_foodPrefabs", &FoodDistributionSettings::_foodPrefabs)
+            .Check(AtLeastOne("food template"));
     }
 
   private:

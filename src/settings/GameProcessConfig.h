@@ -77,7 +77,8 @@ class GameProcessConfig {
     // The document's "GameProcessConfig" record, one line per field.
     static void Reflect(engine::RecordType<GameProcessConfig>& t) {
         using C = GameProcessConfig;
-        t.Field("_controlTimeScale", &C::_controlTimeScale).Min(0.0f)
+        t.Field("_controlTimeScale", &C::_controlTimeScale)
+            .Min(0.0f)
             .Field("_vfxSettings", &C::_vfxSettings)
             .Field("playerSettings", &C::playerSettings)
             .Field("characterSettings", &C::characterSettings)

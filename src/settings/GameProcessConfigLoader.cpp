@@ -44,8 +44,8 @@ std::string Path(std::initializer_list<std::string_view> keys) {
 
 engine::Result<GameProcessConfig> ReadDocument(const json& document, const std::string& file) {
     if (!document.is_object())
-        return LoadError{file, "",
-                         fmt::format("expected an object holding \"{}\", got {}", CONFIG, document.type_name())};
+        return LoadError{
+            file, "", fmt::format("expected an object holding \"{}\", got {}", CONFIG, document.type_name())};
     engine::FieldReader r(file);
     r.allowReferences = false;
     for (const auto& item : document.items())
@@ -107,7 +107,8 @@ engine::Result<GameProcessConfig> LoadGameProcessConfig(const std::filesystem::p
 
 // ------------------------------------------------------------------ 2. the template check
 
-std::vector<LoadError> ValidateTemplateComponents(const GameProcessConfig& config, std::string_view sourceName,
+std::vector<LoadError> ValidateTemplateComponents(const GameProcessConfig& config,
+                                                  std::string_view sourceName,
                                                   const TemplateComponentCheck& check) {
     std::vector<LoadError> errors;
     if (!check) return errors;
@@ -117,14 +118,18 @@ std::vector<LoadError> ValidateTemplateComponents(const GameProcessConfig& confi
             {std::string(sourceName), path,
              fmt::format("template \"{}\" does not exist or carries no {} component", ref.Name, component)});
     };
-    auto each = [&](const std::vector<TemplateRef>& refs, const std::string& path, std::string_view component) {
+    auto each = [&](const std::vector<TemplateRef>& refs, const std::string& path,
+                    std::string_view component) {
         for (size_t i = 0; i < refs.size(); ++i) verify(refs[i], path + "/" + std::to_string(i), component);
     };
     const auto& characters = config.CharacterSettings();
-    each(characters.ParentPrefabs(), Path({CONFIG, Key::CHARACTERS, Key::PARENT_PREFABS}), "ParentController");
+    each(characters.ParentPrefabs(), Path({CONFIG, Key::CHARACTERS, Key::PARENT_PREFABS}),
+         "ParentController");
     each(characters.ChildPrefabs(), Path({CONFIG, Key::CHARACTERS, Key::CHILD_PREFABS}), "ChildController");
-    each(config.FoodDistributionSettings().FoodPrefabs(), Path({CONFIG, Key::FOOD, Key::FOOD_PREFABS}), "FoodItem");
-    verify(config.GameItemSettings().MoneyItemPrefab(), Path({CONFIG, Key::ITEMS, Key::MONEY_PREFAB}), "MoneyItem");
+    each(config.FoodDistributionSettings().FoodPrefabs(), Path({CONFIG, Key::FOOD, Key::FOOD_PREFABS}),
+         "FoodItem");
+    verify(config.GameItemSettings().MoneyItemPrefab(), Path({CONFIG, Key::ITEMS, Key::MONEY_PREFAB}),
+           "MoneyItem");
     return errors;
 }
 

@@ -18,8 +18,8 @@
 
 #include "engine/Component.h"
 #include "engine/ComponentRegistry.h"
-#include "engine/Object.h"
 #include "engine/LoadError.h"
+#include "engine/Object.h"
 #include "settings/GameProcessConfig.h"
 #include "settings/GameProcessConfigLoader.h"
 

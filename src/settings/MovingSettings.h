@@ -19,8 +19,10 @@ class MovingSettings {
     friend bool operator==(const MovingSettings&, const MovingSettings&) = default;
 
     static void Reflect(engine::RecordType<MovingSettings>& t) {
-        t.Field("_speed", &MovingSettings::_speed).Above(0.0f)
-            .Field("_rotationSpeed", &MovingSettings::_rotationSpeed).Above(0.0f);
+        t.Field("_speed", &MovingSettings::_speed)
+            .Above(0.0f)
+            .Field("_rotationSpeed", &MovingSettings::_rotationSpeed)
+            .Above(0.0f);
     }
 
   private:

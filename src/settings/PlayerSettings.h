@@ -35,12 +35,18 @@ class PlayerSettings {
         friend bool operator==(const Stats&, const Stats&) = default;
 
         static void Reflect(engine::RecordType<Stats>& t) {
-            t.Field("_paymentDelay", &Stats::_paymentDelay).Min(0.0f)
-                .Field("_maxHandCapacity", &Stats::_maxHandCapacity).Min(1)
-                .Field("_maxChildrenCapacity", &Stats::_maxChildrenCapacity).Min(1)
-                .Field("startMoneyBalance", &Stats::startMoneyBalance).Min(0)
-                .Field("_itemJumpHeight", &Stats::_itemJumpHeight).Min(0.0f)
-                .Field("_itemMoveDuration", &Stats::_itemMoveDuration).Min(0.0f);
+            t.Field("_paymentDelay", &Stats::_paymentDelay)
+                .Min(0.0f)
+                .Field("_maxHandCapacity", &Stats::_maxHandCapacity)
+                .Min(1)
+                .Field("_maxChildrenCapacity", &Stats::_maxChildrenCapacity)
+                .Min(1)
+                .Field("startMoneyBalance", &Stats::startMoneyBalance)
+                .Min(0)
+                .Field("_itemJumpHeight", &Stats::_itemJumpHeight)
+                .Min(0.0f)
+                .Field("_itemMoveDuration", &Stats::_itemMoveDuration)
+                .Min(0.0f);
         }
 
       private:
@@ -65,8 +71,10 @@ class PlayerSettings {
         friend bool operator==(const FollowGroupSettings&, const FollowGroupSettings&) = default;
 
         static void Reflect(engine::RecordType<FollowGroupSettings>& t) {
-            t.Field("_backOffsetDistance", &FollowGroupSettings::_backOffsetDistance).Min(0.0f)
-                .Field("_groupRadiusMultiplier", &FollowGroupSettings::_groupRadiusMultiplier).Min(0.0f);
+            t.Field("_backOffsetDistance", &FollowGroupSettings::_backOffsetDistance)
+                .Min(0.0f)
+                .Field("_groupRadiusMultiplier", &FollowGroupSettings::_groupRadiusMultiplier)
+                .Min(0.0f);
         }
 
       private:

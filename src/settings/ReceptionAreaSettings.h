@@ -20,9 +20,12 @@ class ReceptionAreaSettings {
     friend bool operator==(const ReceptionAreaSettings&, const ReceptionAreaSettings&) = default;
 
     static void Reflect(engine::RecordType<ReceptionAreaSettings>& t) {
-        t.Field("_maxChildrenCount", &ReceptionAreaSettings::_maxChildrenCount).Min(1)
-            .Field("_maxCountChildrenPerRequest", &ReceptionAreaSettings::_maxCountChildrenPerRequest).Min(1)
-            .Field("_nextRequestTime", &ReceptionAreaSettings::_nextRequestTime).Above(0.0f);
+        t.Field("_maxChildrenCount", &ReceptionAreaSettings::_maxChildrenCount)
+            .Min(1)
+            .Field("_maxCountChildrenPerRequest", &ReceptionAreaSettings::_maxCountChildrenPerRequest)
+            .Min(1)
+            .Field("_nextRequestTime", &ReceptionAreaSettings::_nextRequestTime)
+            .Above(0.0f);
     }
 
   private:

@@ -18,8 +18,10 @@ class SlotPriceSettings {
     friend bool operator==(const SlotPriceSettings&, const SlotPriceSettings&) = default;
 
     static void Reflect(engine::RecordType<SlotPriceSettings>& t) {
-        t.Field("_minSlotPrice", &SlotPriceSettings::_minSlotPrice).Min(0)
-            .Field("_slotPriceMultiplier", &SlotPriceSettings::_slotPriceMultiplier).Min(0);
+        t.Field("_minSlotPrice", &SlotPriceSettings::_minSlotPrice)
+            .Min(0)
+            .Field("_slotPriceMultiplier", &SlotPriceSettings::_slotPriceMultiplier)
+            .Min(0);
         t.Check(CheckPriceRule);
     }
 

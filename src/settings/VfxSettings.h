@@ -17,7 +17,9 @@ class VfxSettings {
 
     friend bool operator==(const VfxSettings&, const VfxSettings&) = default;
 
-    static void Reflect(engine::RecordType<VfxSettings>& t) { t.Field("_winVfxPrefab", &VfxSettings::_winVfxPrefab); }
+    static void Reflect(engine::RecordType<VfxSettings>& t) {
+        t.Field("_winVfxPrefab", &VfxSettings::_winVfxPrefab);
+    }
 
   private:
     TemplateRef _winVfxPrefab;  // particle-effect template; may be none

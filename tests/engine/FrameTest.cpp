@@ -275,7 +275,7 @@ TEST_F(FrameTest, TheEngineGoesWhileATaskAwaitsATaskThatWaits) {
         co_await inner(innerGone, resumed);
         *resumed = true;
     }(waits, &innerGone, &outerGone, &resumed)
-                                                         .Forget();
+                                                                                 .Forget();
     E().StepFrame();
     EXPECT_FALSE(innerGone || outerGone);
     _engine.reset();

@@ -10,8 +10,8 @@
 
 #include <string>
 
-#include "engine/JsonDocument.h"
 #include <vector>
+#include "engine/JsonDocument.h"
 
 using namespace engine;
 
@@ -23,7 +23,6 @@ std::string TouchControlsDocument() {
     EXPECT_TRUE(text) << text.ErrorText();
     return text ? text.Value() : std::string();
 }
-
 
 // One map "M" with one action "A" bound to `path` with the given binding interactions.
 std::string OneActionDocument(const std::string& type, const std::string& path,
@@ -232,8 +231,8 @@ TEST_F(InputTest, BadDocumentGivesAnErrorNamingThePath) {
          "\"<Touchscreen>/touch0/pres\""},
         {OneActionDocument("Button", "<Touchscreen>/touch0/press", "Press(behavior=5)"),
          "/maps/0/bindings/0/interactions", "0, 1 or 2"},
-        {OneActionDocument("Button", "<Touchscreen>/touch0/press", "Hold"),
-         "/maps/0/bindings/0/interactions", "unknown interaction"},
+        {OneActionDocument("Button", "<Touchscreen>/touch0/press", "Hold"), "/maps/0/bindings/0/interactions",
+         "unknown interaction"},
         {R"({"maps": [{"name": "M", "actions": [{"name": "A"}], "bindings": [{"path": "", "action": "B"}]}]})",
          "/maps/0/bindings/0/action", "\"B\""},
         {R"({"maps": [{"name": "M", "actions": [], "bindings": [{"path": "", "isComposite": true}]}]})",

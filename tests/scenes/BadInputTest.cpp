@@ -54,7 +54,8 @@ void Edit(const fs::path& file, const std::function<void(ordered_json&)>& edit, 
     ordered_json doc = ordered_json::parse(ReadText(file));
     edit(doc);
     std::string text = doc.dump();
-    if (const auto at = text.find(MARK); at != std::string::npos) text.replace(at, std::string(MARK).size(), raw);
+    if (const auto at = text.find(MARK); at != std::string::npos)
+        text.replace(at, std::string(MARK).size(), raw);
     std::ofstream(file, std::ios::binary) << text;
 }
 
@@ -76,9 +77,6 @@ struct Case {
     std::string args;      // extra flags
     int status;            // expected exit status
     std::string expected;  // part of the output
-    // The level still plays, on the built-in configuration: where it stores the resume point is the save
-    // rules' business (their own tests); everything else of the saved game must stay.
-    bool levelPlaysOnDefaults = false;
 };
 
 }  // namespace
@@ -101,8 +99,12 @@ TEST(BadInput, EveryBrokenInputIsAClearErrorAndLeavesTheSavedGameAlone) {
     const std::vector<Case> cases = {
         {"a number beyond a double in a scene",
          [&](const fs::path& a, const fs::path&) {
-             levels(a, [](ordered_json& d) { d["objects"][1]["position"] = {ordered_json("@raw@"), 0, 0}; },
-                  "1e400");
+             levels(
+                 a,
+                 [](ordered_json& d) {
+                     d["objects"][1]["position"] = {ordered_json("@raw@"), 0, 0};
+                 },
+                 "1e400");
          },
          "", 0, ".json /objects/1/position/0: invalid JSON: number overflow parsing '1e400'"},
         {"a number beyond a float in a scene",
@@ -112,46 +114,57 @@ TEST(BadInput, EveryBrokenInputIsAClearErrorAndLeavesTheSavedGameAlone) {
          "", 0, ".json /objects/1/position/0: number out of range"},
         {"a number beyond a double in a template",
          [](const fs::path& a, const fs::path&) {
-             Edit(a / "templates/Coin.json", [](ordered_json& d) { d["position"] = {ordered_json("@raw@"), 0, 0}; },
-                  "-1e400");
+             Edit(
+                 a / "templates/Coin.json",
+                 [](ordered_json& d) {
+                     d["position"] = {ordered_json("@raw@"), 0, 0};
+                 },
+                 "-1e400");
          },
-         "", 0, "templates/Coin.json /position/0: invalid JSON: number overflow", true},
+         "", 0, "templates/Coin.json /position/0: invalid JSON: number overflow"},
         {"a number beyond a double in the scene list",
          [](const fs::path& a, const fs::path&) {
-             Edit(a / "scenes/scene-list.json", [](ordered_json& d) { d["x"] = "@raw@"; }, "1e400");
+             Edit(
+                 a / "scenes/scene-list.json", [](ordered_json& d) { d["x"] = "@raw@"; }, "1e400");
          },
          "", 1, "scenes/scene-list.json /x: invalid JSON: number overflow"},
         {"a number beyond a double in the scene configuration",
          [](const fs::path& a, const fs::path&) {
-             Edit(a / "config/ScenesDataConfig.json", [](ordered_json& d) { d["_isLoadAppStartScene"] = "@raw@"; },
-                  "1e400");
+             Edit(
+                 a / "config/ScenesDataConfig.json",
+                 [](ordered_json& d) { d["_isLoadAppStartScene"] = "@raw@"; }, "1e400");
          },
          "", 0, "config/ScenesDataConfig.json /_isLoadAppStartScene: invalid JSON: number overflow"},
         {"a number beyond a double in the configuration",
          [](const fs::path& a, const fs::path&) {
-             Edit(a / "config/GameProcessConfig.json",
-                  [](ordered_json& d) { d["GameProcessConfig"]["_controlTimeScale"] = "@raw@"; }, "1e400");
+             Edit(
+                 a / "config/GameProcessConfig.json",
+                 [](ordered_json& d) { d["GameProcessConfig"]["_controlTimeScale"] = "@raw@"; }, "1e400");
          },
-         "", 0, "/GameProcessConfig/_controlTimeScale: invalid JSON: number overflow", true},
+         "", 0, "/GameProcessConfig/_controlTimeScale: invalid JSON: number overflow"},
         {"100,000 nested children",
          [&](const fs::path& a, const fs::path&) {
-             levels(a, [](ordered_json& d) { d["objects"].push_back("@raw@"); }, NestedChildren(100000));
+             levels(
+                 a, [](ordered_json& d) { d["objects"].push_back("@raw@"); }, NestedChildren(100000));
          },
          "", 0, ".json /objects/"},
         {"3,000 nested children",
          [&](const fs::path& a, const fs::path&) {
-             levels(a, [](ordered_json& d) { d["objects"].push_back("@raw@"); }, NestedChildren(3000));
+             levels(
+                 a, [](ordered_json& d) { d["objects"].push_back("@raw@"); }, NestedChildren(3000));
          },
          "", 0, "arrays and objects nest deeper than 128 levels"},
         {"a 200,000-deep array in a scene's settings",
          [&](const fs::path& a, const fs::path&) {
-             levels(a, [](ordered_json& d) { d["settings"]["deep"] = "@raw@"; }, NestedArrays(200000));
+             levels(
+                 a, [](ordered_json& d) { d["settings"]["deep"] = "@raw@"; }, NestedArrays(200000));
          },
          "", 0, ".json /settings/deep/0/0/0"},
         {"a 200,000-deep array in the scene configuration",
          [](const fs::path& a, const fs::path&) {
-             Edit(a / "config/ScenesDataConfig.json", [](ordered_json& d) { d["deep"] = "@raw@"; },
-                  NestedArrays(200000));
+             Edit(
+                 a / "config/ScenesDataConfig.json", [](ordered_json& d) { d["deep"] = "@raw@"; },
+                 NestedArrays(200000));
          },
          "", 0, "config/ScenesDataConfig.json /deep/0/0/0"},
         {"a navigation radius that overflows the voxel count",
@@ -184,13 +197,14 @@ TEST(BadInput, EveryBrokenInputIsAClearErrorAndLeavesTheSavedGameAlone) {
         fs::copy_file(store, data / "prefs.sqlite");
         if (c.breakIt) c.breakIt(assets, data / "prefs.sqlite");
         const auto before = Contents(data / "prefs.sqlite");
-        const AppRun run = RunApp(true, "--seconds 2 --assets " + assets.string() + " --data " + data.string() + " " + c.args);
+        const AppRun run = RunApp(
+            true, "--seconds 2 --assets " + assets.string() + " --data " + data.string() + " " + c.args);
         EXPECT_EQ(run.status, c.status) << run.out.substr(0, 2000);
         EXPECT_NE(run.out.find(c.expected), std::string::npos) << run.out.substr(0, 2000);
         EXPECT_EQ(Contents(data / "prefs.sqlite").size(), before.size());
         for (const auto& [key, value] : Contents(data / "prefs.sqlite"))
-            if (!(c.levelPlaysOnDefaults && key == "NextSceneName"))
-                EXPECT_EQ(value.substr(0, 200), before.count(key) ? before.at(key).substr(0, 200) : "(none)") << key;
+            EXPECT_EQ(value.substr(0, 200), before.count(key) ? before.at(key).substr(0, 200) : "(none)")
+                << key;
     }
 }
 

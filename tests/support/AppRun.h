@@ -27,8 +27,8 @@ struct AppRun {
 // `kindergarten --headless --quiet ARGS`; stderr is dropped unless `withStderr`.
 inline AppRun RunApp(bool withStderr, const std::string& args) {
     AppRun r;
-    const std::string command = std::string(KG_APP_PATH) + " --headless --quiet " + args +
-                                (withStderr ? " 2>&1" : " 2>/dev/null");
+    const std::string command =
+        std::string(KG_APP_PATH) + " --headless --quiet " + args + (withStderr ? " 2>&1" : " 2>/dev/null");
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe) return r;
     char buffer[4096];

@@ -10,14 +10,14 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
-#include <limits>
 #include <cstdio>
 #include <cstdlib>
+#include <limits>
 
 #include "engine/Engine.h"
 #include "engine/JsonDocument.h"
-#include "engine/TypeName.h"
 #include "engine/SceneManager.h"
+#include "engine/TypeName.h"
 
 namespace engine {
 
@@ -176,8 +176,8 @@ bool ReadInteger(const nlohmann::json& j, long long min, unsigned long long max,
     if (!j.is_number_integer()) return r.Expected("a whole number", j);
     const int bits = std::bit_width(max) + (min < 0 ? 1 : 0);
     auto outOfRange = [&](auto v) {
-        return r.Fail(fmt::format("{} does not fit {} {}-bit integer (from {} to {})", v, bits == 8 ? "an" : "a",
-                                  bits, min, max));
+        return r.Fail(fmt::format("{} does not fit {} {}-bit integer (from {} to {})", v,
+                                  bits == 8 ? "an" : "a", bits, min, max));
     };
     if (j.is_number_unsigned()) {
         const auto v = j.get<unsigned long long>();
@@ -195,9 +195,9 @@ bool ReadNumber(const nlohmann::json& j, double max, double& out, FieldReader& r
     if (!j.is_number()) return r.Expected("a number", j);
     const double v = j.get<double>();
     if (!std::isfinite(v) || std::fabs(v) > max)
-        return r.Fail(fmt::format("number out of range: {} does not fit a {}", j.dump(),
-                                  max == static_cast<double>(std::numeric_limits<float>::max()) ? "float"
-                                                                                                 : "double"));
+        return r.Fail(
+            fmt::format("number out of range: {} does not fit a {}", j.dump(),
+                        max == static_cast<double>(std::numeric_limits<float>::max()) ? "float" : "double"));
     out = v;
     return true;
 }

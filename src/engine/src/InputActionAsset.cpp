@@ -13,7 +13,6 @@ namespace engine {
 
 using nlohmann::json;
 
-
 // Reads the document; a fault throws Failure, which FromJson turns into the error value.
 class InputAssetLoader {
   public:

@@ -9,9 +9,9 @@
 #include "engine/Tween.h"
 
 #include <algorithm>
-#include <iterator>
 #include <cmath>
 #include <exception>
+#include <iterator>
 
 #include "engine/Component.h"
 #include "engine/GameObject.h"
@@ -219,7 +219,8 @@ Tween TweenManager::MakeTo(Kind kind, Transform& t, const glm::quat& to, float d
     return h;
 }
 
-Tween TweenManager::MakeJump(Kind kind, Transform& t, const glm::vec3& to, float power, int jumps, float duration) {
+Tween TweenManager::MakeJump(Kind kind, Transform& t, const glm::vec3& to, float power, int jumps,
+                             float duration) {
     Tween h = MakeTo(kind, t, to, duration);
     _records[h._slot].power = power;
     _records[h._slot].jumps = std::max(jumps, 1);
@@ -508,26 +509,35 @@ const TweenManager::KindOps& TweenManager::Ops(Kind kind) {
     static const KindOps table[] = {
         /* Move */ {[](R& r, T& t) { r.from = t.Position(); },
                     [](R& r, T* t, float p) { t->SetPosition(Mix(r.from, r.to, p)); }},
-        /* LocalMove */ {[](R& r, T& t) { r.from = t.LocalPosition(); },
-                         [](R& r, T* t, float p) { t->SetLocalPosition(Mix(r.from, r.to, p)); }},
-        /* Jump */ {[](R& r, T& t) { r.from = t.Position(); },
-                    [](R& r, T* t, float p) { t->SetPosition(JumpAt(r.from, r.to, r.power, r.jumps, p)); }},
-        /* LocalJump */ {[](R& r, T& t) { r.from = t.LocalPosition(); },
-                         [](R& r, T* t, float p) { t->SetLocalPosition(JumpAt(r.from, r.to, r.power, r.jumps, p)); }},
-        /* Rotate */ {[](R& r, T& t) { r.qFrom = t.Rotation(); },
-                      [](R& r, T* t, float p) { t->SetRotation(Mix(r.qFrom, r.qTo, p)); }},
-        /* LocalRotate */ {[](R& r, T& t) { r.qFrom = t.LocalRotation(); },
-                           [](R& r, T* t, float p) { t->SetLocalRotation(Mix(r.qFrom, r.qTo, p)); }},
-        /* RotateEuler */ {[](R& r, T& t) { r.from = t.EulerAngles(); },
-                           [](R& r, T* t, float p) { t->SetEulerAngles(Mix(r.from, r.to, p)); }},
-        /* LocalRotateEuler */ {[](R& r, T& t) { r.from = t.LocalEulerAngles(); },
-                                [](R& r, T* t, float p) { t->SetLocalEulerAngles(Mix(r.from, r.to, p)); }},
-        /* Scale */ {[](R& r, T& t) { r.from = t.LocalScale(); },
-                     [](R& r, T* t, float p) { t->SetLocalScale(Mix(r.from, r.to, p)); }},
-        /* Value */ {nullptr,
-                     [](R& r, T*, float p) {
-                         if (r.setter) r.setter(p >= 1.0f ? r.to.x : r.from.x + (r.to.x - r.from.x) * p);
-                     }},
+        /* LocalMove */
+        {[](R& r, T& t) { r.from = t.LocalPosition(); },
+         [](R& r, T* t, float p) { t->SetLocalPosition(Mix(r.from, r.to, p)); }},
+        /* Jump */
+        {[](R& r, T& t) { r.from = t.Position(); },
+         [](R& r, T* t, float p) { t->SetPosition(JumpAt(r.from, r.to, r.power, r.jumps, p)); }},
+        /* LocalJump */
+        {[](R& r, T& t) { r.from = t.LocalPosition(); },
+         [](R& r, T* t, float p) { t->SetLocalPosition(JumpAt(r.from, r.to, r.power, r.jumps, p)); }},
+        /* Rotate */
+        {[](R& r, T& t) { r.qFrom = t.Rotation(); },
+         [](R& r, T* t, float p) { t->SetRotation(Mix(r.qFrom, r.qTo, p)); }},
+        /* LocalRotate */
+        {[](R& r, T& t) { r.qFrom = t.LocalRotation(); },
+         [](R& r, T* t, float p) { t->SetLocalRotation(Mix(r.qFrom, r.qTo, p)); }},
+        /* RotateEuler */
+        {[](R& r, T& t) { r.from = t.EulerAngles(); },
+         [](R& r, T* t, float p) { t->SetEulerAngles(Mix(r.from, r.to, p)); }},
+        /* LocalRotateEuler */
+        {[](R& r, T& t) { r.from = t.LocalEulerAngles(); },
+         [](R& r, T* t, float p) { t->SetLocalEulerAngles(Mix(r.from, r.to, p)); }},
+        /* Scale */
+        {[](R& r, T& t) { r.from = t.LocalScale(); },
+         [](R& r, T* t, float p) { t->SetLocalScale(Mix(r.from, r.to, p)); }},
+        /* Value */
+        {nullptr,
+         [](R& r, T*, float p) {
+             if (r.setter) r.setter(p >= 1.0f ? r.to.x : r.from.x + (r.to.x - r.from.x) * p);
+         }},
         /* Sequence */ {nullptr, nullptr},
     };
     static_assert(std::size(table) == static_cast<size_t>(Kind::Sequence) + 1, "a row per kind");

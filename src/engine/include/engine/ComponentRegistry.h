@@ -186,7 +186,8 @@ struct FieldInfo {
     // The field's value as the file would give it.
     std::function<nlohmann::ordered_json(const void* object)> write;
 };
-using RecordCheck = std::function<bool(const void* object, FieldReader& reader, const nlohmann::json* fields)>;
+using RecordCheck =
+    std::function<bool(const void* object, FieldReader& reader, const nlohmann::json* fields)>;
 struct FieldTable {
     std::vector<FieldInfo> fields;
     std::vector<RecordCheck> checks;  // of the whole record, once its fields read cleanly
@@ -207,10 +208,14 @@ enum class Limit { AtLeast, Above, AtMost, Below };
 template <class N>
 bool Within(N value, N bound, Limit limit) {
     switch (limit) {
-        case Limit::AtLeast: return value >= bound;
-        case Limit::Above: return value > bound;
-        case Limit::AtMost: return value <= bound;
-        case Limit::Below: return value < bound;
+        case Limit::AtLeast:
+            return value >= bound;
+        case Limit::Above:
+            return value > bound;
+        case Limit::AtMost:
+            return value <= bound;
+        case Limit::Below:
+            return value < bound;
     }
     return false;
 }
@@ -489,10 +494,12 @@ class RecordType {
     }
     // A check of the whole record, run once its fields read cleanly; `fields` is null when the file left
     // the record out.
-    RecordType& Check(std::function<bool(const T& record, FieldReader& r, const nlohmann::json* fields)> check) {
-        _fields.checks.push_back([check = std::move(check)](const void* o, FieldReader& r, const nlohmann::json* j) {
-            return check(*static_cast<const T*>(o), r, j);
-        });
+    RecordType& Check(
+        std::function<bool(const T& record, FieldReader& r, const nlohmann::json* fields)> check) {
+        _fields.checks.push_back(
+            [check = std::move(check)](const void* o, FieldReader& r, const nlohmann::json* j) {
+                return check(*static_cast<const T*>(o), r, j);
+            });
         return *this;
     }
     // Every field and check of a base type that has its own Reflect.
@@ -500,7 +507,9 @@ class RecordType {
     RecordType& Base() {
         static_assert(std::is_base_of_v<B, T> && detail::Reflected<B>);
         const detail::FieldTable& base = detail::TableOf<B>();
-        auto up = [](const void* o) -> const void* { return static_cast<const B*>(static_cast<const T*>(o)); };
+        auto up = [](const void* o) -> const void* {
+            return static_cast<const B*>(static_cast<const T*>(o));
+        };
         for (const detail::FieldInfo& f : base.fields) {
             detail::FieldInfo g;
             g.name = f.name;
@@ -519,9 +528,8 @@ class RecordType {
             _fields.fields.push_back(std::move(g));
         }
         for (const detail::RecordCheck& c : base.checks)
-            _fields.checks.push_back([c, up](const void* o, FieldReader& r, const nlohmann::json* j) {
-                return c(up(o), r, j);
-            });
+            _fields.checks.push_back(
+                [c, up](const void* o, FieldReader& r, const nlohmann::json* j) { return c(up(o), r, j); });
         return *this;
     }
     detail::FieldTable Take() { return std::move(_fields); }

@@ -65,11 +65,12 @@ struct NavMeshBuildSettings {
     // Queries: a point is snapped to the nearest mesh point inside this box around it.
     glm::vec3 snapHalfExtents{2.0f, 2.0f, 2.0f};  // metres (x, y, z), each (0, 1000]
     // Crowd (engine/NavCrowd.h).
-    int maxCrowdAgents = 256;          // hard cap of simultaneous agents, 1..65535
-    float crowdMaxAgentRadius = 0.6f;  // metres, (0, 100]; sizes the crowd's neighbour grid, >= the largest agent
-    float arriveTolerance = 0.05f;     // metres, [0, 100]; an agent with stopping distance 0 arrives this close
-    float stuckTime = 1.5f;            // seconds, [0, 3600], without progress before the target is requested again
-    float stuckDistance = 0.1f;        // metres, [0, 100]; less ground movement in stuckTime is no progress
+    int maxCrowdAgents = 256;  // hard cap of simultaneous agents, 1..65535
+    float crowdMaxAgentRadius =
+        0.6f;  // metres, (0, 100]; sizes the crowd's neighbour grid, >= the largest agent
+    float arriveTolerance = 0.05f;  // metres, [0, 100]; an agent with stopping distance 0 arrives this close
+    float stuckTime = 1.5f;      // seconds, [0, 3600], without progress before the target is requested again
+    float stuckDistance = 0.1f;  // metres, [0, 100]; less ground movement in stuckTime is no progress
 
     static void Reflect(RecordType<NavMeshBuildSettings>& t);
 };

@@ -207,7 +207,7 @@ class TweenManager {
         bool started = false;   // start values read
         bool advanced = false;  // has advanced at least once
         bool releasePending = false;
-        bool released = false;  // given back to the free slots (a record is freed once, not per owner)
+        bool released = false;     // given back to the free slots (a record is freed once, not per owner)
         std::uint32_t parent = 0;  // the sequence it belongs to, 0 when it runs by itself
         std::uint32_t pins = 0;
         int frameMade = 0;
@@ -229,8 +229,8 @@ class TweenManager {
 
     // What differs between the kinds: reading the start value, writing the value at progress p (1: the end).
     struct KindOps {
-        void (*capture)(Record& r, Transform& t);           // null: nothing to read
-        void (*apply)(Record& r, Transform* t, float p);     // null: nothing to write
+        void (*capture)(Record& r, Transform& t);         // null: nothing to read
+        void (*apply)(Record& r, Transform* t, float p);  // null: nothing to write
     };
     static const KindOps& Ops(Kind kind);
 

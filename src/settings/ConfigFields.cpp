@@ -58,7 +58,7 @@ bool ReadRoomType(const json& value, VisitRoomType& out, engine::FieldReader& r)
     if (!parsed)
         return r.Fail(fmt::format(
             "expected a room type (BATHROOM, PLAYGROUND, DINING_ROOM, BEDROOM, EXIT or 0 to 4), got {}",
-            value.dump()));
+            value.dump().substr(0, 80)));
     out = *parsed;
     return true;
 }

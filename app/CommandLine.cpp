@@ -45,7 +45,8 @@ std::string Usage() {
            "  --assets DIR        folder of the game's assets (default: the source tree's assets/)\n"
            "  --quiet             headless: print the summary and warnings only\n"
            "  --size WxH          window size (default 540x960, portrait; any size works)\n"
-           "  --screenshot FILE   window: save a PNG after the first second, then quit\n"
+           "  --screenshot FILE   window: save a PNG after the first second (with --quit-after N: after N\n"
+           "                      seconds), then quit\n"
            "  --quit-after N      window: close after N seconds\n"
            "  --help              this text\n";
 }

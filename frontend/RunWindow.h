@@ -3,8 +3,7 @@
 // by the real frame time (or by a fixed step), gathers the picture, draws it and swaps. Closing the
 // window, a stop request (SIGINT, SIGTERM, SIGHUP), the game asking to quit, and Escape where the scene
 // does not answer it (a level opens its settings panel) end the loop; the engine then gets Quit(), so
-// the scene is torn down
-// and the saved game committed.
+// the scene is torn down and the saved game committed.
 //
 // The screenshot and the automatic close count drawn frames, never wall time: a slow or loaded machine
 // makes a scripted run take longer, never see fewer frames.

@@ -17,6 +17,14 @@ void GatheringPoint::Reflect(engine::ComponentType<GatheringPoint>& t) {
 
 void GatheringPoint::Init() {
     _myTransform = &GetTransform();
+    // A second Init starts an empty list: the children of the old one are no longer listened to.
+    ReleaseChildren();
+}
+
+void GatheringPoint::ReleaseChildren() {
+    for (size_t i = 0; i < _children.size(); ++i)
+        if (_childObjects[i].IsAlive())
+            _children[i]->TookChildEvent().Unsubscribe(this, &GatheringPoint::OnTookChildHandler);
     _children.clear();
     _childObjects.clear();
 }
@@ -29,7 +37,8 @@ void GatheringPoint::AddCharacter(IChild& child) {
     child.SetDestination(GetQuadPosition(*_myTransform, _numCharectersInLine, ChildCount() - 1));
 }
 
-glm::vec3 GatheringPoint::GetQuadPosition(const engine::Transform& origin, int lineCount, int unitCount) const {
+glm::vec3 GatheringPoint::GetQuadPosition(const engine::Transform& origin, int lineCount,
+                                          int unitCount) const {
     // A line of no places would divide by zero: a designer's 0 means one place per line.
     lineCount = std::max(lineCount, 1);
     // C++ division truncates toward zero and the remainder takes the dividend's sign, as intended.
@@ -63,11 +72,7 @@ IChild* GatheringPoint::GetFirstChild() {
 }
 
 void GatheringPoint::OnDestroy() {
-    for (size_t i = 0; i < _children.size(); ++i)
-        if (_childObjects[i].IsAlive())
-            _children[i]->TookChildEvent().Unsubscribe(this, &GatheringPoint::OnTookChildHandler);
-    _children.clear();
-    _childObjects.clear();
+    ReleaseChildren();
 }
 
 }  // namespace LevelEnvironment

@@ -31,7 +31,8 @@ class GatheringPoint final : public engine::Component {
   public:
     static void Reflect(engine::ComponentType<GatheringPoint>& t);
 
-    // Called by the owner's Init (reception, room, return area): an empty list at the own transform.
+    // Called by the owner's Init (reception, room, return area): an empty list at the own transform. A
+    // second call forgets (and stops listening to) the children listed before.
     void Init();
     // Lists the child and sends it to its place.
     void AddCharacter(Gameplay::Characters::Children::IChild& child);
@@ -56,13 +57,15 @@ class GatheringPoint final : public engine::Component {
 
   private:
     void OnTookChildHandler(Gameplay::Characters::Children::IChild& child);
+    // Empties the list, unsubscribing from the children whose objects still exist.
+    void ReleaseChildren();
 
     int _takenChildCount = 0;
     float _childOffsetDistance = 1.0f;  // grid spacing, metres (designer-set)
     int _numCharectersInLine = 4;       // places per grid line, >= 1 (designer-set)
-    std::vector<Gameplay::Characters::Children::IChild*> _children;      // arrival order
-    std::vector<engine::WeakRef<engine::GameObject>> _childObjects;      // beside _children
-    engine::Transform* _myTransform = nullptr;                           // set by Init
+    std::vector<Gameplay::Characters::Children::IChild*> _children;  // arrival order
+    std::vector<engine::WeakRef<engine::GameObject>> _childObjects;  // beside _children
+    engine::Transform* _myTransform = nullptr;                       // set by Init
 };
 
 }  // namespace LevelEnvironment

@@ -70,14 +70,19 @@ TEST_F(ChildControllerTest, EveryTriggerInEveryState) {
         std::function<void(ChildController&)> fire;
     };
     const Trigger triggers[] = {
-        {"SetDestination", [this](ChildController& c) { c.SetDestination({5, 0, 5}); }},
+        {"SetDestination",
+         [this](ChildController& c) {
+             c.SetDestination({5, 0, 5});
+         }},
         {"FollowLeader", [this](ChildController& c) { c.FollowLeader(*leader); }},
-        {"JoinToQueue", [this](ChildController& c) { c.JoinToQueue({0, 0, 2}, {1, 0, 0}); }},
+        {"JoinToQueue",
+         [this](ChildController& c) {
+             c.JoinToQueue({0, 0, 2}, {1, 0, 0});
+         }},
         {"VisitRoom", [this](ChildController& c) { c.VisitRoom(*slot); }},
         {"TakingInHands", [this](ChildController& c) { c.TakingInHands(); }},
-        {"TaskPerform", [this](ChildController& c) {
-             c.TaskPerform(VisitRoomType::BATHROOM, *slot, 100.0f);
-         }},
+        {"TaskPerform",
+         [this](ChildController& c) { c.TaskPerform(VisitRoomType::BATHROOM, *slot, 100.0f); }},
     };
     // Rows: from-state; columns in the order of `triggers`; "=" is "ignored, the state stays".
     struct Row {
@@ -312,25 +317,39 @@ TEST_F(ChildControllerTest, PerformsDriveTheTaskAndTheRoomAnimation) {
 }
 
 TEST_F(ChildControllerTest, AChildFromThePoolStartsAfreshButKeepsItsLastData) {
-    ChildController& c = ChildIn("Completed");
-    c.ChildOnExit();
-    const glm::vec3 queuePlace = c.DestinationPoint();
-    c.ReturnToStorage();
-    ASSERT_EQ(storage.returned, std::vector<ChildController*>{&c});
-    EXPECT_EQ(c.CurrentState(), nullptr);
+    PoolStorage factory(Template("ChildBoy"));
+    ChildController* c = factory.Get(Settings(5.0f), DefaultTasks());
+    ASSERT_NE(c, nullptr);
+    // One trip as far as a finished bath, then home.
+    c->FollowLeader(*leader);
+    c->JoinToQueue({0, 0, 1}, {0, 0, 1});
+    Seconds(1.7);
+    c->VisitRoom(*slot);
+    c->TaskPerform(VisitRoomType::BATHROOM, *slot, 100.0f);
+    ASSERT_EQ(StateOf(*c), "Completed");
+    c->ChildOnExit();
+    c->ReturnToStorage();
+    EXPECT_EQ(c->CurrentState(), nullptr);
+    EXPECT_FALSE(c->GetGameObject().ActiveSelf()) << "the pool took it back";
+    EXPECT_EQ(factory.pool.FreeCount(), 1u);
 
-    c.GetGameObject().SetActive(true);
-    c.Init(Settings(0.0f), storage, Tasks({{VisitRoomType::EXIT, 1}}));
-    EXPECT_EQ(StateOf(c), "Wait");
-    EXPECT_EQ(c.Status(), ChildStatus::WAIT);
-    EXPECT_FALSE(c.IsChildCompletedLoop());
-    EXPECT_EQ(c.Stats()->TaskIndex(), 0);
-    for (const auto& task : c.Stats()->Tasks()) EXPECT_EQ(task.CurrentProgress, 0.0f);
-    EXPECT_EQ(c.CurrentNeedVisitRoom(), VisitRoomType::BATHROOM) << "a later task list is not read";
-    EXPECT_EQ(Bubble(c), "") << "nor a later emotion wait time";
-    EXPECT_EQ(c.CurrentLeader(), nullptr);
-    EXPECT_EQ(c.CurrentSlot(), slot);
-    EXPECT_EQ(c.DestinationPoint(), queuePlace);
+    ChildController* again = factory.Get(Settings(0.0f), Tasks({{VisitRoomType::EXIT, 1}}));
+    ASSERT_EQ(again, c) << "the same object, handed out again";
+    EXPECT_EQ(StateOf(*c), "Wait");
+    EXPECT_EQ(c->Status(), ChildStatus::WAIT);
+    EXPECT_FALSE(c->IsChildCompletedLoop());
+    EXPECT_EQ(c->Stats()->TaskIndex(), 0);
+    for (const auto& task : c->Stats()->Tasks()) EXPECT_EQ(task.CurrentProgress, 0.0f);
+    EXPECT_EQ(c->CurrentNeedVisitRoom(), VisitRoomType::BATHROOM) << "a later task list is not read";
+    EXPECT_EQ(Bubble(*c), "") << "nor a later emotion wait time";
+    EXPECT_EQ(c->CurrentLeader(), leader) << "the last trip's data stays until replaced";
+    EXPECT_EQ(c->CurrentSlot(), slot);
+    EXPECT_EQ(c->DestinationPoint(), glm::vec3(0, 0, 1));
+    // It walks again on the navigation.
+    c->SetDestination({4, 0, 4});
+    Seconds(3.0);
+    EXPECT_EQ(StateOf(*c), "Wait");
+    EXPECT_LT(glm::distance(Pos(*c), glm::vec3(4, 0, 4)), 1.0f);
 }
 
 TEST_F(ChildControllerTest, APooledChildIsNotMovedOrSwitchedByWhatItLeftRunning) {

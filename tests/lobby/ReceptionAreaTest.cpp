@@ -39,7 +39,9 @@ class ReceptionAreaTest : public testing_support::ItemWorld {
              {{{"type", "ChildrenReceptionArea"},
                {"fields", {{"_gatheringPoint", "point"}, {"_isSingleSpawn", singleSpawn}}}}}},
             {"children",
-             {{{"name", "Gathering"}, {"id", "point"}, {"position", {2, 0, 5}},
+             {{{"name", "Gathering"},
+               {"id", "point"},
+               {"position", {2, 0, 5}},
                {"components", {{{"type", "GatheringPoint"}}}}}}}};
         auto t = engine::ObjectTemplate::FromJson("Reception", root);
         EXPECT_TRUE(t) << (t ? "" : t.Error().ToString());
@@ -143,6 +145,12 @@ TEST_F(ReceptionAreaTest, GatheringPlacesFollowTheCountAtArrival) {
     EXPECT_EQ(p.GetFirstChild(), kids[2]);
     EXPECT_EQ(p.TakenChildCount(), 3);
     EXPECT_EQ(p.Children().back(), &late);
+
+    // Initialised again (a new level run): the point starts empty and the old children are not heard.
+    p.Init();
+    EXPECT_EQ(p.ChildCount(), 0);
+    late.BeTaken();
+    EXPECT_EQ(p.TakenChildCount(), 3);
 }
 
 }  // namespace

@@ -34,7 +34,8 @@ class TickForwarder : public engine::Component {
     void OnLateFrame() override { manager.OnLateUpdate(); }
 };
 
-// The player (capsule, rigid body, engine, animator, animation controller, controller) at `position`, and
+// The player (capsule, rigid body, engine, animator, animation controller, controller, trigger sphere and
+// resource controller with its hand and stack origins) at `position`, and
 // the input canvas with the floating stick (screen 1280 x 720, 640 x 360 reference, 100 px drag range).
 inline nlohmann::json PlayerObjects(const std::string& position = "[0, 0, 0]") {
     return nlohmann::json::parse(R"([
@@ -47,7 +48,13 @@ inline nlohmann::json PlayerObjects(const std::string& position = "[0, 0, 0]") {
             {"name": "MOVE", "type": "trigger"}, {"name": "MOVE_SPEED", "type": "float"},
             {"name": "CARRY", "type": "bool"}]}},
          {"type": "PlayerAnimationController", "fields": {"_animator": "playerAnimator"}},
-         {"type": "PlayerController"}]},
+         {"type": "PlayerController", "fields": {"_resourcesController": "resources"}},
+         {"type": "SphereCollider", "fields": {"isTrigger": true, "radius": 3}},
+         {"type": "PlayerResourcesController", "id": "resources",
+          "fields": {"_itemOrigin": "itemOrigin", "_childrenStackOrigin": "stackOrigin"}}],
+       "children": [
+         {"name": "ItemOrigin", "id": "itemOrigin", "position": [0, 1, 0.5]},
+         {"name": "ChildrenStackOrigin", "id": "stackOrigin", "position": [0, 1, 0.5]}]},
       {"name": "InputCanvas", "components": [
          {"type": "Canvas"},
          {"type": "CanvasScaler", "fields": {"referenceResolution": [640, 360]}},

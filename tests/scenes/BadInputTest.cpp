@@ -40,6 +40,20 @@ void SetString(const fs::path& file, const std::string& key, const std::string& 
     sqlite3_close(db);
 }
 
+// A saved game of a player who has done the tutorial, so the router sends every run to the stored level.
+void ReturningPlayer(const fs::path& dataDir) {
+    fs::create_directories(dataDir);
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open((dataDir / "prefs.sqlite").c_str(), &db), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(db,
+                           "CREATE TABLE prefs(key TEXT PRIMARY KEY, type TEXT NOT NULL CHECK(type IN "
+                           "('int','float','string')), value);"
+                           "INSERT INTO prefs VALUES('ShowGameTutorial','int',1)",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(db);
+}
+
 std::string ReadText(const fs::path& file) {
     std::ifstream in(file, std::ios::binary);
     std::stringstream s;
@@ -84,7 +98,7 @@ struct Case {
 TEST(BadInput, EveryBrokenInputIsAClearErrorAndLeavesTheSavedGameAlone) {
     TempDir pristine;
     const fs::path prepared = pristine / "data";
-    fs::create_directories(prepared);
+    ReturningPlayer(prepared);
     // A saved game from a short real run: money, rooms, the resume point.
     ASSERT_EQ(RunApp(true, "--seconds 3 --data " + prepared.string()).status, 0);
     const fs::path store = prepared / "prefs.sqlite";
@@ -213,6 +227,7 @@ TEST(BadInput, AnUnreadableSavedRoomDocumentIsKeptAndReplaced) {
                                     "{\"Slots\": " + NestedArrays(200000) + "}"}) {
         SCOPED_TRACE(text.substr(0, 40));
         TempDir dir;
+        ReturningPlayer(dir.Path());
         ASSERT_EQ(RunApp(true, "--seconds 3 --data " + dir.Path().string()).status, 0);
         const fs::path store = dir / "prefs.sqlite";
         SetString(store, "RoomData", text);

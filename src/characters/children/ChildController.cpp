@@ -52,8 +52,9 @@ void ChildController::Init(const Services::Data::GameSettings::CharacterSettings
 
         _engine = GetComponent<Movement::NavMeshMoveEngine>();
         if (!_engine) {
-            engine::log::Error("ChildController on '{}': no NavMeshMoveEngine on the object, the child stays put",
-                               GetGameObject().Path());
+            engine::log::Error(
+                "ChildController on '{}': no NavMeshMoveEngine on the object, the child stays put",
+                GetGameObject().Path());
             return;
         }
         _engine->Init(childrenSettings.Moving().Speed(), childrenSettings.Moving().RotationSpeed());
@@ -62,7 +63,12 @@ void ChildController::Init(const Services::Data::GameSettings::CharacterSettings
         if (_animationController)
             _animationController->Init(*_engine);
         else
-            engine::log::Warning("ChildController on '{}': no ChildAnimationController", GetGameObject().Path());
+            engine::log::Warning("ChildController on '{}': no ChildAnimationController",
+                                 GetGameObject().Path());
+
+        if (!_emotionView)
+            engine::log::Warning("ChildController on '{}': no _emotionView, the child shows no bubble",
+                                 GetGameObject().Path());
 
         _stats = std::make_unique<ChildrenStats>(childrenTasks);
 
@@ -70,8 +76,8 @@ void ChildController::Init(const Services::Data::GameSettings::CharacterSettings
         _allStates.push_back(std::make_unique<ChildFollowLeaderState>(*this, *this, *_engine, *this));
         _allStates.push_back(std::make_unique<ChildMoveToPositionState>(*this, *this, *_engine));
         _allStates.push_back(std::make_unique<ChildJoinToQueueState>(*this, *this, *_engine));
-        _allStates.push_back(
-            std::make_unique<ChildVisitRoomState>(*this, *this, *_engine, *this, *_stats, _animationController));
+        _allStates.push_back(std::make_unique<ChildVisitRoomState>(*this, *this, *_engine, *this, *_stats,
+                                                                   _animationController));
         _allStates.push_back(std::make_unique<ChildCompletedVisitState>(*this, *this));
         _allStates.push_back(std::make_unique<ChildOnHandState>(*this, *this, *_engine));
     }
@@ -144,7 +150,8 @@ void ChildController::VisitRoom(IChildrenInteractableSlot& slot) {
     _visitRoomEvent.Raise();
 }
 
-void ChildController::TaskPerform(VisitRoomType roomType, IChildrenInteractableSlot& slot, float performValue) {
+void ChildController::TaskPerform(VisitRoomType roomType, IChildrenInteractableSlot& slot,
+                                  float performValue) {
     _taskPerformEvent.Raise(roomType, slot, performValue);
 }
 

@@ -19,6 +19,7 @@
 #include <typeinfo>
 #include <vector>
 
+#include "characters/children/fsm/BaseChildState.h"  // IsInState needs the complete type (clang)
 #include "characters/children/fsm/IChildAgent.h"
 #include "characters/children/fsm/IChildContextSwitcher.h"
 #include "engine/Component.h"
@@ -135,20 +136,20 @@ class ChildController : public engine::Component,
     };
 
     bool _isChildCompletedLoop = false;
-    float _activeEmotionTime = 0.0f;          // seconds; from the settings at the first Init
-    glm::vec3 _destinationPoint{0.0f};        // world
-    glm::vec3 _queueLookDirection{0.0f};      // world direction
-    Linked<ILeader> _currentLeader;           // never cleared
-    Linked<IChildrenInteractableSlot> _currentSlot;  // never cleared
+    float _activeEmotionTime = 0.0f;                   // seconds; from the settings at the first Init
+    glm::vec3 _destinationPoint{0.0f};                 // world
+    glm::vec3 _queueLookDirection{0.0f};               // world direction
+    Linked<ILeader> _currentLeader;                    // never cleared
+    Linked<IChildrenInteractableSlot> _currentSlot;    // never cleared
     UI::CharacterEmotionView* _emotionView = nullptr;  // designer-set; may be none
     engine::Transform* _myTransform = nullptr;         // set by the first Init
     ChildStatus _myStatus = ChildStatus::WAIT;
-    Movement::NavMeshMoveEngine* _engine = nullptr;                            // on the same object
+    Movement::NavMeshMoveEngine* _engine = nullptr;                                      // on the same object
     ::Characters::Animations::ChildAnimationController* _animationController = nullptr;  // may be none
-    Services::Pooling::IFactoryStorage<ChildController>* _storage = nullptr;   // the factory that owns it
-    std::vector<std::unique_ptr<FSM::Children::BaseChildState>> _allStates;    // made once
-    FSM::Children::BaseChildState* _currentState = nullptr;                    // one of _allStates, or none
-    std::unique_ptr<ChildrenStats> _stats;                                     // made once
+    Services::Pooling::IFactoryStorage<ChildController>* _storage = nullptr;  // the factory that owns it
+    std::vector<std::unique_ptr<FSM::Children::BaseChildState>> _allStates;   // made once
+    FSM::Children::BaseChildState* _currentState = nullptr;                   // one of _allStates, or none
+    std::unique_ptr<ChildrenStats> _stats;                                    // made once
     bool _isInit = false;
 
     engine::Event<IChild&> _tookChildEvent;

@@ -2,6 +2,7 @@
 
 #include "characters/animation/PlayerAnimationController.h"
 #include "characters/movement/PhysicsMoveEngine.h"
+#include "characters/player/PlayerResourcesController.h"
 #include "engine/Log.h"
 #include "engine/Random.h"
 #include "engine/Transform.h"
@@ -12,9 +13,8 @@ namespace Gameplay::Characters::Player {
 
 using Level::GameEntity::GameEntityManager;
 
-void PlayerController::Reflect(engine::ComponentType<PlayerController>&) {
-    // GAP: "_resourcesController" (the PlayerResourcesController of the player's object) joins the
-    // designer-set fields with the resource interactions.
+void PlayerController::Reflect(engine::ComponentType<PlayerController>& t) {
+    t.Field("_resourcesController", &PlayerController::_resourcesController);
 }
 ENGINE_REGISTER_COMPONENT(PlayerController, "PlayerController");
 
@@ -44,8 +44,13 @@ void PlayerController::Init(Core::Input::VirtualGamepadInputManager* virtualGame
     _stats = std::make_unique<PlayerStats>(settings.StatsSettings(), playerBank);
     _moneyFactory = moneyFactory;
 
-    // GAP: the resource interactions: _resourcesController->Init(*_stats, *_engine, *this,
-    // *_animationController, _moneyFactory), then OnTakeChildHandler subscribed to its OnTakeChildEvent.
+    if (_resourcesController) {
+        _resourcesController->Init(*_stats, _animationController, _moneyFactory);
+        _resourcesController->OnTakeChildEvent.Subscribe(this, &PlayerController::OnTakeChildHandler);
+    } else {
+        engine::log::Warning("PlayerController on '{}': no _resourcesController, the player carries nothing",
+                             GetGameObject().Path());
+    }
 
     _input = virtualGamepad;
     if (virtualGamepad)
@@ -65,7 +70,7 @@ void PlayerController::OnFixedUpdate() {
 }
 
 void PlayerController::OnLateUpdate() {
-    // GAP: _resourcesController->OnLateUpdate() (item pile layout and the carry animation).
+    if (_resourcesController) _resourcesController->OnLateUpdate();
 }
 
 void PlayerController::StopMove() {
@@ -97,14 +102,14 @@ int PlayerController::GetBalance() const {
 }
 
 int PlayerController::ChildrenInHandCount() const {
-    return 0;
-}  // GAP: the resource controller's stack
+    return _resourcesController ? _resourcesController->ChildrenInHandCount() : 0;
+}
 bool PlayerController::IsFoodExist() const {
-    return false;
-}  // GAP: the resource controller's
+    return _resourcesController && _resourcesController->IsFoodExist();
+}
 int PlayerController::FoodDeliveredCount() const {
-    return 0;
-}  // GAP: the resource controller's
+    return _resourcesController ? _resourcesController->FoodDeliveredCount() : 0;
+}
 
 void PlayerController::OnDestroy() {
     if (!_isInit) return;
@@ -112,7 +117,8 @@ void PlayerController::OnDestroy() {
     _registeredId = 0;
     if (auto* input = _input.Get())
         input->StickInputEvent.Unsubscribe(this, &PlayerController::OnStickInputHandler);
-    // GAP: unsubscribe OnTakeChildHandler from the resource controller's OnTakeChildEvent.
+    if (_resourcesController)
+        _resourcesController->OnTakeChildEvent.Unsubscribe(this, &PlayerController::OnTakeChildHandler);
     if (_animationController) _animationController->Clear();
     _isInit = false;
 }

@@ -7,8 +7,8 @@
 // zero step at once but leaves the stored direction, so the next tick moves again unless a zero report
 // (the stick being deactivated sends one) came in between.
 //
-// The resource interactions (PlayerResourcesController) come with the rooms: until they are part of
-// the build the player carries nothing, its late tick does nothing and its tutorial counts are 0.
+// The resource interactions (PlayerResourcesController, designer-set on the same object) receive the late
+// tick from here; the tutorial counts are theirs. A player without one walks but carries nothing.
 #pragma once
 
 #include <glm/vec3.hpp>
@@ -34,6 +34,9 @@ class PlayerAnimationController;
 }
 namespace Gameplay::Characters::Movement {
 class PhysicsMoveEngine;
+}
+namespace Gameplay::Characters::Player {
+class PlayerResourcesController;
 }
 namespace LevelEnvironment::GameItems::Money {
 class MoneyFactory;
@@ -77,6 +80,8 @@ class PlayerController : public engine::Component,
 
     // Null before Init.
     PlayerStats* Stats() const { return _stats.get(); }
+    // The designer-set resource controller; may be none.
+    PlayerResourcesController* ResourcesController() const { return _resourcesController; }
     glm::vec3 CurrentDirection() const { return _currentDirection; }
     bool IsInitialized() const { return _isInit; }
 
@@ -88,6 +93,7 @@ class PlayerController : public engine::Component,
   private:
     void OnStickInputHandler(glm::vec2 direction);
 
+    PlayerResourcesController* _resourcesController = nullptr;        // designer-set; may be none
     engine::Transform* _myTransform = nullptr;                        // own transform, taken in Init
     engine::WeakRef<Core::Input::VirtualGamepadInputManager> _input;  // the stick; may be none
     Movement::PhysicsMoveEngine* _engine = nullptr;                   // on the same object

@@ -28,7 +28,8 @@ engine::Task<> ChildMoveToPositionState::CheckDestinationAsync(int delay, engine
 }
 
 bool ChildMoveToPositionState::IsReachedDestination() const {
-    return Vector3Math::GetSqrDistanceXZ(_agent.MyTransform().Position(), _agent.DestinationPoint()) < MIN_DIST;
+    return Vector3Math::GetSqrDistanceXZ(_agent.MyTransform().Position(), _agent.DestinationPoint()) <
+           MIN_DIST;
 }
 
 void ChildMoveToPositionState::OnStop() {

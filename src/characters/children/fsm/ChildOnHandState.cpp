@@ -8,7 +8,8 @@ namespace Gameplay::Characters::FSM::Children {
 
 using Gameplay::Characters::Children::ChildStatus;
 
-ChildOnHandState::ChildOnHandState(IChildContextSwitcher& context, IChildAgent& agent, Movement::IMovable& engine)
+ChildOnHandState::ChildOnHandState(IChildContextSwitcher& context, IChildAgent& agent,
+                                   Movement::IMovable& engine)
     : BaseChildState(context, agent), _engine(engine) {}
 
 void ChildOnHandState::OnStart() {

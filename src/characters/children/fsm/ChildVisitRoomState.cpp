@@ -15,10 +15,10 @@ using Gameplay::Characters::Children::ChildStatus;
 using LevelEnvironment::Room::IChildrenInteractableSlot;
 using LevelEnvironment::Room::VisitRoomType;
 
-ChildVisitRoomState::ChildVisitRoomState(IChildContextSwitcher& context, IChildAgent& agent,
-                                         Movement::IMovable& engine, Characters::Children::IChild& currentChild,
-                                         Characters::Children::ChildrenStats& stats,
-                                         ::Characters::Animations::ChildAnimationController* animationController)
+ChildVisitRoomState::ChildVisitRoomState(
+    IChildContextSwitcher& context, IChildAgent& agent, Movement::IMovable& engine,
+    Characters::Children::IChild& currentChild, Characters::Children::ChildrenStats& stats,
+    ::Characters::Animations::ChildAnimationController* animationController)
     : BaseChildState(context, agent),
       _engine(engine),
       _currentChild(currentChild),
@@ -35,12 +35,13 @@ void ChildVisitRoomState::OnStart() {
     // Without a slot the state only waits for events.
     if (_agent.CurrentSlot()) {
         _movementCts.emplace();
-        MoveToInteractionSlotAsync(_movementCts->Token(), &ChildVisitRoomState::StartInteractWithSlot).Forget();
+        MoveToInteractionSlotAsync(_movementCts->Token(), &ChildVisitRoomState::StartInteractWithSlot)
+            .Forget();
     }
 }
 
-engine::Task<> ChildVisitRoomState::MoveToInteractionSlotAsync(engine::CancellationToken token,
-                                                               void (ChildVisitRoomState::*completedCallback)()) {
+engine::Task<> ChildVisitRoomState::MoveToInteractionSlotAsync(
+    engine::CancellationToken token, void (ChildVisitRoomState::*completedCallback)()) {
     if (IChildrenInteractableSlot* slot = _agent.CurrentSlot())
         _engine.MoveTo(slot->GetInteractionPosition(_currentChild));
     while (!token.IsCancellationRequested() && !IsReachedSlotPosition()) co_await engine::Yield();

@@ -29,7 +29,8 @@ class ChildVisitRoomState final : public BaseChildState {
 
     // `animationController` may be none (a child without one plays nothing).
     ChildVisitRoomState(IChildContextSwitcher& context, IChildAgent& agent, Movement::IMovable& engine,
-                        Characters::Children::IChild& currentChild, Characters::Children::ChildrenStats& stats,
+                        Characters::Children::IChild& currentChild,
+                        Characters::Children::ChildrenStats& stats,
                         ::Characters::Animations::ChildAnimationController* animationController);
 
     void OnStart() override;

@@ -207,7 +207,8 @@ class TweenManager {
         bool started = false;   // start values read
         bool advanced = false;  // has advanced at least once
         bool releasePending = false;
-        bool released = false;     // given back to the free slots (a record is freed once, not per owner)
+        // Given back to the free slots: a record is freed once, not once per owner.
+        bool released = false;
         std::uint32_t parent = 0;  // the sequence it belongs to, 0 when it runs by itself
         std::uint32_t pins = 0;
         int frameMade = 0;

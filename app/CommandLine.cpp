@@ -48,6 +48,7 @@ std::string Usage() {
            "  --screenshot FILE   window: save a PNG after the first second (with --quit-after N: after N\n"
            "                      seconds), then quit\n"
            "  --quit-after N      window: close after N seconds\n"
+           "  --fps               window: print the frame rate once a second\n"
            "  --help              this text\n";
 }
 
@@ -68,6 +69,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             o.help = true;
         } else if (a == "--quiet") {
             o.quiet = true;
+        } else if (a == "--fps") {
+            o.printFps = true;
         } else if (a == "--scene") {
             if (!value(v) || v.empty()) return fail("--scene needs a scene name");
             o.scene = v;

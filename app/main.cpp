@@ -43,6 +43,7 @@ int RunGameWindow(const AppOptions& options) {
     if (!w.screenshot.empty() && w.quitAfterFrames > 0) w.screenshotFrame = w.quitAfterFrames;
     if (!w.screenshot.empty() || w.quitAfterFrames > 0) w.frameStep = FRAME_STEP;
     w.stopRequested = [] { return app::StopSignals::Received() != 0; };
+    w.printFps = options.printFps;
     const int rc = frontend::RunWindow(engine, w);  // ends with Engine::Quit: the game saves
     if (rc != 0)
         std::fputs("kindergarten: the window could not run; `kindergarten --headless` plays without one.\n",

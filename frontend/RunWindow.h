@@ -35,6 +35,7 @@ struct WindowOptions {
     double frameStep = 0.0;            // seconds each frame steps the engine; 0: the real frame time
     double maxFrameStep = 0.1;         // seconds: a longer real frame (a stall, a breakpoint) steps this much
     double maxFps = 120.0;             // without vsync, frames per second at most; 0: no limit
+    bool printFps = false;             // print the frame rate on stdout once a second
     // Empty callbacks: engine::InputSystem's queue (EngineInput()).
     FrontendInput input;
     // Asked between frames; true ends the loop as a close would (the app's signal handlers).

@@ -19,17 +19,16 @@
 #include "SceneAdapter.h"
 #include "engine/Engine.h"
 #include "engine/Image.h"
-#include "engine/Text.h"
 #include "engine/InputSystem.h"
 #include "engine/PreferenceStore.h"
 #include "engine/SceneManager.h"
+#include "engine/Text.h"
 #include "engine/UiRect.h"
 #include "frame/GameProcess.h"
+#include "input/VirtualStick.h"
 #include "rooms/InteractionRoom.h"
 #include "rooms/SlotPayZone.h"
-#include "input/VirtualStick.h"
 #include "support/TempDir.h"
-#include "engine/PreferenceStore.h"
 #include "ui/ComfortSettingsView.h"
 
 namespace {
@@ -100,7 +99,7 @@ TEST(GameWindow, ScreensAreDrawnClickedAndAWonLevelContinues) {
     o.seed = 3;
     engine::Engine e(o);
     engine::InputSystem::Reset();
-    e.Prefs().SetInt("ShowGameTutorial", 1);  // a player who has done the tutorial
+    e.Prefs().SetInt("ShowGameTutorial", 1);  // a player who has done the tutorial goes to the first level
     ASSERT_TRUE(e.Scenes().LoadStartScene().Succeeded());
     for (int i = 0; i < 20 && e.Scenes().ActiveSceneName() != "Level1"; ++i) e.StepFrame();
     ASSERT_EQ(e.Scenes().ActiveSceneName(), "Level1");
@@ -218,6 +217,7 @@ TEST(GameWindow, ALevelIsPlayedToItsWinScreenAndTheNextLevelLoads) {
     engine::Engine e(o);
     engine::InputSystem::Reset();
     e.Prefs().SetInt("PlayerBank", 9999);
+    e.Prefs().SetInt("ShowGameTutorial", 1);  // a player who has done the tutorial goes to the first level
     ASSERT_TRUE(e.Scenes().LoadStartScene().Succeeded());
     for (int i = 0; i < 20 && e.Scenes().ActiveSceneName() != "Level1"; ++i) e.StepFrame();
     ASSERT_EQ(e.Scenes().ActiveSceneName(), "Level1");

@@ -239,7 +239,7 @@ void NavigationSystem::OnAfterFrameHooks(float dt) {
         auto s = _crowd->State(a->_handle);
         if (!s) continue;
         Transform& t = a->GetTransform();
-        t.SetPosition(s->position);
+        if (t.Position() != s->position) t.SetPosition(s->position);  // a still agent keeps its cache
         const glm::vec3 flat{s->velocity.x, 0.0f, s->velocity.z};
         if (glm::dot(flat, flat) > 0.01f) {
             const glm::quat target = math::LookRotation(flat);

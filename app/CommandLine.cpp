@@ -79,7 +79,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
                 return fail("--seconds needs a decimal number of seconds from 0 to 604800, got '" + v + "'");
         } else if (a == "--seed") {
             if (!value(v) || !ParseInteger(v, o.seed))
-                return fail("--seed needs a decimal whole number from 0 to 18446744073709551615, got '" + v + "'");
+                return fail("--seed needs a decimal whole number from 0 to 18446744073709551615, got '" + v +
+                            "'");
         } else if (a == "--data") {
             if (!value(v) || v.empty()) return fail("--data needs a folder");
             o.dataDir = v;
@@ -89,8 +90,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
         } else if (a == "--size") {
             const auto x = value(v) ? v.find('x') : std::string::npos;
             if (x == std::string::npos || !ParseInteger(v.substr(0, x), o.width) ||
-                !ParseInteger(v.substr(x + 1), o.height) || o.width < 64 || o.height < 64 || o.width > 16384 ||
-                o.height > 16384)
+                !ParseInteger(v.substr(x + 1), o.height) || o.width < 64 || o.height < 64 ||
+                o.width > 16384 || o.height > 16384)
                 return fail("--size needs WIDTHxHEIGHT (64x64 to 16384x16384), got '" + v + "'");
         } else if (a == "--screenshot") {
             if (!value(v) || v.empty()) return fail("--screenshot needs a file name");

@@ -68,7 +68,7 @@ std::unique_ptr<NavMesh> BuildFloor(int agents) {
     settings.maxCrowdAgents = agents;
     auto result = NavMesh::Build(KindergartenFloor(), settings);
     if (!result) std::abort();
-    return std::move(result.mesh);
+    return std::move(result.Value());
 }
 
 engine::NavPoint RandomPoint(const NavMesh& mesh, std::mt19937& rng) {
@@ -86,8 +86,8 @@ void BM_NavMeshBuild(benchmark::State& state) {
     int polygons = 0;
     for (auto _ : state) {
         auto result = NavMesh::Build(source, settings);
-        polygons = result.mesh->PolygonCount();
-        benchmark::DoNotOptimize(result.mesh.get());
+        polygons = result.Value()->PolygonCount();
+        benchmark::DoNotOptimize(result.Value().get());
     }
     state.counters["polygons"] = polygons;
 }

@@ -11,54 +11,17 @@
 #include <string>
 #include <utility>
 
+#include "support/AppRun.h"
 #include "support/GameFixture.h"
 #include "support/TempDir.h"
 
+using testing_support::AppRun;
 using testing_support::CommittedValue;
+using testing_support::Contents;
+using testing_support::RunApp;
 using testing_support::TempDir;
 
 namespace {
-
-struct AppRun {
-    int status = -1;
-    std::string out;  // stdout
-    std::string Line(const std::string& label) const {
-        const auto at = out.find(label + ": ");
-        if (at == std::string::npos) return "";
-        const auto from = at + label.size() + 2;
-        return out.substr(from, out.find('\n', from) - from);
-    }
-};
-
-AppRun RunApp(const std::string& args) {
-    AppRun r;
-    const std::string command = std::string(KG_APP_PATH) + " --headless --quiet " + args + " 2>/dev/null";
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return r;
-    char buffer[4096];
-    size_t n = 0;
-    while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) r.out.append(buffer, n);
-    const int status = pclose(pipe);
-    r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return r;
-}
-
-// Every committed key and value of a store file.
-std::map<std::string, std::string> Contents(const std::filesystem::path& file) {
-    std::map<std::string, std::string> out;
-    sqlite3* db = nullptr;
-    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
-        sqlite3_stmt* st = nullptr;
-        if (sqlite3_prepare_v2(db, "SELECT key, value FROM prefs", -1, &st, nullptr) == SQLITE_OK) {
-            while (sqlite3_step(st) == SQLITE_ROW)
-                out[reinterpret_cast<const char*>(sqlite3_column_text(st, 0))] =
-                    reinterpret_cast<const char*>(sqlite3_column_text(st, 1));
-            sqlite3_finalize(st);
-        }
-    }
-    sqlite3_close(db);
-    return out;
-}
 
 void Insert(const std::filesystem::path& file, const std::string& sql) {
     sqlite3* db = nullptr;

@@ -1,5 +1,6 @@
 #include "tutorial/GameTutorialController.h"
 
+#include "frame/StateMachine.h"
 #include "tutorial/states/TutorialChildrenVisitRoomState.h"
 #include "tutorial/states/TutorialSlotPurchaseState.h"
 #include "tutorial/states/TutorialTakeMoneyState.h"
@@ -46,16 +47,7 @@ void GameTutorialController::Clear() {
 }
 
 void GameTutorialController::SwitchState(std::type_index stateType) {
-    FSM::TutorialState* next = nullptr;
-    for (const auto& state : _allStates) {
-        if (std::type_index(typeid(*state)) == stateType) {
-            next = state.get();
-            break;
-        }
-    }
-    if (_currentState) _currentState->OnStop();
-    _currentState = next;
-    if (_currentState) _currentState->OnStart();
+    SwitchToStateOfType(_allStates, _currentState, stateType);
 }
 
 void GameTutorialController::TutorialCompleted() {

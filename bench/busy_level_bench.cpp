@@ -165,8 +165,11 @@ void BM_BusyLevelFrame(benchmark::State& state) {
     const int walkingBefore = level.Walking();
     const long long allocs0 = bench::Allocations();
     const auto start = std::chrono::steady_clock::now();
+    bench::TraceAllocations(true);
     for (auto _ : state) level.E().StepFrame();
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    bench::TraceAllocations(false);
+    bench::PrintAllocationTraces();
     const double allocs = static_cast<double>(bench::Allocations() - allocs0);
     const double frames = static_cast<double>(state.iterations());
     state.counters["allocs_per_frame"] = allocs / frames;

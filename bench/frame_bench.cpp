@@ -35,11 +35,14 @@ void BM_Level1Frame(benchmark::State& state) {
     }
     const long long allocs0 = bench::Allocations(), bytes0 = bench::AllocatedBytes();
     long long measured = 0;
+    bench::TraceAllocations(true);
     for (auto _ : state) {
         Steer(frame++);
         game.E().StepFrame();
         ++measured;
     }
+    bench::TraceAllocations(false);
+    bench::PrintAllocationTraces();
     const double n = static_cast<double>(measured);
     const double allocs = static_cast<double>(bench::Allocations() - allocs0);
     const double bytes = static_cast<double>(bench::AllocatedBytes() - bytes0);

@@ -17,6 +17,7 @@ void FoodFactory::Init(const engine::ObjectTemplate& foodTemplate) {
     engine::GameObject& container = Services::Pooling::CreatePoolContainer(typeid(FoodItem), *_myTransform);
     _pool = std::make_unique<Services::Pooling::Pool<FoodItem>>(foodTemplate, &container.GetTransform(),
                                                                 POOL_START_SIZE);
+    _myTransform->ReserveChildren(_myTransform->ChildCount() + 1);  // the portion waiting here
 }
 
 void FoodFactory::TrySpawnItem() {

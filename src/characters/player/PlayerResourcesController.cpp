@@ -1,6 +1,7 @@
 #include "characters/player/PlayerResourcesController.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "characters/animation/PlayerAnimationController.h"
 #include "characters/player/PlayerStats.h"
@@ -63,6 +64,10 @@ void PlayerResourcesController::Init(PlayerStats& stats,
     _moneyFactory = moneyFactory;
     _stats = &stats;
     _gameItems.clear();
+    // Held items and the coins flying through the hand come and go all level long: room for them now.
+    const int handCapacity = static_cast<int>(std::ceil(_stats->MaxHandCapacity()));
+    _gameItems.reserve(static_cast<size_t>(handCapacity));
+    _itemOrigin->ReserveChildren(handCapacity + COINS_IN_FLIGHT);
 
     UpdateBalanceView();
 

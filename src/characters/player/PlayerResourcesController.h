@@ -87,6 +87,8 @@ class PlayerResourcesController final : public engine::Component {
 
   private:
     using IGameItem = LevelEnvironment::GameItems::IGameItem;
+    // Coins that may fly through the hand at once, beyond the held items (room kept for them).
+    static constexpr int COINS_IN_FLIGHT = 16;
 
     // The seven checks for one overlapped object, in their fixed order.
     void Interact(engine::GameObject& object);

@@ -87,6 +87,11 @@ Engine::Engine(EngineOptions options) : _options(std::move(options)), _random(_o
     for (auto* r : regs) _systems.push_back(r->make(*this));
 }
 
+size_t Engine::NextSystemKey() {
+    static size_t next = 0;
+    return next++;
+}
+
 Engine::~Engine() {
     // Every object is torn down with its hooks while the services still exist; nothing is saved. Roots
     // go in creation order, as a scene unload takes them (an object listed first in its scene ends while
@@ -106,6 +111,7 @@ Engine::~Engine() {
     _tasks.reset();
     _sequences.reset();
     _tweens.reset();
+    _systemCache.clear();
     _systems.clear();
     if (PreferenceStore::Current() == _prefs.get()) PreferenceStore::SetCurrent(nullptr);
     _prefs.reset();
@@ -356,8 +362,11 @@ void Engine::RunHook(int hook) {
 }
 
 void Engine::RunStarts() {
+    // Starts made by these OnStart calls go on the emptied list and run in the next round. The two lists
+    // trade places, so both keep their storage between frames.
     while (!_pendingStarts.empty()) {
-        std::vector<Handle> due;
+        std::vector<Handle>& due = _startsDue;
+        due.clear();
         due.swap(_pendingStarts);
         for (Handle h : due) {
             auto* c = static_cast<Component*>(h.Get());
@@ -463,8 +472,10 @@ void Engine::RunFixedStep() {
 }
 
 void Engine::FlushDestroyed() {
+    // As RunStarts: destructions asked for by these teardowns go on the emptied list.
     while (!_destroyQueue.empty()) {
-        std::vector<Handle> due;
+        std::vector<Handle>& due = _destroyDue;
+        due.clear();
         due.swap(_destroyQueue);
         for (Handle h : due)
             if (auto* o = static_cast<GameObject*>(h.Get())) TearDown(*o);

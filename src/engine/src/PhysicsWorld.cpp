@@ -25,6 +25,8 @@ constexpr long long SETTLE_STEPS = 25;
 // Solver passes per body and step (corners between two solids need more than one).
 constexpr int SOLVER_PASSES = 4;
 constexpr int CELL_LIMIT = 1 << 20;  // cell coordinates are clamped to +-this
+// Cells a collider smaller than a cell covers at most: what the grids reserve per member.
+constexpr size_t CELLS_PER_MEMBER = 4;
 
 bool DestroyPending(const GameObject& o) {
     for (const Transform* t = &o.GetTransform(); t; t = t->Parent())
@@ -92,9 +94,19 @@ struct PhysicsWorld::Step {
                 const long long n = Range(proxies[i].shape.bounds, inv).Count();
                 if (n <= MAX_CELLS_PER_COLLIDER) total += static_cast<size_t>(n);
             }
+            // Sized for every collider of the step straddling a cell corner (four cells each), not for
+            // this step's count: moving members cross cell borders and static ones start and stop
+            // moving all the time. Growing, the lists take twice what they need, so that colliders
+            // joining one by one (pooled items) do not grow them one by one.
+            const size_t expected = std::max(total, CELLS_PER_MEMBER * proxies.size());
             size_t slots = 16;
-            while (slots < total) slots *= 2;
+            while (slots < expected) slots *= 2;
             mask = static_cast<std::uint32_t>(slots - 1);
+            if (entries.capacity() < expected) entries.reserve(2 * expected);
+            if (start.capacity() < slots + 1) {
+                start.reserve(2 * slots + 1);
+                fill.reserve(2 * slots + 1);
+            }
             start.assign(slots + 1, 0);
             auto eachCell = [&](auto&& f) {
                 for (size_t i = 0; i < proxies.size(); ++i) {
@@ -270,6 +282,12 @@ void PhysicsWorld::OnPhysicsStep(float dt) {
 void PhysicsWorld::MoveBodies(float dt) {
     Step& s = *_step;
     s.bodies.clear();
+    if (const size_t room = _bodies.capacity(); s.bodies.capacity() < room) {  // as in Gather
+        s.bodies.reserve(room);
+        s.bodyObjects.reserve(room);
+        s.bodyStart.reserve(room + 1);
+        s.bodyFill.reserve(room + 1);
+    }
     for (Rigidbody* b : _bodies) {
         if (!b) continue;
         if (!Live(*b)) {
@@ -319,6 +337,15 @@ void PhysicsWorld::Gather() {
         }
         return -1;
     };
+    // Per-collider lists follow the registration list's capacity, so that they grow when it does and
+    // not again whenever a pooled collider comes and goes.
+    if (const size_t room = _colliders.capacity(); s.marks.capacity() < room) {
+        for (auto* list : {&s.proxies, &s.reordered}) list->reserve(room);
+        s.marks.reserve(room);
+        s.boxes.reserve(room);
+        s.staticMember.reserve(room);
+        s.bodyProxies.reserve(room);
+    }
     s.proxies.resize(_colliders.size());
     for (size_t i = 0; i < _colliders.size(); ++i) {
         Collider* c = _colliders[i];

@@ -18,7 +18,7 @@ struct FreeFrame {
 FreeFrame* g_freeFrames[FRAME_CLASSES] = {};
 }  // namespace
 
-void* TaskPromiseBase::operator new(std::size_t size) {
+void* PooledAllocate(std::size_t size) {
 #ifndef KG_SANITIZE
     const std::size_t c = (size + FRAME_CLASS - 1) / FRAME_CLASS;
     if (c < FRAME_CLASSES) {
@@ -32,17 +32,25 @@ void* TaskPromiseBase::operator new(std::size_t size) {
     return ::operator new(size);
 }
 
-void TaskPromiseBase::operator delete(void* frame, std::size_t size) noexcept {
+void PooledFree(void* block, std::size_t size) noexcept {
 #ifndef KG_SANITIZE
     const std::size_t c = (size + FRAME_CLASS - 1) / FRAME_CLASS;
     if (c < FRAME_CLASSES) {
-        auto* f = static_cast<FreeFrame*>(frame);
+        auto* f = static_cast<FreeFrame*>(block);
         f->next = g_freeFrames[c];
         g_freeFrames[c] = f;
         return;
     }
 #endif
-    ::operator delete(frame);
+    ::operator delete(block);
+}
+
+void* TaskPromiseBase::operator new(std::size_t size) {
+    return PooledAllocate(size);
+}
+
+void TaskPromiseBase::operator delete(void* frame, std::size_t size) noexcept {
+    PooledFree(frame, size);
 }
 
 TaskPromiseBase::TaskPromiseBase() {

@@ -118,6 +118,13 @@ TweenAwaiter::~TweenAwaiter() {
 
 TweenManager::TweenManager(Engine& engine) : _engine(engine) {
     _records.emplace_back();  // slot 0 names no tween
+    // Records made up front: a level's tweens come and go without allocating until more than these run
+    // at once.
+    for (std::uint32_t slot = 1; slot <= RESERVED_RECORDS; ++slot) {
+        _records.emplace_back();
+        _freeSlots.push_back(slot);
+    }
+    _order.reserve(RESERVED_RECORDS);
     g_manager = this;
 }
 
@@ -150,7 +157,7 @@ Tween TweenManager::Make(Kind kind, Transform* transform, float duration) {
     }
     Record& r = _records[slot];
     const std::uint32_t generation = r.generation + 1;
-    r = Record{};
+    Reset(r);
     r.generation = generation;
     r.state = State::Running;
     r.kind = kind;
@@ -174,20 +181,27 @@ void TweenManager::Free(std::uint32_t slot) {
     }
     const std::uint32_t generation = r.generation;
     const State outcome = r.state;
-    r = Record{};
+    Reset(r);
     r.generation = generation;
     r.state = outcome == State::Running ? State::Killed : outcome;  // keeps the outcome for stale handles
     r.released = true;
     _freeSlots.push_back(slot);
 }
 
+// A record taken again or given back keeps the storage of its steps, so that sequences made again and
+// again allocate nothing once warm.
+void TweenManager::Reset(Record& r) {
+    std::vector<Step> steps = std::move(r.steps);
+    steps.clear();
+    r = Record{};
+    r.steps = std::move(steps);
+}
+
 void TweenManager::Release(std::uint32_t slot) {
-    // A sequence owns its steps' records: they go with it.
-    std::vector<std::uint32_t> nested;
+    // A sequence owns its steps' records: they go with it (freeing one touches no other record).
     for (const Step& s : _records[slot].steps)
-        if (s.type == Step::Type::Tween) nested.push_back(s.slot);
+        if (s.type == Step::Type::Tween) Release(s.slot);
     Free(slot);
-    for (std::uint32_t n : nested) Release(n);
 }
 
 void TweenManager::Pin(Tween t) {

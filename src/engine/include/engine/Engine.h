@@ -148,14 +148,20 @@ class Engine {
     const EngineOptions& Options() const { return _options; }
     template <class T>
     T& System() {
-        for (auto& s : _systems)
-            if (auto* t = dynamic_cast<T*>(s.get())) return *t;
+        if (T* t = FindSystem<T>()) return *t;
         throw std::logic_error("engine system not registered");
     }
+    // The first lookup of a type searches the systems; later ones read what it found.
     template <class T>
     T* FindSystem() {
+        static const size_t key = NextSystemKey();
+        if (key < _systemCache.size() && _systemCache[key]) return static_cast<T*>(_systemCache[key]);
         for (auto& s : _systems)
-            if (auto* t = dynamic_cast<T*>(s.get())) return t;
+            if (auto* t = dynamic_cast<T*>(s.get())) {
+                if (key >= _systemCache.size()) _systemCache.resize(key + 1, nullptr);
+                _systemCache[key] = t;
+                return t;
+            }
         return nullptr;
     }
     const std::vector<std::unique_ptr<EngineSystem>>& Systems() const { return _systems; }
@@ -219,6 +225,7 @@ class Engine {
     bool _hooksDirty[3] = {false, false, false};
     std::vector<Handle> _pendingStarts;
     std::vector<Handle> _destroyQueue;
+    std::vector<Handle> _startsDue, _destroyDue;  // the rounds RunStarts and FlushDestroyed walk
 
     int _nextSceneId = 1;
     int _activeSceneId = 0;
@@ -229,6 +236,9 @@ class Engine {
     std::unique_ptr<PreferenceStore> _prefs;
     std::unique_ptr<SceneManager> _scenes;
     std::vector<std::unique_ptr<EngineSystem>> _systems;
+    // Systems found by FindSystem, at their type's key (the systems never change after construction).
+    std::vector<EngineSystem*> _systemCache;
+    static size_t NextSystemKey();
 };
 
 }  // namespace engine

@@ -28,6 +28,27 @@ namespace engine {
 
 namespace detail {
 
+// Blocks from free lists by size class (64-byte classes up to 2 KiB; larger ones from the heap), for
+// what tasks and state machines make and drop during play: coroutine frames and cancellation states.
+// A block goes back to its list with the size it was asked for. Main thread only; the sanitize build
+// takes every block from the global heap to see misuse.
+void* PooledAllocate(std::size_t size);
+void PooledFree(void* block, std::size_t size) noexcept;
+
+template <class T>
+struct PooledAllocator {
+    using value_type = T;
+    PooledAllocator() = default;
+    template <class U>
+    PooledAllocator(const PooledAllocator<U>&) noexcept {}
+    T* allocate(std::size_t n) { return static_cast<T*>(PooledAllocate(n * sizeof(T))); }
+    void deallocate(T* p, std::size_t n) noexcept { PooledFree(p, n * sizeof(T)); }
+    template <class U>
+    bool operator==(const PooledAllocator<U>&) const noexcept {
+        return true;
+    }
+};
+
 struct TaskPromiseBase {
     std::coroutine_handle<> self;
     std::coroutine_handle<> continuation;  // the awaiting coroutine, if any
@@ -40,8 +61,8 @@ struct TaskPromiseBase {
 
     TaskPromiseBase();
     ~TaskPromiseBase();
-    // Coroutine frames come from free lists by size class, so tasks started during play stop allocating
-    // once warm. Main thread only; the sanitize build takes them from the global heap to see misuse.
+    // Coroutine frames come from the pooled blocks, so tasks started during play stop allocating once
+    // warm.
     static void* operator new(std::size_t size);
     static void operator delete(void* frame, std::size_t size) noexcept;
     std::suspend_never initial_suspend() noexcept { return {}; }
@@ -170,7 +191,10 @@ class CancellationToken {
 // Tokens share the source's state, so a token stays readable after its source is disposed or gone.
 class CancellationTokenSource {
   public:
-    CancellationTokenSource() : _state(std::make_shared<detail::CancelState>()) {}
+    // The shared state is a pooled block: a state machine that makes a source for every state it enters
+    // allocates nothing once warm.
+    CancellationTokenSource()
+        : _state(std::allocate_shared<detail::CancelState>(detail::PooledAllocator<detail::CancelState>())) {}
     CancellationToken Token() const { return CancellationToken(_state); }
     // Cancelling a disposed source does nothing.
     void Cancel() {

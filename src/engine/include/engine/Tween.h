@@ -254,7 +254,10 @@ class TweenManager {
     void KillTree(std::uint32_t slot);
     void Release(std::uint32_t slot);
     void Free(std::uint32_t slot);
+    static void Reset(Record& r);
     void Call(const ExecutionContext& context, const std::function<void()>& fn);
+
+    static constexpr std::uint32_t RESERVED_RECORDS = 256;  // records free from the start
 
     Engine& _engine;
     std::deque<Record> _records;  // slot 0 unused

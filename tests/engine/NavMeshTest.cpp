@@ -2,6 +2,7 @@
 #include "engine/NavCrowd.h"
 #include "engine/NavMesh.h"
 
+#include <DetourCrowd.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -306,6 +307,60 @@ TEST(NavMeshTest, AgentWithoutProgressRequestsItsTargetAgain) {
     EXPECT_FALSE(st.arrived);
     EXPECT_GT(st.position.x, -3.0f) << "walked to the edge nearest the target";
     EXPECT_GE(st.stuckRetries, 2);
+}
+
+TEST(NavMeshTest, AWalkerAskedForNearlyItsTargetKeepsItsPathAndStillReachesTheNewPoint) {
+    NavMeshSource open;
+    open.floors = {MakeNavBox({0, 0, 0}, {40, 0.05f, 10})};
+    auto mesh = BuildOrFail(open);
+    ASSERT_TRUE(mesh);
+    const float arrive = mesh->Settings().arriveTolerance;
+    const float near = NavCrowd::RETARGET_DISTANCE * 0.9f;
+    // Detour's own target of the only agent (slot 0).
+    const auto detourTarget = [](NavCrowd& crowd) {
+        const float* p = crowd.Detour()->getAgent(0)->targetPos;
+        return glm::vec3(p[0], p[1], p[2]);
+    };
+    struct Case {
+        const char* what;
+        glm::vec3 first, second;  // the second asked for 0.5 s after the first
+        bool keepsPath;
+    };
+    const Case cases[] = {
+        {"nearly the same point", {20, 0, 0}, {20, 0, near}, true},
+        {"a point a little behind the first", {20, 0, 0}, {20 - near, 0, 0}, true},
+        {"a point farther away", {20, 0, 0}, {20, 0, NavCrowd::RETARGET_DISTANCE * 3}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        NavCrowd crowd(*mesh);
+        const NavAgentHandle h = crowd.AddAgent({-30, 0, 0});
+        ASSERT_TRUE(crowd.SetDestination(h, c.first));
+        for (int i = 0; i < 30; ++i) crowd.Update(DT);
+        ASSERT_TRUE(crowd.SetDestination(h, c.second));
+        // Arrival is judged against the new point at once; Detour keeps its path only for a small move.
+        EXPECT_LT(Ground(crowd.State(h)->destination, c.second), 1e-3f);
+        EXPECT_EQ(c.keepsPath, Ground(detourTarget(crowd), c.first) < 1e-3f);
+        // Asked once, the new point is what Detour walks the agent to before it arrives, and where it ends.
+        bool sent = false;
+        for (int i = 0; i < 30 * 60 && !crowd.State(h)->arrived; ++i) {
+            sent = sent || Ground(detourTarget(crowd), c.second) < 1e-3f;
+            crowd.Update(DT);
+        }
+        ASSERT_TRUE(crowd.State(h)->arrived);
+        EXPECT_TRUE(sent);
+        EXPECT_LE(Ground(crowd.State(h)->position, c.second), arrive + 1e-3f);
+    }
+
+    // Once arrived, even a nearby point is walked to with a new path.
+    NavCrowd crowd(*mesh);
+    const NavAgentHandle h = crowd.AddAgent({10, 0, 0});
+    ASSERT_TRUE(crowd.SetDestination(h, {12, 0, 0}));
+    ASSERT_GT(RunUntilArrived(crowd, h, 10), 0);
+    const glm::vec3 step(12, 0, near);
+    ASSERT_TRUE(crowd.SetDestination(h, step));
+    EXPECT_FALSE(crowd.State(h)->arrived);
+    EXPECT_LT(Ground(detourTarget(crowd), step), 1e-3f);
 }
 
 }  // namespace

@@ -129,6 +129,32 @@ TEST_F(TransformTest, EveryChangeReachesTheCachedWorldValuesBelowIt) {
     }
 }
 
+// A moving object whose parts are read only now and then (the rest of the time nobody asks for them):
+// whichever parts were read between two moves, every part is right after the next one.
+TEST_F(TransformTest, PartsReadNowAndThenFollowEveryMove) {
+    struct Case {
+        const char* what;
+        std::vector<Transform* TransformTest::*> read;  // read between the moves
+    };
+    const Case cases[] = {
+        {"nothing", {}},
+        {"the first child", {&TransformTest::mid}},
+        {"the deepest part", {&TransformTest::tip}},
+        {"a part halfway down", {&TransformTest::leaf}},
+        {"the root and a child", {&TransformTest::root, &TransformTest::mid}},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        for (Transform* t : All()) t->Position();
+        for (int move = 1; move <= 4; ++move) {
+            root->SetLocalPosition(root->LocalPosition() + glm::vec3(0.5f, 0, 0.25f));
+            root->SetLocalEulerAngles({0, 30.0f + 10.0f * static_cast<float>(move), 0});
+            for (Transform* TransformTest::*part : c.read) (this->*part)->Position();
+        }
+        for (Transform* t : All()) ExpectCachedMatchesComposed(*t, c.what);
+    }
+}
+
 TEST_F(TransformTest, AnObjectMadeUnderACachedParentStartsFromItsPose) {
     tip->Position();
     Transform& fresh = E().CreateObject("fresh", tip).GetTransform();

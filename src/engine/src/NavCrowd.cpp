@@ -179,11 +179,17 @@ bool NavCrowd::SetDestination(NavAgentHandle handle, const glm::vec3& point) {
     if (!a) return false;
     const auto target = _mesh.FindNearest(point);
     if (!target) return false;
+    const bool walking = a->hasDestination && !a->arrived;
     a->hasDestination = true;
     a->arrived = false;
     a->destination = target->position;
     a->destinationPolygon = target->polygon;
     a->stuckRetries = 0;
+    const glm::vec3 moved = target->position - a->requested;
+    if (walking && glm::dot(moved, moved) <= RETARGET_DISTANCE * RETARGET_DISTANCE) {
+        a->retargetPending = true;  // sent by Update when the walk nears the target Detour has
+        return true;
+    }
     SetFinalApproach(*a, false);
     RequestTarget(*a);
     return true;
@@ -210,7 +216,9 @@ bool NavCrowd::Place(NavAgentHandle handle, const glm::vec3& point) {
 bool NavCrowd::SetParams(NavAgentHandle handle, const NavAgentParams& params) {
     Agent* a = Find(handle);
     if (!a) return false;
-    a->params = Sanitized(params);
+    const NavAgentParams p = Sanitized(params);
+    if (p == a->params) return true;  // speeds are set again every frame by walkers' controllers
+    a->params = p;
     ApplyParams(*a);
     return true;
 }
@@ -268,6 +276,11 @@ void NavCrowd::Update(float dt) {
             continue;
         }
         SetFinalApproach(a, distance <= a.params.stoppingDistance + a.params.radius);
+        // A destination that moved a little goes to Detour before the walk to the old one slows down.
+        if (a.retargetPending &&
+            GroundDistance(position, a.requested) <=
+                RETARGET_DISTANCE + std::max(a.params.stoppingDistance, s.arriveTolerance) + 2 * a.params.radius)
+            RequestTarget(a);
         if (a.params.speed <= 0) {
             // Halted on purpose: not stuck.
             a.sinceProgressCheck = 0;
@@ -303,6 +316,15 @@ std::optional<NavAgentState> NavCrowd::State(NavAgentHandle handle) const {
     return st;
 }
 
+bool NavCrowd::Motion(NavAgentHandle handle, glm::vec3& position, glm::vec3& velocity) const {
+    const Agent* a = Find(handle);
+    if (!a) return false;
+    const dtCrowdAgent* ag = _crowd->getAgent(a->slot);
+    position = ToVec(ag->npos);
+    velocity = ToVec(ag->vel);
+    return true;
+}
+
 void NavCrowd::ApplyParams(const Agent& agent) {
     const dtCrowdAgentParams dp = ToDetour(agent.params, agent.finalApproach);
     _crowd->updateAgentParameters(agent.slot, &dp);
@@ -320,6 +342,8 @@ void NavCrowd::SetFinalApproach(Agent& agent, bool on) {
 
 void NavCrowd::RequestTarget(Agent& agent) {
     _crowd->requestMoveTarget(agent.slot, agent.destinationPolygon, &agent.destination.x);
+    agent.requested = agent.destination;
+    agent.retargetPending = false;
     agent.sinceProgressCheck = 0;
     agent.progressAnchor = ToVec(_crowd->getAgent(agent.slot)->npos);
 }

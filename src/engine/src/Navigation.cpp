@@ -235,12 +235,12 @@ void NavigationSystem::OnSceneUnloading(int sceneId) {
 void NavigationSystem::OnAfterFrameHooks(float dt) {
     if (!_crowd || dt <= 0.0f) return;
     _crowd->Update(dt);
+    glm::vec3 position, velocity;
     for (NavMeshAgent* a : _agents) {
-        auto s = _crowd->State(a->_handle);
-        if (!s) continue;
+        if (!_crowd->Motion(a->_handle, position, velocity)) continue;
         Transform& t = a->GetTransform();
-        if (t.Position() != s->position) t.SetPosition(s->position);  // a still agent keeps its cache
-        const glm::vec3 flat{s->velocity.x, 0.0f, s->velocity.z};
+        if (t.Position() != position) t.SetPosition(position);  // a still agent keeps its cache
+        const glm::vec3 flat{velocity.x, 0.0f, velocity.z};
         if (glm::dot(flat, flat) > 0.01f) {
             const glm::quat target = math::LookRotation(flat);
             t.SetRotation(math::RotateTowards(t.Rotation(), target, a->angularSpeed * dt));

@@ -50,7 +50,9 @@ void Transform::AttachTo(Transform* parent) {
 void Transform::MarkSubtreeStale() {
     _stale = true;
     ++_worldVersion;
+    if (_childrenStale) return;
     for (Transform* child : _children) child->MarkStale();
+    _childrenStale = true;
 }
 
 void Transform::RefreshWorld() const {
@@ -60,6 +62,7 @@ void Transform::RefreshWorld() const {
         _worldPosition = p._worldPosition + p._worldRotation * (p._worldScale * _localPosition);
         _worldRotation = glm::normalize(p._worldRotation * _localRotation);
         _worldScale = p._worldScale * _localScale;
+        p._childrenStale = false;
     } else {
         _worldPosition = _localPosition;
         _worldRotation = _localRotation;

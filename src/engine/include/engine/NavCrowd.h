@@ -45,6 +45,7 @@ struct NavAgentParams {
     float acceleration = 8.0f;      // metres per second squared
     float stoppingDistance = 0.0f;  // metres, ground distance at which the destination counts as reached
     NavAvoidance avoidance = NavAvoidance::Medium;
+    friend bool operator==(const NavAgentParams&, const NavAgentParams&) = default;
 };
 
 // One agent as the last Update left it.
@@ -81,7 +82,12 @@ class NavCrowd {
 
     // Walks to the mesh point nearest `point`. False, leaving the agent as it was, when no mesh lies near
     // `point` or the handle is stale. Arrival is judged by the next Update.
+    // A walking agent whose new destination lies within RETARGET_DISTANCE of the target Detour walks it
+    // to keeps its path for now: arrival is judged against the new destination at once, and the new
+    // target goes to Detour when the walk nears the old one (a request makes Detour plan the path again,
+    // which a follower asking every frame for a point that creeps along would pay for at every frame).
     bool SetDestination(NavAgentHandle handle, const glm::vec3& point);
+    static constexpr float RETARGET_DISTANCE = 0.05f;  // metres
     // Drops the destination; the agent slows down and holds its place.
     bool ClearDestination(NavAgentHandle handle);
     // Moves the agent at once to the mesh point nearest `point` (velocity reset); it goes on toward its
@@ -98,6 +104,9 @@ class NavCrowd {
 
     // None for a stale handle.
     std::optional<NavAgentState> State(NavAgentHandle handle) const;
+    // Position and velocity of State alone, for what reads every agent every frame; false for a stale
+    // handle.
+    bool Motion(NavAgentHandle handle, glm::vec3& position, glm::vec3& velocity) const;
 
     dtCrowd* Detour() const { return _crowd; }
 
@@ -112,6 +121,8 @@ class NavCrowd {
         bool finalApproach = false;  // within a radius of the destination: avoidance off
         glm::vec3 destination{0.0f};
         uint32_t destinationPolygon = 0;
+        glm::vec3 requested{0.0f};     // the target Detour walks the agent to (the last request)
+        bool retargetPending = false;  // destination moved a little since that request
         float sinceProgressCheck = 0;  // seconds
         glm::vec3 progressAnchor{0.0f};
         int stuckRetries = 0;

@@ -3,9 +3,10 @@
 //
 // World values are cached. A change of local values or of the parent marks the transform and its whole
 // subtree stale (a stale transform's children are always stale too, so marking stops at one that already
-// is); a read of a stale transform recomputes it from its parent's (recomputing the parent first) and
-// keeps the result. Reads of a clean transform cost nothing beyond the copy. The cache is single-threaded
-// like the rest of the engine.
+// is, and a transform remembers when all its children are, so a moving object whose parts nobody reads
+// marks only itself); a read of a stale transform recomputes it from its parent's (recomputing the parent
+// first) and keeps the result. Reads of a clean transform cost nothing beyond the copy. The cache is
+// single-threaded like the rest of the engine.
 #pragma once
 
 #include <glm/glm.hpp>
@@ -36,6 +37,8 @@ class Transform {
     int ChildCount() const { return static_cast<int>(_children.size()); }
     Transform* GetChild(int index) const { return _children.at(static_cast<size_t>(index)); }
     const std::vector<Transform*>& Children() const { return _children; }
+    // Room for `count` children without growing the list (for a parent whose children come and go).
+    void ReserveChildren(int count) { _children.reserve(static_cast<size_t>(count > 0 ? count : 0)); }
     Transform& Root();
     bool IsChildOf(const Transform& other) const;  // true for itself too
     int SiblingIndex() const;
@@ -111,6 +114,8 @@ class Transform {
     mutable glm::quat _worldRotation{1.0f, 0.0f, 0.0f, 0.0f};
     mutable glm::vec3 _worldScale{1.0f};
     mutable bool _stale = true;
+    // Every child is stale (cleared when one is refreshed): marking need not visit them.
+    mutable bool _childrenStale = true;
     std::uint32_t _worldVersion = 0;
 };
 

@@ -94,18 +94,20 @@ struct PhysicsWorld::Step {
                 const long long n = Range(proxies[i].shape.bounds, inv).Count();
                 if (n <= MAX_CELLS_PER_COLLIDER) total += static_cast<size_t>(n);
             }
-            // Sized for every collider of the step straddling a cell corner (four cells each), not for
-            // this step's count: moving members cross cell borders and static ones start and stop
-            // moving all the time. Growing, the lists take twice what they need, so that colliders
-            // joining one by one (pooled items) do not grow them one by one.
-            const size_t expected = std::max(total, CELLS_PER_MEMBER * proxies.size());
             size_t slots = 16;
-            while (slots < expected) slots *= 2;
+            while (slots < total) slots *= 2;
             mask = static_cast<std::uint32_t>(slots - 1);
+            // Room for every collider of the step straddling a cell corner (four cells each), not for
+            // this step's count: moving members cross cell borders and static ones start and stop
+            // moving all the time. Growing, the lists take twice that, so that colliders joining one by
+            // one (pooled items) do not grow them one by one.
+            const size_t expected = std::max(total, CELLS_PER_MEMBER * proxies.size());
             if (entries.capacity() < expected) entries.reserve(2 * expected);
-            if (start.capacity() < slots + 1) {
-                start.reserve(2 * slots + 1);
-                fill.reserve(2 * slots + 1);
+            size_t room = 16;
+            while (room < expected) room *= 2;
+            if (start.capacity() < room + 1) {
+                start.reserve(2 * room + 1);
+                fill.reserve(2 * room + 1);
             }
             start.assign(slots + 1, 0);
             auto eachCell = [&](auto&& f) {

@@ -87,6 +87,7 @@ class NavCrowd {
     // target goes to Detour when the walk nears the old one (a request makes Detour plan the path again,
     // which a follower asking every frame for a point that creeps along would pay for at every frame).
     bool SetDestination(NavAgentHandle handle, const glm::vec3& point);
+    // Kept small: 20 cm changed how the tutorial's families walk enough to stall its playthrough.
     static constexpr float RETARGET_DISTANCE = 0.05f;  // metres
     // Drops the destination; the agent slows down and holds its place.
     bool ClearDestination(NavAgentHandle handle);

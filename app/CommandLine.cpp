@@ -44,6 +44,8 @@ std::string Usage() {
            "  --data DIR          folder of the saved game (default: the user's data folder)\n"
            "  --assets DIR        folder of the game's assets (default: the source tree's assets/)\n"
            "  --quiet             headless: print the summary and warnings only\n"
+           "  --report FILE       headless: write the economy report (JSON) to FILE and its charts beside it (.html)\n"
+           "  --autoplay          headless: the autopilot plays, through the stick and the screens' buttons\n"
            "  --size WxH          window size (default 540x960, portrait; any size works)\n"
            "  --screenshot FILE   window: save a PNG after the first second, then quit\n"
            "  --quit-after N      window: close after N seconds\n"
@@ -67,6 +69,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             o.help = true;
         } else if (a == "--quiet") {
             o.quiet = true;
+        } else if (a == "--autoplay") {
+            o.autoplay = true;
         } else if (a == "--scene") {
             if (!value(v) || v.empty()) return fail("--scene needs a scene name");
             o.scene = v;
@@ -76,6 +80,9 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
         } else if (a == "--seed") {
             if (!value(v) || !ParseInteger(v, o.seed))
                 return fail("--seed needs a decimal whole number from 0 to 18446744073709551615, got '" + v + "'");
+        } else if (a == "--report") {
+            if (!value(v) || v.empty()) return fail("--report needs a file name");
+            o.report = v;
         } else if (a == "--data") {
             if (!value(v) || v.empty()) return fail("--data needs a folder");
             o.dataDir = v;

@@ -11,9 +11,11 @@ struct AppOptions {
     bool headless = false;
     bool help = false;
     bool quiet = false;     // headless: only the summary, no log lines below warnings
+    bool autoplay = false;  // headless: the autopilot plays (src/autopilot)
     std::string scene;      // empty: the scene list's start scene
     double seconds = 60.0;  // headless: game seconds to run
     std::uint64_t seed = 1;
+    std::filesystem::path report;      // headless: write the economy report here (JSON, and .html beside it)
     std::filesystem::path dataDir;     // empty: the user's data folder
     std::filesystem::path assetDir;    // empty: the assets folder of the build
     int width = 540, height = 960;     // window size: portrait, like a phone

@@ -1,0 +1,141 @@
+#include "stats/PlayStatistics.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/Engine.h"
+#include "engine/SceneManager.h"
+#include "frame/EventBus.h"
+#include "frame/GameProcess.h"
+#include "lobby/ChildrenReceptionArea.h"
+#include "lobby/ChildrenReturnArea.h"
+#include "lobby/GatheringPoint.h"
+#include "rooms/AbstractRoomInteractionSlot.h"
+#include "rooms/CashBox.h"
+#include "rooms/InteractionRoom.h"
+
+namespace Stats {
+
+namespace {
+
+using Services::Data::Player::RoomInfo::SlotState;
+using namespace Services::Events;
+
+int Passed(const LevelEnvironment::GatheringPoint* point) {
+    return point ? point->TakenChildCount() + point->ChildCount() : 0;
+}
+
+}  // namespace
+
+PlayStatistics::PlayStatistics() {
+    EventBus<PlayerUpdateBalanceEvent>::AddListener(EventListener(this, &PlayStatistics::OnBalance), false);
+    EventBus<GameCompletedEvent>::AddListener(EventListener(this, &PlayStatistics::OnCompleted), false);
+}
+
+PlayStatistics::~PlayStatistics() {
+    EventBus<PlayerUpdateBalanceEvent>::RemoveListener(EventListener(this, &PlayStatistics::OnBalance));
+    EventBus<GameCompletedEvent>::RemoveListener(EventListener(this, &PlayStatistics::OnCompleted));
+}
+
+void PlayStatistics::OnBalance(const PlayerUpdateBalanceEvent& e) {
+    if (!_balance.empty() && _balance.back().value == e.Sum) return;
+    if (!_balance.empty() && _balance.back().time == _now)
+        _balance.back().value = e.Sum;
+    else
+        _balance.push_back({_now, e.Sum});
+}
+
+void PlayStatistics::OnCompleted(const GameCompletedEvent&) { _completions.push_back({_level, _now}); }
+
+std::vector<const RoomStats*> PlayStatistics::CurrentRooms() const {
+    std::vector<const RoomStats*> out;
+    for (const RoomStats& r : _rooms)
+        if (r.level == _level && _levelScene >= 0) out.push_back(&r);
+    return out;
+}
+
+void PlayStatistics::Sample(engine::Engine& engine) {
+    const double time = engine.GetClock().time;
+    const double dt = std::max(0.0, time - _now);
+    _now = time;
+
+    auto* process = engine.FindObjectOfType<Gameplay::GameProcess>();
+    if (!process) {
+        _levelScene = -1;
+        return;
+    }
+    if (engine.ActiveSceneId() != _levelScene) {
+        // A level (again): its counters start at zero, its slots as loaded.
+        _levelScene = engine.ActiveSceneId();
+        _level = engine.Scenes().ActiveSceneName();
+        _levelIn = _levelServed = _levelHome = 0;
+        _lastBox = -1;
+        for (auto it = _working.begin(); it != _working.end();)
+            it = it->first.rfind(_level + "/", 0) == 0 ? _working.erase(it) : std::next(it);
+    }
+
+    if (auto* reception = engine.FindObjectOfType<LevelEnvironment::Room::Lobby::ChildrenReceptionArea>()) {
+        const int in = Passed(reception->GetGatheringPoint());
+        _in += std::max(0, in - _levelIn);
+        _levelIn = in;
+    }
+    if (auto* exit = engine.FindObjectOfType<LevelEnvironment::Room::Lobby::ChildrenReturnArea>()) {
+        const LevelEnvironment::GatheringPoint* point = exit->ChildGatheringPoint();
+        const int served = Passed(point), home = point ? point->TakenChildCount() : 0;
+        _served += std::max(0, served - _levelServed);
+        _home += std::max(0, home - _levelHome);
+        _levelServed = served;
+        _levelHome = home;
+        if (const auto* box = exit->GetCashBox()) {
+            const int coins = box->MoneyAmount();
+            if (_lastBox >= 0 && coins > _lastBox) {
+                const size_t minute = static_cast<size_t>(_now / 60.0);
+                if (_coinsPerMinute.size() <= minute) _coinsPerMinute.resize(minute + 1, 0);
+                _coinsPerMinute[minute] += coins - _lastBox;
+                _coinsEarned += coins - _lastBox;
+            }
+            _lastBox = coins;
+        }
+    }
+
+    const bool second = _now >= _nextSecond;
+    for (const LevelEnvironment::Room::InteractionRoom* room : process->Rooms()) {
+        if (!room || !room->IsInitialized()) continue;
+        const std::string name(ToString(room->RoomType()));
+        const std::string key = _level + "/" + name;
+        auto found = _roomIndex.find(key);
+        if (found == _roomIndex.end()) {
+            found = _roomIndex.emplace(key, _rooms.size()).first;
+            _rooms.push_back({_level, name});
+        }
+        RoomStats& stats = _rooms[found->second];
+        const auto& slots = room->InteractionSlots();
+        stats.slotBusy.resize(std::max(stats.slotBusy.size(), slots.size()), 0.0);
+        stats.slotWork.resize(std::max(stats.slotWork.size(), slots.size()), 0.0);
+        const int queue = static_cast<int>(room->ChildrenQueue().size());
+        stats.maxQueue = std::max(stats.maxQueue, queue);
+        stats.queueSum += queue * dt;
+        stats.seconds += dt;
+        stats.served = room->TakenChildCount();
+        if (second) stats.queue.push_back({_now, queue});
+
+        auto [working, fresh] = _working.try_emplace(key, slots.size(), false);
+        for (size_t i = 0; i < slots.size(); ++i) {
+            if (!slots[i]) continue;
+            const bool works = slots[i]->State() == SlotState::WORK;
+            if (works) stats.slotWork[i] += dt;
+            if (works && slots[i]->CurrentChild()) stats.slotBusy[i] += dt;
+            if (works && !fresh && !working->second[i])
+                _purchases.push_back({_now, _level, name, static_cast<int>(i), slots[i]->Price()});
+            working->second[i] = works;
+        }
+    }
+    if (second) {
+        _nextSecond = std::floor(_now) + 1.0;
+        _childrenIn.push_back({_now, _in});
+        _childrenServed.push_back({_now, _served});
+        _childrenHome.push_back({_now, _home});
+    }
+}
+
+}  // namespace Stats

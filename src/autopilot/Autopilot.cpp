@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "characters/player/PlayerController.h"
 #include "engine/Button.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
@@ -58,20 +59,30 @@ bool Autopilot::PressContinue(engine::Engine& engine, double now) {
 
 void Autopilot::Update(engine::Engine& engine) {
     const double now = engine.GetClock().unscaledTime;
-    if (PressContinue(engine, now)) {
-        Release();
-        return;
-    }
-    const LevelView view = Observe(engine);
-    if (!view.inLevel) {
-        Release();
-        _current = {};
-        return;
-    }
-    const engine::NavMesh* mesh = Mesh(engine);
-
-    if (now - _lastDecision >= DECIDE_SECONDS || _current.task == Task::NONE) {
+    // Looking is done four times a second, steering every frame: the view of the whole level costs a
+    // walk over its objects, the player's position is one lookup.
+    // A scene change (the next level) rebuilds the navigation mesh: look again at once.
+    if (now - _lastDecision >= DECIDE_SECONDS || _current.task == Task::NONE ||
+        engine.ActiveSceneId() != _scene) {
         _lastDecision = now;
+        _scene = engine.ActiveSceneId();
+        if (PressContinue(engine, now)) {
+            Release();
+            _current = {};
+            return;
+        }
+        const LevelView view = Observe(engine);
+        if (!view.inLevel) {
+            Release();
+            _current = {};
+            _player = {};
+            return;
+        }
+        if (!_player.IsAlive()) {
+            engine::GameObject* object = engine.FindObject("Player");
+            _player = object ? object->GetComponent<Gameplay::Characters::Player::PlayerController>() : nullptr;
+        }
+        _mesh = Mesh(engine);
         if (_current.task != Task::NONE && now - _taskSince > TASK_SECONDS) {
             ++_dropped;
             _avoid = _current.goal;
@@ -84,9 +95,13 @@ void Autopilot::Update(engine::Engine& engine) {
                 _taskSince = now;
             _current = next;
         }
-        _route.SetGoal(_current.goal, mesh, view.player.position, now);
+        _route.SetGoal(_current.goal, _mesh, view.player.position, now);
     }
-    engine::InputSystem::QueueLeftStick(_route.Steer(view.player.position, mesh, now));
+    if (_current.task == Task::NONE || !_player.IsAlive()) {
+        Release();
+        return;
+    }
+    engine::InputSystem::QueueLeftStick(_route.Steer(_player->GetTransform().Position(), _mesh, now));
     _steering = true;
 }
 

@@ -23,8 +23,14 @@
 #include "autopilot/AutopilotView.h"
 #include "autopilot/RoutePlanner.h"
 
+#include "engine/Object.h"
+
 namespace engine {
 class Engine;
+class NavMesh;
+}
+namespace Gameplay::Characters::Player {
+class PlayerController;
 }
 
 namespace Autopilot {
@@ -57,6 +63,9 @@ class Autopilot {
     bool Avoided(const glm::vec3& goal, double now) const;
 
     RoutePlanner _route;
+    engine::WeakRef<Gameplay::Characters::Player::PlayerController> _player;
+    const engine::NavMesh* _mesh = nullptr;  // the level's, found at each decision
+    int _scene = -1;
     Choice _current;
     double _taskSince = 0.0;
     double _lastDecision = -1.0;

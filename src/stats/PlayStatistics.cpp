@@ -59,7 +59,15 @@ void PlayStatistics::Sample(engine::Engine& engine) {
     const double dt = std::max(0.0, time - _now);
     _now = time;
 
-    auto* process = engine.FindObjectOfType<Gameplay::GameProcess>();
+    // The level's parts are looked up once per scene: a walk over every object each frame would cost
+    // more than the frame.
+    if (engine.ActiveSceneId() != _scene || !_process.IsAlive()) {
+        _scene = engine.ActiveSceneId();
+        _process = engine.FindObjectOfType<Gameplay::GameProcess>();
+        _reception = engine.FindObjectOfType<LevelEnvironment::Room::Lobby::ChildrenReceptionArea>();
+        _exit = engine.FindObjectOfType<LevelEnvironment::Room::Lobby::ChildrenReturnArea>();
+    }
+    auto* process = _process.Get();
     if (!process) {
         _levelScene = -1;
         return;
@@ -74,12 +82,12 @@ void PlayStatistics::Sample(engine::Engine& engine) {
             it = it->first.rfind(_level + "/", 0) == 0 ? _working.erase(it) : std::next(it);
     }
 
-    if (auto* reception = engine.FindObjectOfType<LevelEnvironment::Room::Lobby::ChildrenReceptionArea>()) {
+    if (auto* reception = _reception.Get()) {
         const int in = Passed(reception->GetGatheringPoint());
         _in += std::max(0, in - _levelIn);
         _levelIn = in;
     }
-    if (auto* exit = engine.FindObjectOfType<LevelEnvironment::Room::Lobby::ChildrenReturnArea>()) {
+    if (auto* exit = _exit.Get()) {
         const LevelEnvironment::GatheringPoint* point = exit->ChildGatheringPoint();
         const int served = Passed(point), home = point ? point->TakenChildCount() : 0;
         _served += std::max(0, served - _levelServed);

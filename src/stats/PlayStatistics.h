@@ -11,10 +11,18 @@
 #include <string>
 #include <vector>
 
+#include "engine/Object.h"
 #include "frame/GameEvents.h"
 
 namespace engine {
 class Engine;
+}
+namespace Gameplay {
+class GameProcess;
+}
+namespace LevelEnvironment::Room::Lobby {
+class ChildrenReceptionArea;
+class ChildrenReturnArea;
 }
 
 namespace Stats {
@@ -77,6 +85,10 @@ class PlayStatistics {
     void OnBalance(const Services::Events::PlayerUpdateBalanceEvent& e);
     void OnCompleted(const Services::Events::GameCompletedEvent& e);
 
+    int _scene = -1;
+    engine::WeakRef<Gameplay::GameProcess> _process;
+    engine::WeakRef<LevelEnvironment::Room::Lobby::ChildrenReceptionArea> _reception;
+    engine::WeakRef<LevelEnvironment::Room::Lobby::ChildrenReturnArea> _exit;
     double _now = 0.0;
     std::string _level;
     int _levelScene = -1;

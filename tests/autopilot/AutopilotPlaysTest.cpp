@@ -1,12 +1,35 @@
 // The autopilot on the shipped game: from a fresh saved game it plays the first level to completion by
-// the stick alone, presses the win screen's Continue and goes on into the second level.
+// the stick alone, presses the win screen's Continue and goes on into the second level, whose rooms
+// start again from the defaults.
 #include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
 
 #include "autopilot/Autopilot.h"
 #include "autopilot/AutopilotView.h"
 #include "engine/Engine.h"
 #include "engine/SceneManager.h"
+#include "stats/PlayStatistics.h"
+#include "characters/player/ChildrenStorage.h"
+#include "characters/player/PlayerController.h"
+#include "characters/player/PlayerResourcesController.h"
+#include "engine/GameObject.h"
+#include "engine/Sequence.h"
+#include "engine/Task.h"
+#include "frame/GameProcess.h"
+#include "lobby/ChildrenReceptionArea.h"
+#include "lobby/ChildrenReturnArea.h"
+#include "lobby/GatheringPoint.h"
+#include "rooms/AbstractRoomInteractionSlot.h"
+#include "rooms/CashBox.h"
+#include "rooms/HierarchicalInteractionSlot.h"
+#include "rooms/InteractionRoom.h"
+#include "rooms/InteractionSlot.h"
+#include "rooms/SlotPayZone.h"
 #include "support/GameFixture.h"
+#include "support/ShippedConfig.h"
+
+#include <set>
 
 namespace {
 
@@ -14,39 +37,127 @@ namespace {
 constexpr double LEVEL_BUDGET = 30 * 60.0;
 constexpr double MARGIN = 5 * 60.0;
 
-class AutopilotPlaysTest : public testing_support::GameFixture {};
+using Gameplay::Characters::Children::IChild;
+using Services::Data::Player::RoomInfo::SlotState;
 
-TEST_F(AutopilotPlaysTest, CompletesTheFirstLevelAndContinuesIntoTheSecond) {
+// Coins a parent pays for a child taken home.
+constexpr int PAYMENT = LevelEnvironment::Room::Lobby::ChildrenReturnArea::PAYMENT_SUM;
+// Coins that may be on their way at one moment: a parent's payment, a few from the cash box to the
+// player's hands.
+constexpr int IN_FLIGHT = 12;
+
+class AutopilotPlaysTest : public testing_support::GameFixture {
+  protected:
+    // The first level's books and places, checked while it runs: every coin the rules made (the start
+    // money, the parents' payments) is in the cash box, the player's balance, a pay zone or in flight;
+    // no child is in two places; objects, tasks and sequences stay bounded.
+    void CheckLevel(int startMoney, const Stats::PlayStatistics& stats) {
+        auto* process = E().FindObjectOfType<Gameplay::GameProcess>();
+        auto* exit = E().FindObjectOfType<LevelEnvironment::Room::Lobby::ChildrenReturnArea>();
+        auto* reception = E().FindObjectOfType<LevelEnvironment::Room::Lobby::ChildrenReceptionArea>();
+        auto* playerObject = E().FindObject("Player");
+        auto* player = playerObject ? playerObject->GetComponent<Gameplay::Characters::Player::PlayerController>()
+                                    : nullptr;
+        if (!process || !process->IsGameRun() || !exit || !reception || !player) return;
+        ++checks;
+
+        int spent = 0;
+        for (const Stats::Purchase& p : stats.Purchases())
+            if (p.level == "Level1") spent += p.price;
+        std::set<const IChild*> seen;
+        int placed = 0;
+        auto place = [&](const IChild* child, const char* where) {
+            if (!child) return;
+            ++placed;
+            EXPECT_TRUE(seen.insert(child).second) << "a child twice, the second time " << where;
+        };
+        for (const auto* room : process->Rooms()) {
+            for (const auto* slot : room->InteractionSlots()) {
+                place(slot->CurrentChild(), "in a slot");
+                if (slot->State() != SlotState::CAN_BUY) continue;
+                const LevelEnvironment::Room::SlotPayZone* zone = nullptr;
+                if (auto* plain = dynamic_cast<const LevelEnvironment::Room::InteractionSlot*>(slot))
+                    zone = plain->PayZone();
+                else if (auto* table = dynamic_cast<const LevelEnvironment::Room::HierarchicalInteractionSlot*>(slot))
+                    zone = table->PayZone();
+                if (zone) spent += slot->Price() - zone->Cost();
+            }
+            for (const IChild* c : room->ChildrenQueue()) place(c, "in a queue");
+            if (room->GetGatheringPoint())
+                for (const IChild* c : room->GetGatheringPoint()->Children()) place(c, "at a room's exit");
+        }
+        for (const IChild* c : reception->GetGatheringPoint()->Children()) place(c, "at the reception");
+        for (const IChild* c : exit->ChildGatheringPoint()->Children()) place(c, "at the return area");
+        for (const IChild* c : player->ResourcesController()->Storage()->Children()) place(c, "on the player");
+
+        const int made = startMoney + PAYMENT * exit->ChildGatheringPoint()->TakenChildCount();
+        const int held = player->GetBalance() + exit->GetCashBox()->MoneyAmount() + spent;
+        EXPECT_LE(held, made) << "coins made from nothing at " << stats.Seconds() << " s";
+        EXPECT_GE(held, made - IN_FLIGHT) << "coins lost at " << stats.Seconds() << " s";
+
+        EXPECT_LT(E().ObjectCount(), 4000u);
+        EXPECT_LT(E().Tasks().PendingCount(), 2000u);
+        EXPECT_LT(E().Sequences().RunningCount(), 1000u);
+        maxObjects = std::max(maxObjects, E().ObjectCount());
+    }
+    int checks = 0;
+    size_t maxObjects = 0;
+
+    // The run the economy was tuned on: seed 3 (see the README's economy figures).
+    void StartSeeded(std::uint64_t seed) {
+        _engine.reset();
+        engine::EngineOptions o;
+        o.prefsFile = _prefsFile = _dir / "prefs.sqlite";
+        o.assetRoot = KG_ASSET_DIR;
+        o.seed = seed;
+        _engine = std::make_unique<engine::Engine>(o);
+    }
+};
+
+TEST_F(AutopilotPlaysTest, CompletesTheFirstLevelWithEveryCoinAndChildAccountedForAndContinuesIntoTheSecond) {
+    StartSeeded(3);
     ASSERT_TRUE(Scenes().LoadStartScene().Succeeded());
     ASSERT_TRUE(StepUntilActive("Level1", 600));
 
     Autopilot::Autopilot autopilot;
+    Stats::PlayStatistics stats;
+    const int startMoney =
+        testing_support::ShippedGameConfig().at("playerSettings").at("_statsSettings").at("startMoneyBalance");
     const int limit = static_cast<int>((LEVEL_BUDGET + MARGIN) * 60.0);
     int frame = 0;
     for (; frame < limit && Scenes().ActiveSceneName() != "Level2"; ++frame) {
         autopilot.Update(E());
         E().StepFrame();
+        stats.Sample(E());
+        if (frame % 600 == 0 && stats.Completions().empty()) CheckLevel(startMoney, stats);
+        if (HasFailure()) break;
     }
+    EXPECT_GT(checks, 100) << "the books were checked every 10 game seconds";
     ASSERT_EQ(Scenes().ActiveSceneName(), "Level2")
-        << "after " << frame / 60.0 << " game seconds, " << autopilot.Replans() << " replans, "
-        << autopilot.DroppedTasks() << " dropped tasks";
-    EXPECT_EQ(autopilot.ContinuePresses(), 1);
+        << "after " << frame / 60.0 << " game seconds, " << stats.Purchases().size() << " purchases, "
+        << autopilot.Replans() << " replans, " << autopilot.DroppedTasks() << " dropped tasks";
+    // The win screen counts the level's money up and then continues by itself with its Continue button
+    // hidden; the autopilot presses the button only when one is shown.
+    EXPECT_EQ(autopilot.ContinuePresses(), 0);
+    ASSERT_EQ(stats.Completions().size(), 1u);
+    EXPECT_EQ(stats.Completions()[0].level, "Level1");
+    EXPECT_EQ(stats.Purchases().size(), 20u) << "every slot for sale was bought";
 
-    // Level 2 starts from its default rooms: one working slot and one for sale in each room.
-    for (int i = 0; i < 120 && !Autopilot::Observe(E()).inLevel; ++i) E().StepFrame();
-    const Autopilot::LevelView view = Autopilot::Observe(E());
-    ASSERT_TRUE(view.inLevel);
-    for (const Autopilot::RoomView& room : view.rooms) {
-        if (room.type == Autopilot::VisitRoomType::EXIT) continue;
-        EXPECT_EQ(room.workingSlots, 1) << ToString(room.type);
-    }
-    EXPECT_EQ(view.payZones.size(), 4u);
-
-    // The store holds the next level and the default rooms.
+    // The store holds the next level and every room back at its defaults: slot 0 working, slot 1 for
+    // sale, the rest closed.
     EXPECT_EQ(Committed("NextSceneName"), "1");
-    const auto rooms = Committed("RoomData");
-    ASSERT_TRUE(rooms.has_value());
-    EXPECT_EQ(rooms->find(R"("CurrentState":2},{"Level":0,"ID":1)") != std::string::npos, true) << *rooms;
+    const auto saved = Committed("RoomData");
+    ASSERT_TRUE(saved.has_value());
+    const nlohmann::json rooms = nlohmann::json::parse(*saved).at("Slots");
+    EXPECT_EQ(rooms.size(), 4u);
+    for (const auto& [room, slots] : rooms.items())
+        for (const auto& slot : slots)
+            EXPECT_EQ(slot.at("CurrentState").get<int>(), slot.at("ID") == 0 ? 2 : slot.at("ID") == 1 ? 1 : 0)
+                << "room " << room << " slot " << slot.dump();
+
+    // And the second level plays: the autopilot walks there too.
+    for (int i = 0; i < 600 && !Autopilot::Observe(E()).inLevel; ++i) E().StepFrame();
+    EXPECT_TRUE(Autopilot::Observe(E()).inLevel);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <string>
 #include <utility>
 
+#include "support/ShippedConfig.h"
 #include "support/GameFixture.h"
 #include "support/TempDir.h"
 
@@ -69,10 +70,12 @@ void Insert(const std::filesystem::path& file, const std::string& sql) {
     sqlite3_close(db);
 }
 
-const std::string DEFAULTS =
-    R"([{"Level":0,"ID":0,"Price":10,"CurrentState":2},{"Level":0,"ID":1,"Price":10,"CurrentState":1},)"
-    R"({"Level":0,"ID":2,"Price":20,"CurrentState":0},{"Level":0,"ID":3,"Price":30,"CurrentState":0},)"
-    R"({"Level":0,"ID":4,"Price":40,"CurrentState":0},{"Level":0,"ID":5,"Price":50,"CurrentState":0}])";
+// The default records of the shipped configuration's price rule.
+// Read on first use: a static initialiser must not depend on another file's statics.
+const std::string& Defaults() {
+    static const std::string records = testing_support::ShippedDefaultSlotRecords();
+    return records;
+}
 
 }  // namespace
 
@@ -89,8 +92,8 @@ TEST(HeadlessApp, ANewPlayerStartsAtTheFirstLevelAndAReturningOneResumesIt) {
     EXPECT_EQ(first.Line("scenes"), "Start -> Router -> Level1");
     EXPECT_EQ(first.Line("frames"), "60");
     EXPECT_EQ(first.Line("game seconds"), "1.000");
-    const std::string rooms = R"({"Slots":{"0":)" + DEFAULTS + R"(,"1":)" + DEFAULTS + R"(,"2":)" + DEFAULTS +
-                              R"(,"3":)" + DEFAULTS + "}}";
+    const std::string rooms = R"({"Slots":{"0":)" + Defaults() + R"(,"1":)" + Defaults() + R"(,"2":)" + Defaults() +
+                              R"(,"3":)" + Defaults() + "}}";
     EXPECT_EQ(Contents(file), (std::map<std::string, std::string>{{"ShowGameTutorial", "1"},
                                                                   {"NextSceneName", "0"},
                                                                   {"RoomData", rooms},

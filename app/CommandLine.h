@@ -11,7 +11,7 @@ struct AppOptions {
     bool headless = false;
     bool help = false;
     bool quiet = false;     // headless: only the summary, no log lines below warnings
-    bool autoplay = false;  // headless: the autopilot plays (src/autopilot)
+    bool autoplay = false;  // the autopilot plays (src/autopilot); in the window P toggles it
     std::string scene;      // empty: the scene list's start scene
     double seconds = 60.0;  // headless: game seconds to run
     std::uint64_t seed = 1;

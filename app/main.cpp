@@ -9,6 +9,7 @@
 #include "CommandLine.h"
 #include "HeadlessRunner.h"
 #include "StopSignals.h"
+#include "autopilot/Autopilot.h"
 
 #ifdef KG_HAVE_FRONTEND
 #include "RunWindow.h"
@@ -41,6 +42,18 @@ int RunGameWindow(const AppOptions& options) {
                                                         double(std::numeric_limits<int>::max())));
     if (!w.screenshot.empty() || w.quitAfterFrames > 0) w.frameStep = FRAME_STEP;
     w.stopRequested = [] { return app::StopSignals::Received() != 0; };
+    // P hands the stick to the autopilot and back (it starts on with --autoplay).
+    Autopilot::Autopilot autopilot;
+    bool autoplay = options.autoplay;
+    w.onKeyDown = [&](int key) {
+        if (key != 'p') return;
+        autoplay = !autoplay;
+        if (!autoplay) autopilot.Release();
+        std::printf("autopilot %s\n", autoplay ? "on" : "off");
+    };
+    w.beforeStep = [&] {
+        if (autoplay) autopilot.Update(engine);
+    };
     const int rc = frontend::RunWindow(engine, w);  // ends with Engine::Quit: the game saves
     if (rc != 0)
         std::fputs("kindergarten: the window could not run; `kindergarten --headless` plays without one.\n",

@@ -87,6 +87,9 @@ int RunWindow(engine::Engine& engine, const WindowOptions& options) {
                 // Escape is the back key: the game's answer (its settings panel), else the window closes.
                 if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_ESCAPE && !e.key.repeat && !source.OnCancel())
                     running = false;
+                if (e.type == SDL_KEYDOWN && !e.key.repeat && options.onKeyDown && e.key.keysym.sym > 0 &&
+                    e.key.keysym.sym < 128)
+                    options.onKeyDown(static_cast<int>(e.key.keysym.sym));
                 input.Handle(e, windowSize);
             });
             if (options.stopRequested && options.stopRequested()) running = false;
@@ -102,6 +105,7 @@ int RunWindow(engine::Engine& engine, const WindowOptions& options) {
                                                options.maxFrameStep);
             last = now;
             source.BeforeStep(windowSize);
+            if (options.beforeStep) options.beforeStep();
             engine.StepFrame(dt);
             if (engine.HasQuit()) break;
 

@@ -38,6 +38,11 @@ struct WindowOptions {
     double maxFps = 120.0;             // without vsync, frames per second at most; 0: no limit
     // Empty callbacks: engine::InputSystem's queue (EngineInput()).
     FrontendInput input;
+    // A plain key (a letter or digit, its lower-case ASCII code) pressed, without repeats; for the
+    // application's own keys.
+    std::function<void(int key)> onKeyDown;
+    // Called once per frame right before the engine steps it (after the frame's input events).
+    std::function<void()> beforeStep;
     // Asked between frames; true ends the loop as a close would (the app's signal handlers).
     std::function<bool()> stopRequested;
     // Null: the engine's scene (a SceneAdapter); otherwise this source (a DemoScene, a test's).

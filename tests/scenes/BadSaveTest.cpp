@@ -154,7 +154,7 @@ INSTANTIATE_TEST_SUITE_P(
                  "startMoneyBalance"},
         BadInput{"ConfigurationNegativePrice",
                  [](auto& assets, auto&) {
-                     Replace(Config(assets), R"("_minSlotPrice": 10)", R"("_minSlotPrice": -10)");
+                     Replace(Config(assets), R"("_minSlotPrice": )", R"("_minSlotPrice": -)");  // whatever the price
                  },
                  "_minSlotPrice"},
         BadInput{"ConfigurationUnknownTemplate",

@@ -18,7 +18,8 @@ inline nlohmann::json ShippedGameConfig() {
 // The saved records of a room at the shipped price rule's defaults: slot 0 working and slot 1 for sale
 // at the minimum price, slot i (from 1) at i × minimum × multiplier, the rest closed; six slots.
 inline std::string ShippedDefaultSlotRecords() {
-    const nlohmann::json& prices = ShippedGameConfig().at("_slotPriceSettings");
+    const nlohmann::json config = ShippedGameConfig();
+    const nlohmann::json& prices = config.at("_slotPriceSettings");
     const int unit = prices.at("_minSlotPrice").get<int>() * prices.at("_slotPriceMultiplier").get<int>();
     std::string records = "[";
     for (int i = 0; i < 6; ++i)

@@ -2,8 +2,9 @@
 # Soak run: the autopilot plays headless for HOURS game hours (default 10) on the release build, from a
 # fresh saved game. Checks afterwards:
 #   - the run ended normally and wrote its report;
-#   - the books: coins earned at the cash box are the parents' payments (3 a child taken home, one
-#     payment at most still under way), no more children went home than came in;
+#   - the books: coins earned at the cash box are the parents' payments (3 a child taken home; at each
+#     level's end and at the run's end a payment or two may still be under way), no more children went
+#     home than came in;
 #   - memory is flat: the peak resident size of the long run is within 25% of a one-hour run's.
 # Prints the figures; exit status 0 when every check holds.
 set -eu
@@ -39,7 +40,9 @@ for name in ("short", "long"):
           f"{came} children in, {home} home, {r['coinsEarned']} coins earned, "
           f"levels completed: {[ (c['level'], round(c['time'])) for c in r['levelsCompleted']]}")
     check(home <= came, f"{name}: no more children home than came in")
-    check(0 <= 3 * home - r["coinsEarned"] <= 3, f"{name}: coins earned are the parents' payments")
+    slack = 6 * (len(r["levelsCompleted"]) + 1)
+    check(0 <= 3 * home - r["coinsEarned"] <= slack,
+          f"{name}: coins earned ({r['coinsEarned']}) are the parents' payments ({3 * home}, {slack} may be under way)")
 check(peak["long"] <= 1.25 * peak["short"], f"memory flat: peak {peak['long']} KiB over {hours} h, {peak['short']} KiB over 1 h")
 sys.exit(0 if ok else 1)
 PY

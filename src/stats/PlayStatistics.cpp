@@ -139,10 +139,29 @@ void PlayStatistics::Sample(engine::Engine& engine) {
         }
     }
     if (second) {
-        _nextSecond = std::floor(_now) + 1.0;
+        _nextSecond = (std::floor(_now / _interval) + 1.0) * _interval;
         _childrenIn.push_back({_now, _in});
         _childrenServed.push_back({_now, _served});
         _childrenHome.push_back({_now, _home});
+        // A long run keeps its memory flat: past MAX_POINTS samples every series keeps every other one
+        // and the sampling interval doubles.
+        if (_childrenIn.size() > MAX_POINTS) {
+            auto thin = [](std::vector<TimedValue>& series) {
+                size_t kept = 0;
+                for (size_t i = 0; i < series.size(); i += 2) series[kept++] = series[i];
+                series.resize(kept);
+            };
+            thin(_childrenIn);
+            thin(_childrenServed);
+            thin(_childrenHome);
+            for (RoomStats& r : _rooms) thin(r.queue);
+            _interval *= 2.0;
+        }
+        if (_balance.size() > 2 * MAX_POINTS) {
+            size_t kept = 0;
+            for (size_t i = 0; i < _balance.size(); i += 2) _balance[kept++] = _balance[i];
+            _balance.resize(kept);
+        }
     }
 }
 

@@ -59,6 +59,8 @@ struct RoomStats {
 
 class PlayStatistics {
   public:
+    static constexpr size_t MAX_POINTS = 3600;  // samples a series holds before it is thinned
+
     PlayStatistics();
     ~PlayStatistics();
     PlayStatistics(const PlayStatistics&) = delete;
@@ -72,7 +74,8 @@ class PlayStatistics {
     const std::vector<Purchase>& Purchases() const { return _purchases; }
     const std::vector<LevelCompletion>& Completions() const { return _completions; }
     const std::vector<RoomStats>& Rooms() const { return _rooms; }
-    // Children brought in by parents, handed to the return area, taken home; one sample per game second.
+    // Children brought in by parents, handed to the return area, taken home; one sample per game second
+    // (every 2, 4, ... seconds once a run is longer than MAX_POINTS of them).
     const std::vector<TimedValue>& ChildrenIn() const { return _childrenIn; }
     const std::vector<TimedValue>& ChildrenServed() const { return _childrenServed; }
     const std::vector<TimedValue>& ChildrenHome() const { return _childrenHome; }
@@ -105,6 +108,7 @@ class PlayStatistics {
     int _lastBox = -1;
     int _coinsEarned = 0;
     double _nextSecond = 0.0;
+    double _interval = 1.0;  // game seconds between samples of the series; doubles as they thin
 };
 
 }  // namespace Stats

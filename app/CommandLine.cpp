@@ -48,8 +48,10 @@ std::string Usage() {
            "  --autoplay          the autopilot plays, through the stick and the screens' buttons (window: key P\n"
            "                      hands the stick to it and back)\n"
            "  --size WxH          window size (default 540x960, portrait; any size works)\n"
-           "  --screenshot FILE   window: save a PNG after the first second, then quit\n"
+           "  --screenshot FILE   window: save a PNG after the first second (with --quit-after N: after N\n"
+           "                      seconds), then quit\n"
            "  --quit-after N      window: close after N seconds\n"
+           "  --fps               window: print the frame rate once a second\n"
            "  --help              this text\n";
 }
 
@@ -72,6 +74,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             o.quiet = true;
         } else if (a == "--autoplay") {
             o.autoplay = true;
+        } else if (a == "--fps") {
+            o.printFps = true;
         } else if (a == "--scene") {
             if (!value(v) || v.empty()) return fail("--scene needs a scene name");
             o.scene = v;
@@ -80,7 +84,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
                 return fail("--seconds needs a decimal number of seconds from 0 to 604800, got '" + v + "'");
         } else if (a == "--seed") {
             if (!value(v) || !ParseInteger(v, o.seed))
-                return fail("--seed needs a decimal whole number from 0 to 18446744073709551615, got '" + v + "'");
+                return fail("--seed needs a decimal whole number from 0 to 18446744073709551615, got '" + v +
+                            "'");
         } else if (a == "--report") {
             if (!value(v) || v.empty()) return fail("--report needs a file name");
             o.report = v;
@@ -93,8 +98,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
         } else if (a == "--size") {
             const auto x = value(v) ? v.find('x') : std::string::npos;
             if (x == std::string::npos || !ParseInteger(v.substr(0, x), o.width) ||
-                !ParseInteger(v.substr(x + 1), o.height) || o.width < 64 || o.height < 64 || o.width > 16384 ||
-                o.height > 16384)
+                !ParseInteger(v.substr(x + 1), o.height) || o.width < 64 || o.height < 64 ||
+                o.width > 16384 || o.height > 16384)
                 return fail("--size needs WIDTHxHEIGHT (64x64 to 16384x16384), got '" + v + "'");
         } else if (a == "--screenshot") {
             if (!value(v) || v.empty()) return fail("--screenshot needs a file name");

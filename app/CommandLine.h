@@ -21,6 +21,7 @@ struct AppOptions {
     int width = 540, height = 960;     // window size: portrait, like a phone
     std::filesystem::path screenshot;  // window: write a PNG of the first frames here, then quit
     double windowSeconds = 0.0;        // window: quit after this many seconds (0: run until closed)
+    bool printFps = false;             // window: print the frame rate once a second
 };
 
 struct ParseResult {

@@ -40,8 +40,11 @@ int RunGameWindow(const AppOptions& options) {
     if (options.windowSeconds > 0.0)
         w.quitAfterFrames = static_cast<int>(std::clamp(std::round(options.windowSeconds / FRAME_STEP), 1.0,
                                                         double(std::numeric_limits<int>::max())));
+    // With both, the picture shows the last frame: a look at the level after N seconds of play.
+    if (!w.screenshot.empty() && w.quitAfterFrames > 0) w.screenshotFrame = w.quitAfterFrames;
     if (!w.screenshot.empty() || w.quitAfterFrames > 0) w.frameStep = FRAME_STEP;
     w.stopRequested = [] { return app::StopSignals::Received() != 0; };
+    w.printFps = options.printFps;
     // P hands the stick to the autopilot and back (it starts on with --autoplay).
     Autopilot::Autopilot autopilot;
     bool autoplay = options.autoplay;

@@ -1,18 +1,24 @@
 // A busy level: Level1 with its spawner, reception and return area, in benchmark copies of the level
-// and the configuration sized so that 100, then 500 characters walk at once. The reception asks for
-// all its families at once (single spawn), ten spawn points feed them in, and the floor runs on south
-// of the entrance so that every family is still on its way while the frames are measured.
+// and the configuration sized so that 100, 500, then 1,000 characters (the game's ChildBoy, ChildGirl,
+// ParentMother and ParentFather with their components, colliders and triggers) walk their states at
+// once. The reception asks for all its families at once (single spawn), ten spawn points feed them in,
+// and the floor runs on south of the entrance so that every family is still on its way while the
+// frames are measured.
 //
-// BM_BusyLevelFrame steps whole engine frames (input, physics, game ticks, tasks, sequences, tweens,
-// navigation); BM_BusyLevelCrowdOnly calls Detour's dtCrowd::update alone for the same agents. Their
-// ratio is what the game and the engine add on top of the crowd; game_s_per_s is the headless speed.
+// BM_BusyLevelCrowdOnly calls Detour's dtCrowd::update alone for the same agents with the same
+// parameters (the crowd the level built; nobody arrives while measured); BM_BusyLevelFrame then steps
+// whole engine frames (input, physics, game ticks, tasks, sequences, tweens, navigation) and reports
+// frame_over_crowd, its time per frame over the crowd update's for the same count (goal: at most 1.2),
+// allocs_per_frame (a counting allocator; goal 0) and game_s_per_s, the headless speed.
 #include <benchmark/benchmark.h>
 
 #include <DetourCrowd.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -25,7 +31,9 @@
 #include "engine/GameObject.h"
 #include "engine/NavCrowd.h"
 #include "engine/Navigation.h"
+#include "engine/PhysicsWorld.h"
 #include "engine/SceneManager.h"
+#include "support/CountingAllocator.h"
 
 namespace {
 
@@ -41,7 +49,8 @@ ordered_json Read(const fs::path& file) {
 
 class BusyLevel {
   public:
-    explicit BusyLevel(int characters) : _dir(fs::temp_directory_path() / ("kg-busy-bench-" + std::to_string(getpid()))) {
+    explicit BusyLevel(int characters)
+        : _dir(fs::temp_directory_path() / ("kg-busy-bench-" + std::to_string(getpid()))) {
         fs::create_directories(_dir);
         const int families = characters / 2;
         const fs::path assets = KG_ASSET_DIR;
@@ -69,7 +78,8 @@ class BusyLevel {
                         for (auto& c : part["components"])
                             if (c["type"] == "NavMeshFloor" || c["type"] == "ShapeRenderer") {
                                 c["fields"]["size"] = {48, 0.2, 130};
-                                c["fields"][c["type"] == "NavMeshFloor" ? "center" : "offset"] = {0, -0.1, -34};
+                                c["fields"][c["type"] == "NavMeshFloor" ? "center" : "offset"] = {0, -0.1,
+                                                                                                  -34};
                             }
             if (object.value("name", "") == "Lobby")
                 for (auto& part : object["children"]) {
@@ -91,17 +101,21 @@ class BusyLevel {
         nlohmann::json boot = {
             {"objects",
              {{{"name", "GameSettings"},
-               {"components", {{{"type", "GameSettings"}, {"fields", {{"gameProcessConfig", (_dir / "config.json").string()}}}}}}},
+               {"components",
+                {{{"type", "GameSettings"},
+                  {"fields", {{"gameProcessConfig", (_dir / "config.json").string()}}}}}}},
               {{"name", "SceneDataManager"},
                {"components",
-                {{{"type", "SceneDataManager"}, {"fields", {{"_scenesDataConfig", "config/ScenesDataConfig.json"}}}}}}}}}};
+                {{{"type", "SceneDataManager"},
+                  {"fields", {{"_scenesDataConfig", "config/ScenesDataConfig.json"}}}}}}}}}};
         _engine->Scenes().LoadSceneFromJson("Boot", boot);
         _engine->Scenes().LoadSceneFromJson("Level1", nlohmann::json::parse(level.dump()));
         _engine->StepFrame();
         _spawner = _engine->FindObjectOfType<LevelEnvironment::CharacterFactory::CharacterSpawner>();
 
         // Until every family is out and walking.
-        for (int frame = 0; frame < 60 * 20 && (!_spawner || _spawner->SpawnCount() > 0 || Walking() < characters * 9 / 10);
+        for (int frame = 0;
+             frame < 60 * 20 && (!_spawner || _spawner->SpawnCount() > 0 || Walking() < characters * 9 / 10);
              ++frame)
             _engine->StepFrame();
     }
@@ -128,26 +142,55 @@ class BusyLevel {
 
 constexpr int MEASURED_FRAMES = 240;  // four game seconds, all families still on their way in
 
-void BM_BusyLevelFrame(benchmark::State& state) {
-    BusyLevel level(static_cast<int>(state.range(0)));
-    const int walkingBefore = level.Walking();
-    for (auto _ : state) level.E().StepFrame();
-    state.counters["walking_before"] = walkingBefore;
-    state.counters["walking_after"] = level.Walking();
-    state.counters["game_s_per_s"] =
-        benchmark::Counter(static_cast<double>(state.iterations()) / 60.0, benchmark::Counter::kIsRate);
+std::map<long long, double>& CrowdOnlySeconds() {
+    static std::map<long long, double> seconds;  // per character count, per update
+    return seconds;
 }
 
 void BM_BusyLevelCrowdOnly(benchmark::State& state) {
     BusyLevel level(static_cast<int>(state.range(0)));
     dtCrowd* crowd = engine::NavigationSystem::Get().Crowd()->Detour();
     state.counters["walking_before"] = level.Walking();
+    const auto start = std::chrono::steady_clock::now();
     for (auto _ : state) crowd->update(1.0f / 60.0f, nullptr);
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    CrowdOnlySeconds()[state.range(0)] = seconds / static_cast<double>(state.iterations());
     std::vector<dtCrowdAgent*> active(static_cast<size_t>(crowd->getAgentCount()));
     state.counters["active_agents"] = crowd->getActiveAgents(active.data(), static_cast<int>(active.size()));
 }
 
-BENCHMARK(BM_BusyLevelFrame)->Arg(100)->Arg(500)->Iterations(MEASURED_FRAMES)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_BusyLevelCrowdOnly)->Arg(100)->Arg(500)->Iterations(MEASURED_FRAMES)->Unit(benchmark::kMillisecond);
+void BM_BusyLevelFrame(benchmark::State& state) {
+    BusyLevel level(static_cast<int>(state.range(0)));
+    const engine::PhysicsWorld& physics = level.E().System<engine::PhysicsWorld>();
+    const int walkingBefore = level.Walking();
+    const long long allocs0 = bench::Allocations();
+    const auto start = std::chrono::steady_clock::now();
+    for (auto _ : state) level.E().StepFrame();
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const double allocs = static_cast<double>(bench::Allocations() - allocs0);
+    const double frames = static_cast<double>(state.iterations());
+    state.counters["allocs_per_frame"] = allocs / frames;
+    state.counters["walking_before"] = walkingBefore;
+    state.counters["walking_after"] = level.Walking();
+    state.counters["colliders"] = physics.LastStepStats().colliders;
+    state.counters["game_s_per_s"] = frames / 60.0 / seconds;
+    const auto crowd = CrowdOnlySeconds().find(state.range(0));
+    if (crowd != CrowdOnlySeconds().end())
+        state.counters["frame_over_crowd"] = seconds / frames / crowd->second;
+}
+
+// The crowd alone first, so that each frame row can give its ratio.
+BENCHMARK(BM_BusyLevelCrowdOnly)
+    ->Arg(100)
+    ->Arg(500)
+    ->Arg(1000)
+    ->Iterations(MEASURED_FRAMES)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BusyLevelFrame)
+    ->Arg(100)
+    ->Arg(500)
+    ->Arg(1000)
+    ->Iterations(MEASURED_FRAMES)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

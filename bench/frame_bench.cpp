@@ -1,88 +1,53 @@
-// What a level's start costs: the configuration with its template check (as GameSettings loads it), the
-// scene list, a level scene (file, objects, navigation mesh) and its start-up frame, and the teardown save.
+// One steady frame of the first level as the game plays it: started through the start scene and the
+// router, with the player walking under the gamepad's stick (a new direction every two seconds, into
+// walls and along them), the camera following and the level's canvases laid out. Loading is not
+// measured (level_start_bench does that): 30 s of play come first, so pools and lists are warm.
+//
+// Counters: allocs_per_frame and bytes_per_frame over the measured frames (a counting allocator; the
+// goal is 0), and game_s_per_wall_s, the headless speed-up of this level.
 #include <benchmark/benchmark.h>
 
-#include <unistd.h>
-#include <filesystem>
-#include <string>
+#include <cmath>
 
-#include "engine/Engine.h"
-#include "engine/Log.h"
-#include "engine/SceneManager.h"
-#include "scenes/SceneDataManager.h"
-#include "scenes/ScenesDataConfig.h"
-#include "settings/GameProcessConfigLoader.h"
-#include "settings/GameSettings.h"
+#include "engine/InputSystem.h"
+#include "support/CountingAllocator.h"
+#include "support/RunningGame.h"
 
 namespace {
 
-struct BenchEngine {
-    BenchEngine() {
-        engine::log::SetConsoleEnabled(false);
-        dir = std::filesystem::temp_directory_path() / ("kg-frame-bench-" + std::to_string(getpid()));
-        std::filesystem::create_directories(dir);
-        engine::EngineOptions o;
-        o.prefsFile = dir / "prefs.sqlite";
-        o.assetRoot = KG_ASSET_DIR;
-        e = std::make_unique<engine::Engine>(o);
-    }
-    ~BenchEngine() {
-        e.reset();
-        std::filesystem::remove_all(dir);
-    }
-    std::filesystem::path dir;
-    std::unique_ptr<engine::Engine> e;
-};
+constexpr int TURN_FRAMES = 120;
 
-const nlohmann::json EMPTY = {{"objects", nlohmann::json::array()}};
+// The stick turns by a little more than a quarter every two seconds.
+void Steer(long long frame) {
+    if (frame % TURN_FRAMES != 0) return;
+    const float a = static_cast<float>(frame / TURN_FRAMES) * 1.9f;
+    engine::InputSystem::QueueLeftStick({std::cos(a), std::sin(a)});
+}
+
+void BM_Level1Frame(benchmark::State& state) {
+    engine::InputSystem::Reset();
+    bench::RunningGame game(KG_ASSET_DIR);
+    game.StartAt("Level1");
+    long long frame = 0;
+    for (; frame < 30 * 60; ++frame) {
+        Steer(frame);
+        game.E().StepFrame();
+    }
+    const long long allocs0 = bench::Allocations(), bytes0 = bench::AllocatedBytes();
+    long long measured = 0;
+    for (auto _ : state) {
+        Steer(frame++);
+        game.E().StepFrame();
+        ++measured;
+    }
+    const double n = static_cast<double>(measured);
+    const double allocs = static_cast<double>(bench::Allocations() - allocs0);
+    const double bytes = static_cast<double>(bench::AllocatedBytes() - bytes0);
+    state.counters["allocs_per_frame"] = allocs / n;
+    state.counters["bytes_per_frame"] = bytes / n;
+    state.counters["game_s_per_wall_s"] = benchmark::Counter(n / 60.0, benchmark::Counter::kIsRate);
+    engine::InputSystem::Reset();
+}
+BENCHMARK(BM_Level1Frame)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
-
-static void BM_LoadConfigWithTemplateCheck(benchmark::State& state) {
-    BenchEngine b;
-    const auto file = std::filesystem::path(KG_ASSET_DIR) / "config/GameProcessConfig.json";
-    const auto check = Services::Data::GameSettings::EngineTemplateCheck(*b.e);
-    for (auto _ : state) {
-        auto result = Services::Data::GameSettings::LoadGameProcessConfig(file, check);
-        if (!result.Ok()) state.SkipWithError(result.ErrorText().c_str());
-        benchmark::DoNotOptimize(result);
-    }
-}
-BENCHMARK(BM_LoadConfigWithTemplateCheck)->Unit(benchmark::kMicrosecond);
-
-static void BM_LoadScenesDataConfig(benchmark::State& state) {
-    const auto file = std::filesystem::path(KG_ASSET_DIR) / "config/ScenesDataConfig.json";
-    for (auto _ : state) {
-        auto result = Services::Data::Scene::LoadScenesDataConfig(file, "config/ScenesDataConfig.json");
-        benchmark::DoNotOptimize(result);
-    }
-}
-BENCHMARK(BM_LoadScenesDataConfig)->Unit(benchmark::kMicrosecond);
-
-// Level1 loaded at once (file, 40 objects, navigation mesh of the floor and 17 walls), then unloaded.
-static void BM_LoadLevelScene(benchmark::State& state) {
-    BenchEngine b;
-    auto& scenes = b.e->Scenes();
-    for (auto _ : state) {
-        if (!scenes.LoadScene("Level1").Succeeded()) state.SkipWithError("Level1 did not load");
-        state.PauseTiming();
-        scenes.LoadSceneFromJson("Empty", EMPTY);
-        state.ResumeTiming();
-    }
-}
-BENCHMARK(BM_LoadLevelScene)->Unit(benchmark::kMillisecond);
-
-// The same with the singletons present: the load, the start-up frame (initialisation of the rooms from
-// the saved game) and the teardown that commits rooms and resume point.
-static void BM_LevelStartAndTeardown(benchmark::State& state) {
-    BenchEngine b;
-    auto& scenes = b.e->Scenes();
-    b.e->CreateObject("GameSettings").AddComponent<Services::Data::GameSettings::GameSettings>();
-    b.e->CreateObject("SceneDataManager").AddComponent<SceneDataManager>();
-    for (auto _ : state) {
-        scenes.LoadScene("Level1");
-        b.e->StepFrame();
-        scenes.LoadSceneFromJson("Empty", EMPTY);
-    }
-}
-BENCHMARK(BM_LevelStartAndTeardown)->Unit(benchmark::kMillisecond);

@@ -14,10 +14,7 @@
 // The items themselves (flights, callbacks, the cash box's stack, labels) allocate nothing.
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
 #include <filesystem>
-#include <new>
 
 #include "engine/Collider.h"
 #include "engine/Engine.h"
@@ -34,74 +31,7 @@
 #include "rooms/SlotPayZone.h"
 #include "settings/FoodDistributionSettings.h"
 
-// ---------------------------------------------------------------- counting allocator
-
-namespace {
-std::atomic<long long> g_allocations{0};
-std::atomic<long long> g_bytes{0};
-
-void* Allocate(std::size_t size, std::size_t alignment = 0) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    g_bytes.fetch_add(static_cast<long long>(size), std::memory_order_relaxed);
-    if (size == 0) size = 1;
-    void* p = alignment > alignof(std::max_align_t)
-                  ? std::aligned_alloc(alignment, (size + alignment - 1) / alignment * alignment)
-                  : std::malloc(size);
-    if (!p) throw std::bad_alloc();
-    return p;
-}
-}  // namespace
-
-void* operator new(std::size_t size) {
-    return Allocate(size);
-}
-void* operator new[](std::size_t size) {
-    return Allocate(size);
-}
-void* operator new(std::size_t size, std::align_val_t a) {
-    return Allocate(size, static_cast<std::size_t>(a));
-}
-void* operator new[](std::size_t size, std::align_val_t a) {
-    return Allocate(size, static_cast<std::size_t>(a));
-}
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-    try {
-        return Allocate(size);
-    } catch (...) {
-        return nullptr;
-    }
-}
-void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
-    try {
-        return Allocate(size);
-    } catch (...) {
-        return nullptr;
-    }
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::align_val_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::align_val_t) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t, std::align_val_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t, std::align_val_t) noexcept {
-    std::free(p);
-}
+#include "support/CountingAllocator.h"
 
 // ---------------------------------------------------------------- the circulating scene
 
@@ -269,7 +199,7 @@ void BM_CirculatingItemsAllocationsPerFrame(benchmark::State& state) {
     driver.payZone->Init(25);
 
     e.StepSeconds(30.0);  // pools, tween records and every list reach their working size
-    const long long allocs0 = g_allocations.load(), bytes0 = g_bytes.load();
+    const long long allocs0 = bench::Allocations(), bytes0 = bench::AllocatedBytes();
     const long long collected0 = driver.coinsCollected, paid0 = driver.coinsPaid,
                     thrown0 = driver.portionsThrown;
     long long frames = 0;
@@ -277,8 +207,8 @@ void BM_CirculatingItemsAllocationsPerFrame(benchmark::State& state) {
         e.StepFrame();
         ++frames;
     }
-    const double allocs = static_cast<double>(g_allocations.load() - allocs0);
-    const double bytes = static_cast<double>(g_bytes.load() - bytes0);
+    const double allocs = static_cast<double>(bench::Allocations() - allocs0);
+    const double bytes = static_cast<double>(bench::AllocatedBytes() - bytes0);
     state.counters["allocs_per_frame"] = allocs / static_cast<double>(frames);
     state.counters["bytes_per_frame"] = bytes / static_cast<double>(frames);
     state.counters["frames"] = static_cast<double>(frames);

@@ -1,6 +1,7 @@
 // Navigation on a kindergarten-sized floor (40 x 50 m inside, an 8 m entrance, 4 m doors, furniture):
 // mesh build time, and one crowd step of NavCrowd next to dtCrowd::update alone on the same mesh, the
-// same agents and the same re-targeting, so the wrapper's overhead reads as a ratio from one run.
+// same agents with the same parameters and the same re-targeting, so the wrapper's overhead reads as a
+// ratio from one run.
 #include "engine/Log.h"
 #include "engine/NavCrowd.h"
 #include "engine/NavMesh.h"
@@ -10,6 +11,8 @@
 
 #include <cmath>
 #include <random>
+
+#include "support/DetourAlone.h"
 
 namespace {
 
@@ -65,7 +68,7 @@ std::unique_ptr<NavMesh> BuildFloor(int agents) {
     settings.maxCrowdAgents = agents;
     auto result = NavMesh::Build(KindergartenFloor(), settings);
     if (!result) std::abort();
-    return std::move(result.mesh);
+    return std::move(result.Value());
 }
 
 engine::NavPoint RandomPoint(const NavMesh& mesh, std::mt19937& rng) {
@@ -83,8 +86,8 @@ void BM_NavMeshBuild(benchmark::State& state) {
     int polygons = 0;
     for (auto _ : state) {
         auto result = NavMesh::Build(source, settings);
-        polygons = result.mesh->PolygonCount();
-        benchmark::DoNotOptimize(result.mesh.get());
+        polygons = result.Value()->PolygonCount();
+        benchmark::DoNotOptimize(result.Value().get());
     }
     state.counters["polygons"] = polygons;
 }
@@ -132,7 +135,9 @@ BENCHMARK(BM_NavCrowdUpdate)
     ->Unit(benchmark::kMillisecond);
 
 // dtCrowd::update alone: the same crowd configuration (taken from a NavCrowd), the same agent
-// parameters, re-targeted by hand when within the stopping distance.
+// parameters as NavCrowd gives them, arrivals handled by hand as NavCrowd handles them (a new target;
+// separation and avoidance off for the final approach): support/DetourAlone.h.
+// Arguments: agent count, avoidance level (NavAvoidance as a number, not None).
 void BM_DetourCrowdUpdate(benchmark::State& state) {
     engine::log::SetConsoleEnabled(false);
     const int n = static_cast<int>(state.range(0));
@@ -150,36 +155,22 @@ void BM_DetourCrowdUpdate(benchmark::State& state) {
     p.separationWeight = 2;
     p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO |
                     DT_CROWD_SEPARATION | DT_CROWD_OBSTACLE_AVOIDANCE;
-    p.obstacleAvoidanceType = 1;  // NavAvoidance::Medium
-    std::vector<int> slots;
-    std::vector<glm::vec3> targets;
-    auto retarget = [&](int i) {
-        const engine::NavPoint t = RandomPoint(*mesh, rng);
-        crowd->requestMoveTarget(slots[i], t.polygon, &t.position.x);
-        targets[i] = t.position;
-    };
+    p.obstacleAvoidanceType = static_cast<unsigned char>(state.range(1) - 1);
     for (int i = 0; i < n; ++i) {
         const engine::NavPoint start = RandomPoint(*mesh, rng);
-        slots.push_back(crowd->addAgent(&start.position.x, &p));
-        targets.emplace_back();
-        retarget(i);
+        crowd->addAgent(&start.position.x, &p);
     }
-    long arrivals = 0;
-    auto step = [&] {
-        crowd->update(DT, nullptr);
-        for (int i = 0; i < n; ++i) {
-            const float* pos = crowd->getAgent(slots[i])->npos;
-            if (std::hypot(pos[0] - targets[i].x, pos[2] - targets[i].z) <= STOPPING) {
-                retarget(i);
-                ++arrivals;
-            }
-        }
-    };
-    for (int i = 0; i < WARM_UP_FRAMES; ++i) step();
-    arrivals = 0;
-    for (auto _ : state) step();
-    state.counters["arrivals/frame"] = static_cast<double>(arrivals) / state.iterations();
+    bench::DetourAlone alone(
+        *crowd, *mesh, [&] { return RandomPoint(*mesh, rng).position; }, STOPPING);
+    for (int i = 0; i < WARM_UP_FRAMES; ++i) alone.Step(DT);
+    alone.arrivals = 0;
+    for (auto _ : state) alone.Step(DT);
+    state.counters["arrivals/frame"] = static_cast<double>(alone.arrivals) / state.iterations();
 }
-BENCHMARK(BM_DetourCrowdUpdate)->Arg(100)->Arg(500)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DetourCrowdUpdate)
+    ->Args({100, MEDIUM})
+    ->Args({500, MEDIUM})
+    ->Args({500, LOW})
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -1,6 +1,7 @@
-// The engine's navigation layer (crowd update + transform write-back and turning for every
-// NavMeshAgent component) next to the crowd update alone, on the same scene: the ratio is the layer's
-// overhead on top of Detour.
+// The engine's navigation layer (our crowd's update with its arrival and stuck bookkeeping, transform
+// write-back and turning for every NavMeshAgent component) next to dtCrowd::update alone for the same
+// agents with the same parameters (arrivals by hand, support/DetourAlone.h), on the same scene: the
+// ratio is the layer's overhead on top of Detour.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -8,6 +9,7 @@
 #include "engine/Engine.h"
 #include "engine/Navigation.h"
 #include "engine/Random.h"
+#include "support/DetourAlone.h"
 
 using namespace engine;
 
@@ -57,15 +59,16 @@ void BM_NavigationLayer(benchmark::State& state) {
     }
 }
 
-void BM_CrowdUpdateAlone(benchmark::State& state) {
+void BM_DetourCrowdUpdateAlone(benchmark::State& state) {
     Scene scene(static_cast<int>(state.range(0)));
-    for (auto _ : state) {
-        scene.Retarget();
-        NavigationSystem::Get().Crowd()->Update(1.0f / 60.0f);
-    }
+    Random& r = scene.engine.GetRandom();
+    bench::DetourAlone alone(
+        *NavigationSystem::Get().Crowd()->Detour(), *NavigationSystem::Get().Mesh(),
+        [&] { return glm::vec3(r.Range(-18.0f, 18.0f), 0.0f, r.Range(-23.0f, 23.0f)); }, 0.0f);
+    for (auto _ : state) alone.Step(1.0f / 60.0f);
 }
 
 BENCHMARK(BM_NavigationLayer)->Arg(100)->Arg(500)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_CrowdUpdateAlone)->Arg(100)->Arg(500)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DetourCrowdUpdateAlone)->Arg(100)->Arg(500)->Unit(benchmark::kMillisecond);
 
 }  // namespace

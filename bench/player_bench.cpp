@@ -2,10 +2,8 @@
 // step of the engine with the player in it, and 100 walking characters on the navigation engine (a
 // whole frame, MoveTo for every arrived walker) next to the crowd update alone on the same scene.
 //
-// Measured on the shared build server (release, load ~22, median of 5): player physics tick 243 ns,
-// late tick 2.5 ns (nothing to do until the resource interactions join), a whole fixed-step frame with
-// the player 1.9 us; 100 walkers: whole frame 0.64 ms, crowd update alone 0.67 ms, so the engines and
-// the navigation layer add nothing measurable on top of Detour's crowd (the two agree within noise).
+// The crowd baseline is dtCrowd::update called directly for the same agents with the same parameters
+// (support/DetourAlone.h), not the engine's crowd. Figures: bench/README.md.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -22,6 +20,7 @@
 #include "frame/GameEntityManager.h"
 #include "input/TouchControls.h"
 #include "input/VirtualGamepadInputManager.h"
+#include "support/DetourAlone.h"
 
 namespace {
 
@@ -123,18 +122,20 @@ void BM_WalkersFrame(benchmark::State& state) {
     for (auto _ : state) s.Frame();
 }
 
-void BM_WalkersCrowdUpdateAlone(benchmark::State& state) {
+// dtCrowd::update alone for the same agents with the same parameters (support/DetourAlone.h).
+void BM_WalkersDetourCrowdUpdateAlone(benchmark::State& state) {
     WalkerScene s(static_cast<int>(state.range(0)));
-    for (auto _ : state) {
-        s.Retarget();
-        engine::NavigationSystem::Get().Crowd()->Update(1.0f / 60.0f);
-    }
+    engine::Random& r = s.engine.GetRandom();
+    bench::DetourAlone alone(
+        *engine::NavigationSystem::Get().Crowd()->Detour(), *engine::NavigationSystem::Get().Mesh(),
+        [&] { return glm::vec3(r.Range(-18.0f, 18.0f), 0.0f, r.Range(-23.0f, 23.0f)); }, 0.3f);
+    for (auto _ : state) alone.Step(1.0f / 60.0f);
 }
 
 BENCHMARK(BM_PlayerPhysicsTick)->Unit(benchmark::kNanosecond);
 BENCHMARK(BM_PlayerLateTick)->Unit(benchmark::kNanosecond);
 BENCHMARK(BM_PlayerFixedStepFrame)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_WalkersFrame)->Arg(100)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_WalkersCrowdUpdateAlone)->Arg(100)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WalkersDetourCrowdUpdateAlone)->Arg(100)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -4,10 +4,12 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <memory>
 #include <set>
 #include <thread>
 
+#include "FpsCounter.h"
 #include "InputMapper.h"
 #include "Overlay.h"
 #include "Renderer.h"
@@ -77,6 +79,7 @@ int RunWindow(engine::Engine& engine, const WindowOptions& options) {
         using ClockT = std::chrono::steady_clock;
         auto last = ClockT::now();
         int frames = 0;
+        FpsCounter fps;
         bool running = true;
         FrameDrawList list;
         while (running) {
@@ -129,6 +132,12 @@ int RunWindow(engine::Engine& engine, const WindowOptions& options) {
                 running = false;
             }
             window->Swap();
+            if (options.printFps) {
+                if (const auto line = fps.Frame(ClockT::now())) {
+                    std::printf("%s\n", line->c_str());
+                    std::fflush(stdout);
+                }
+            }
             if (options.quitAfterFrames > 0 && frames >= options.quitAfterFrames) running = false;
             // Without vsync the loop would spin as fast as the GPU allows.
             if (!window->VsyncOn() && options.maxFps > 0.0)

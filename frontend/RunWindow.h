@@ -3,8 +3,7 @@
 // by the real frame time (or by a fixed step), gathers the picture, draws it and swaps. Closing the
 // window, a stop request (SIGINT, SIGTERM, SIGHUP), the game asking to quit, and Escape where the scene
 // does not answer it (a level opens its settings panel) end the loop; the engine then gets Quit(), so
-// the scene is torn down
-// and the saved game committed.
+// the scene is torn down and the saved game committed.
 //
 // The screenshot and the automatic close count drawn frames, never wall time: a slow or loaded machine
 // makes a scripted run take longer, never see fewer frames.
@@ -36,6 +35,7 @@ struct WindowOptions {
     double frameStep = 0.0;            // seconds each frame steps the engine; 0: the real frame time
     double maxFrameStep = 0.1;         // seconds: a longer real frame (a stall, a breakpoint) steps this much
     double maxFps = 120.0;             // without vsync, frames per second at most; 0: no limit
+    bool printFps = false;             // print the frame rate on stdout once a second
     // Empty callbacks: engine::InputSystem's queue (EngineInput()).
     FrontendInput input;
     // A plain key (a letter or digit, its lower-case ASCII code) pressed, without repeats; for the

@@ -13,6 +13,8 @@ PACKAGES=(
   # desktop front-end and software rendering
   libsdl2-dev libimgui-dev libepoxy-dev libstb-dev
   libgl1-mesa-dri libglx-mesa0 libegl-mesa0 fonts-dejavu-core xvfb xauth
+  # fuzzing (the fuzz preset, scripts/fuzz.sh): clang 14 and its libFuzzer runtime
+  clang-14 libclang-rt-14-dev
 )
 
 missing=()

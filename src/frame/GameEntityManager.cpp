@@ -17,7 +17,13 @@ struct Entry {
 };
 
 template <class I>
-using EntityMap = std::map<int, Entry<I>>;
+struct EntityMap : std::map<int, Entry<I>> {
+    // The (id, serial) pairs present when a pass began, kept between passes so that a pass allocates
+    // nothing once it has run with as many entities; `passing` marks a pass under way (a pass started
+    // from inside one takes a list of its own).
+    std::vector<std::pair<int, std::uint64_t>> present;
+    bool passing = false;
+};
 
 std::uint64_t NextSerial() {
     static std::uint64_t serial = 0;
@@ -47,10 +53,21 @@ void Add(EntityMap<I>& map, I* entity, int id) {
 template <class I, void (I::*Call)()>
 void RunPass(EntityMap<I>& map) {
     if (map.empty()) return;
-    std::vector<std::pair<int, std::uint64_t>> present;
-    present.reserve(map.size());
+    std::vector<std::pair<int, std::uint64_t>> nested;
+    const bool outer = !map.passing;
+    auto& present = outer ? map.present : nested;
+    present.clear();
     for (const auto& [id, entry] : map) present.emplace_back(id, entry.serial);
-    for (const auto& [id, serial] : present) {
+    struct Passing {
+        EntityMap<I>& map;
+        bool outer;
+        ~Passing() {
+            if (outer) map.passing = false;
+        }
+    } passing{map, outer};
+    map.passing = true;
+    for (size_t i = 0; i < present.size(); ++i) {
+        const auto [id, serial] = present[i];
         auto it = map.find(id);
         if (it == map.end() || it->second.serial != serial) continue;
         (it->second.entity->*Call)();

@@ -122,13 +122,14 @@ void GameProcess::InitRooms() {
         }
         room->Init(LoadRoomRecords(room->RoomType()));
         _initializedRooms.emplace_back(room);
-        // A normal level completes with the purchase that makes its last slot work.
-        room->OpenSlotEvent().Unsubscribe(this, &GameProcess::OnOpenSlotHandler);
-        room->OpenSlotEvent().Subscribe(this, &GameProcess::OnOpenSlotHandler);
+        // A normal level completes with the purchase that makes its last slot work, after the room's
+        // OpenSlotEvent.
+        room->PurchaseSettledEvent.Unsubscribe(this, &GameProcess::OnPurchaseSettledHandler);
+        room->PurchaseSettledEvent.Subscribe(this, &GameProcess::OnPurchaseSettledHandler);
     }
 }
 
-void GameProcess::OnOpenSlotHandler(InteractionRoom&) {
+void GameProcess::OnPurchaseSettledHandler(InteractionRoom&) {
     if (_isLevelCompleted || _initializedRooms.size() != _rooms.size()) return;
     for (const auto& ref : _initializedRooms) {
         const InteractionRoom* room = ref.Get();
@@ -220,7 +221,7 @@ void GameProcess::SaveRoomData() {
     RoomSlotData rooms;
     for (const auto& ref : _initializedRooms) {
         InteractionRoom* room = ref.Get();
-        if (room) room->OpenSlotEvent().Unsubscribe(this, &GameProcess::OnOpenSlotHandler);
+        if (room) room->PurchaseSettledEvent.Unsubscribe(this, &GameProcess::OnPurchaseSettledHandler);
         if (!room) {
             engine::log::Warning(
                 "[GameProcess] '{}': a room was destroyed before the level's teardown; its records are not "

@@ -87,8 +87,7 @@ class GameProcess : public engine::Component, public IGameProcess {
     void Clear() override;
 
     // Raises OnLevelCompletedEvent if it has subscribers. A normal level calls it once, from the purchase
-    // that makes the last slot of its rooms work (after that room's OpenSlotEvent subscribers made
-    // before the level started).
+    // that makes the last slot of its rooms work, after that room's OpenSlotEvent.
     void LevelCompleted();
     bool IsLevelCompleted() const { return _isLevelCompleted; }
 
@@ -149,7 +148,7 @@ class GameProcess : public engine::Component, public IGameProcess {
     bool _isLevelCompleted = false;  // LevelCompleted ran (the last slot was bought)
 
   private:
-    void OnOpenSlotHandler(LevelEnvironment::Room::InteractionRoom& room);
+    void OnPurchaseSettledHandler(LevelEnvironment::Room::InteractionRoom& room);
 
     engine::Event<> _onInitializeEvent;
     engine::Event<> _onLevelCompletedEvent;

@@ -5,6 +5,7 @@
 #include "engine/Log.h"
 #include "frame/EventBus.h"
 #include "scenes/SceneDataManager.h"
+#include "scenes/SceneServices.h"
 #include "settings/GameSettings.h"
 
 namespace Gameplay {
@@ -27,17 +28,11 @@ void StarterGame::OnStart() {
     EventBus<StartInitGameEvent>::RaiseRegistrationInfo(StartInitGameEvent{});
 
     // 2.
-    _sceneLoader = GetComponent<Services::Scenes::NextSceneLoader>();
-    SceneDataManager* scenes = SceneDataManager::Instance();
-    GameSettings* settings = GameSettings::Instance();
-    if (!_sceneLoader || !scenes || !settings) {
-        engine::log::Error("StarterGame on '{}': missing {}; the level does not start",
-                           GetGameObject().Path(),
-                           !_sceneLoader ? "a NextSceneLoader on the same object"
-                           : !scenes     ? "SceneDataManager (the start scene makes it)"
-                                         : "GameSettings (the start scene makes it)");
-        return;
-    }
+    const auto services = Services::Scenes::SceneServices::Find(*this, "StarterGame", "the level does not start");
+    if (!services) return;
+    _sceneLoader = services->loader;
+    SceneDataManager* scenes = services->scenes;
+    GameSettings* settings = services->settings;
 
     // 3.
     const std::string currentScene = _sceneLoader->CurrentScene();

@@ -6,6 +6,7 @@
 // exist for completeness of the map views and are not used by the game itself.
 #pragma once
 
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -20,8 +21,10 @@ namespace Core::Input {
 
 class TouchControls {
   public:
-    // The action-map document: 4-space indentation, key orders and ids as the game ships them.
-    static const std::string_view DOCUMENT;
+    // The action-map document, an asset: 4-space indentation, key orders and ids as the game ships them.
+    static constexpr const char* DOCUMENT_ASSET = "input/TouchControls.json";
+    // The document's text under `assetRoot`; throws std::runtime_error naming the file when it cannot.
+    static std::string ReadDocument(const std::filesystem::path& assetRoot);
 
     class ITouchActions {
       public:
@@ -68,9 +71,10 @@ class TouchControls {
         void SetCallbacks(IGamepadActions* instance) const;
     };
 
-    // Loads DOCUMENT. A document that does not load, or lacks one of the maps or actions, throws: the
-    // facility's InputLookupError for a missing name, std::runtime_error naming the fault otherwise.
-    TouchControls() : TouchControls(DOCUMENT) {}
+    // Loads the document asset of the running engine. A document that cannot be read or does not load,
+    // or lacks one of the maps or actions, throws: the facility's InputLookupError for a missing name,
+    // std::runtime_error naming the fault otherwise.
+    TouchControls();
     // The same from another document text (tests).
     explicit TouchControls(std::string_view document);
     ~TouchControls() = default;

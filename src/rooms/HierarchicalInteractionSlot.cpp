@@ -29,11 +29,9 @@ void HierarchicalInteractionSlot::Init(VisitRoomType roomType, GatheringPoint* g
     }
     EnabledPayZone(false);
     if (_view) _view->SetActive(false);
-    _placeRefs.clear();
-    for (InnerInteractionSlot* place : _slots) {
-        _placeRefs.emplace_back(place);
-        if (place) place->Init(roomType, gatheringPoint, price);
-    }
+    if (_placeRefs.size() != _slots.size()) _placeRefs.assign(_slots.begin(), _slots.end());
+    for (const auto& ref : _placeRefs)
+        if (InnerInteractionSlot* place = ref.Get()) place->Init(roomType, gatheringPoint, price);
 }
 
 void HierarchicalInteractionSlot::EnabledPayZone(bool isActive) {
@@ -44,9 +42,17 @@ void HierarchicalInteractionSlot::OnSlotPurchasedHandler() {
     _slotBuyEvent.Raise(*this);
 }
 
+std::vector<InnerInteractionSlot*> HierarchicalInteractionSlot::Places() const {
+    if (_placeRefs.size() != _slots.size()) return _slots;  // before Init nothing can be gone
+    std::vector<InnerInteractionSlot*> places;
+    places.reserve(_placeRefs.size());
+    for (const auto& ref : _placeRefs) places.push_back(ref.Get());
+    return places;
+}
+
 InnerInteractionSlot* HierarchicalInteractionSlot::GetEmptySlot() const {
-    for (InnerInteractionSlot* place : _slots)
-        if (place && place->IsAvailable()) return place;
+    for (const auto& ref : _placeRefs)
+        if (InnerInteractionSlot* place = ref.Get(); place && place->IsAvailable()) return place;
     return nullptr;
 }
 
@@ -61,14 +67,18 @@ void HierarchicalInteractionSlot::AddChildToPerform(IChild* child) {
     place->SlotTaskCompletedEvent.Subscribe(
         this, static_cast<void (HierarchicalInteractionSlot::*)(InnerInteractionSlot&)>(
                   &HierarchicalInteractionSlot::OnCompletedTaskHandler));
-    _jobs.push_back({child, place});
+    _jobs.push_back({child, place, place});
 }
 
 void HierarchicalInteractionSlot::Perform() {
     // A place's portion can complete its child's task, which removes that place's job (and only that
     // one) from the list: the walk then stays at the same index.
     for (size_t i = 0; i < _jobs.size();) {
-        InnerInteractionSlot* place = _jobs[i].Slot;
+        InnerInteractionSlot* place = _jobs[i].SlotRef.Get();
+        if (!place) {
+            _jobs.erase(_jobs.begin() + static_cast<std::ptrdiff_t>(i));
+            continue;
+        }
         place->Perform();
         if (i < _jobs.size() && _jobs[i].Slot == place) ++i;
     }

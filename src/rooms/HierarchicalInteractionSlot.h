@@ -19,6 +19,7 @@ class HierarchicalInteractionSlot : public AbstractRoomInteractionSlot, public I
     struct ChildJob {
         IChild* Child = nullptr;
         InnerInteractionSlot* Slot = nullptr;
+        engine::WeakRef<InnerInteractionSlot> SlotRef;  // beside Slot: a place whose object is gone is dropped
     };
 
     static void Reflect(engine::ComponentType<HierarchicalInteractionSlot>& t);
@@ -34,7 +35,8 @@ class HierarchicalInteractionSlot : public AbstractRoomInteractionSlot, public I
     void OpenForPurchase() override;
     void StartWork() override;
 
-    const std::vector<InnerInteractionSlot*>& Places() const { return _slots; }
+    // The places in order; none for a place whose object is gone.
+    std::vector<InnerInteractionSlot*> Places() const;
     const std::vector<ChildJob>& Jobs() const { return _jobs; }
     SlotPayZone* PayZone() const { return _payZone; }
     engine::GameObject* View() const { return _view; }
@@ -55,7 +57,7 @@ class HierarchicalInteractionSlot : public AbstractRoomInteractionSlot, public I
     std::vector<ChildJob> _jobs;               // places serving a child now
     engine::Event<AbstractRoomInteractionSlot&> _slotBuyEvent;
     engine::WeakRef<SlotPayZone> _payZoneRef;                    // for the teardown
-    std::vector<engine::WeakRef<InnerInteractionSlot>> _placeRefs;  // beside _slots
+    std::vector<engine::WeakRef<InnerInteractionSlot>> _placeRefs;  // beside _slots, from Init on
 };
 
 }  // namespace LevelEnvironment::Room

@@ -31,7 +31,25 @@ void InteractionRoom::Reflect(engine::ComponentType<InteractionRoom>& t) {
 
 // ------------------------------------------------------------------ set-up and purchase
 
+void InteractionRoom::TrackSlots() {
+    if (_slotRefs.size() == _interactionSlots.size()) return;
+    _slotRefs.assign(_interactionSlots.begin(), _interactionSlots.end());
+}
+
+AbstractRoomInteractionSlot* InteractionRoom::SlotAt(size_t i) const {
+    // The slots are the scene's: one destroyed during play must not leave the room a dangling pointer.
+    if (i < _slotRefs.size()) return _slotRefs[i].Get();
+    return i < _interactionSlots.size() ? _interactionSlots[i] : nullptr;
+}
+
+std::vector<AbstractRoomInteractionSlot*> InteractionRoom::InteractionSlots() const {
+    std::vector<AbstractRoomInteractionSlot*> slots(_interactionSlots.size());
+    for (size_t i = 0; i < slots.size(); ++i) slots[i] = SlotAt(i);
+    return slots;
+}
+
 void InteractionRoom::Init(std::vector<InteractionSlotData> interactionObjectInfo) {
+    TrackSlots();
     if (auto* volume = GetComponent<engine::SphereCollider>())
         volume->SetTrigger(true);
     else
@@ -51,7 +69,7 @@ void InteractionRoom::Init(std::vector<InteractionSlotData> interactionObjectInf
     const size_t count = std::min(interactionObjectInfo.size(), _interactionSlots.size());
     _initializedSlotCount = count;
     for (size_t i = 0; i < count; ++i) {
-        AbstractRoomInteractionSlot* slot = _interactionSlots[i];
+        AbstractRoomInteractionSlot* slot = SlotAt(i);
         if (!slot) {
             engine::log::Warning("Room '{}': slot {} of _interactionSlots is empty and is skipped",
                                  GetGameObject().Path(), i);
@@ -87,11 +105,12 @@ void InteractionRoom::OnSlotBuyHandler(AbstractRoomInteractionSlot& slot) {
     }
     OpenNextSltForPurchase();
     _openSlotEvent.Raise(*this);
+    PurchaseSettledEvent.Raise(*this);
 }
 
 void InteractionRoom::OpenNextSltForPurchase() {
     for (size_t i = 0; i < _interactionSlots.size(); ++i) {
-        AbstractRoomInteractionSlot* slot = _interactionSlots[i];
+        AbstractRoomInteractionSlot* slot = SlotAt(i);
         if (!slot || slot->IsActive()) continue;
         // A slot without a record has no price: it stays as the scene built it.
         auto* purchasable = dynamic_cast<IPurchasable*>(slot);
@@ -101,10 +120,15 @@ void InteractionRoom::OpenNextSltForPurchase() {
 }
 
 bool InteractionRoom::IsAllSlotsWork() const {
-    return !_interactionSlots.empty() &&
-           std::all_of(_interactionSlots.begin(), _interactionSlots.end(), [](const AbstractRoomInteractionSlot* s) {
-               return s && s->State() == SlotState::WORK;
-           });
+    // An empty entry (reported at Init) or a slot whose object is gone is no slot to buy.
+    bool any = false;
+    for (size_t i = 0; i < _interactionSlots.size(); ++i) {
+        const AbstractRoomInteractionSlot* slot = SlotAt(i);
+        if (!slot) continue;
+        if (slot->State() != SlotState::WORK) return false;
+        any = true;
+    }
+    return any;
 }
 
 // ------------------------------------------------------------------ the queue
@@ -144,7 +168,8 @@ void InteractionRoom::OnUpdate() {
 }
 
 void InteractionRoom::TryPerform() {
-    for (AbstractRoomInteractionSlot* slot : _interactionSlots) {
+    for (size_t i = 0; i < _interactionSlots.size(); ++i) {
+        AbstractRoomInteractionSlot* slot = SlotAt(i);
         if (!slot) continue;
         if (IsChildReady() && slot->IsAvailable()) {
             IChild* child = _childrenQueue.front();
@@ -159,13 +184,19 @@ bool InteractionRoom::IsChildReady() const {
     return !_childrenQueue.empty() && _childrenQueue.front()->Status() == ChildStatus::IN_QUEUE;
 }
 
+void InteractionRoom::OnDestroy() {
+    for (AbstractRoomInteractionSlot* slot : InteractionSlots())
+        if (auto* purchasable = dynamic_cast<IPurchasable*>(slot))
+            purchasable->SlotBuyEvent().Unsubscribe(this, &InteractionRoom::OnSlotBuyHandler);
+}
+
 // ------------------------------------------------------------------ what others read
 
 std::vector<InteractionSlotData> InteractionRoom::GetRoomData() const {
     std::vector<InteractionSlotData> records;
     records.reserve(_interactionSlots.size());
     for (size_t i = 0; i < _interactionSlots.size(); ++i) {
-        const AbstractRoomInteractionSlot* slot = _interactionSlots[i];
+        const AbstractRoomInteractionSlot* slot = SlotAt(i);
         InteractionSlotData record;
         record.ID = static_cast<int>(i);
         if (slot) {
@@ -191,19 +222,19 @@ engine::Transform* InteractionRoom::ExitPoint() const {
 }
 
 engine::Transform* InteractionRoom::NextPurchasedSlot() const {
-    for (AbstractRoomInteractionSlot* slot : _interactionSlots)
+    for (AbstractRoomInteractionSlot* slot : InteractionSlots())
         if (slot && slot->State() == SlotState::CAN_BUY) return &slot->GetTransform();
     return nullptr;
 }
 
 engine::Transform* InteractionRoom::OpenedSlot() const {
-    for (AbstractRoomInteractionSlot* slot : _interactionSlots)
+    for (AbstractRoomInteractionSlot* slot : InteractionSlots())
         if (slot && slot->State() == SlotState::WORK) return &slot->GetTransform();
     return nullptr;
 }
 
 void InteractionRoom::SetActiveInteractionSlots(bool isActive) {
-    for (AbstractRoomInteractionSlot* slot : _interactionSlots)
+    for (AbstractRoomInteractionSlot* slot : InteractionSlots())
         if (slot) slot->GetGameObject().SetActive(isActive);
 }
 

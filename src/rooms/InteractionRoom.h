@@ -22,6 +22,7 @@
 #include "engine/Component.h"
 #include "engine/ComponentRegistry.h"
 #include "engine/Event.h"
+#include "engine/Object.h"
 #include "rooms/IRoomInfo.h"
 #include "rooms/ISaveRoomData.h"
 #include "settings/IRoom.h"
@@ -72,16 +73,28 @@ class InteractionRoom : public engine::Component, public IRoom, public ISaveRoom
     // apart backwards.
     glm::vec3 GetQueuePosition(int positionIndex) const;
 
+    // Raised after OpenSlotEvent, once every subscriber of that has seen the purchase: the game process
+    // checks the level's completion here.
+    engine::Event<InteractionRoom&> PurchaseSettledEvent;
+
     bool IsInitialized() const { return _isInitialized; }
-    // The room has slots and every one of them works.
+    // The room has slots and every one of them works (empty entries do not count).
     bool IsAllSlotsWork() const;
-    const std::vector<AbstractRoomInteractionSlot*>& InteractionSlots() const { return _interactionSlots; }
+    // The slots in index order; none for a slot whose object is gone.
+    std::vector<AbstractRoomInteractionSlot*> InteractionSlots() const;
     const std::deque<IChild*>& ChildrenQueue() const { return _childrenQueue; }
     GatheringPoint* GetGatheringPoint() const { return _gatheringPoint; }
     // The head of the waiting line (the room itself when none is set); it faces the slots.
     engine::Transform& QueueOrigin() const;
 
+  protected:
+    void OnCreate() override { TrackSlots(); }
+    void OnDestroy() override;
+
   private:
+    // Slot i, or none when the designer left the entry empty or its object is gone.
+    AbstractRoomInteractionSlot* SlotAt(size_t i) const;
+    void TrackSlots();
     void SetupInteractionSlot(AbstractRoomInteractionSlot& slot, const InteractionSlotData& record);
     void OnSlotBuyHandler(AbstractRoomInteractionSlot& slot);
     void OpenNextSltForPurchase();
@@ -94,6 +107,7 @@ class InteractionRoom : public engine::Component, public IRoom, public ISaveRoom
     engine::Transform* _queueOrigin = nullptr;  // designer-set head of the line; none: the room itself
     GatheringPoint* _gatheringPoint = nullptr;  // designer-set exit; may be none (logged at Init)
     std::vector<AbstractRoomInteractionSlot*> _interactionSlots;  // designer-set; index = saved ID
+    std::vector<engine::WeakRef<AbstractRoomInteractionSlot>> _slotRefs;  // beside it, from creation on
     float _queueOffsetDistance = 1.5f;         // metres between places of the straight line
     float _childPositionRandomRadius = 0.5f;   // metres of scatter per waiting child
     std::deque<IChild*> _childrenQueue;        // first in, first out

@@ -4,6 +4,7 @@
 #include "engine/Log.h"
 #include "scenes/NextSceneLoader.h"
 #include "scenes/SceneDataManager.h"
+#include "scenes/SceneServices.h"
 #include "settings/GameSettings.h"
 
 namespace Services::Scenes {
@@ -11,17 +12,11 @@ namespace Services::Scenes {
 ENGINE_REGISTER_COMPONENT(LoadGameOrTutorScene, "LoadGameOrTutorScene");
 
 void LoadGameOrTutorScene::OnStart() {
-    auto* loader = GetComponent<NextSceneLoader>();
-    auto* settings = Services::Data::GameSettings::GameSettings::Instance();
-    auto* scenes = SceneDataManager::Instance();
-    if (!loader || !settings || !scenes) {
-        engine::log::Error("LoadGameOrTutorScene on '{}': missing {}; nothing is loaded",
-                           GetGameObject().Path(),
-                           !loader     ? "a NextSceneLoader on the same object"
-                           : !settings ? "GameSettings (the start scene makes it)"
-                                       : "SceneDataManager (the start scene makes it)");
-        return;
-    }
+    const auto services = SceneServices::Find(*this, "LoadGameOrTutorScene", "nothing is loaded");
+    if (!services) return;
+    auto* loader = services->loader;
+    auto* settings = services->settings;
+    auto* scenes = services->scenes;
 
     Services::Data::DataManager dataManager;
     const bool isTutorialCompleted = dataManager.LevelTutorial.IsTutorialCompleted();

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "settings/ChildValueTask.h"
+#include "settings/ConfigFields.h"
 #include "settings/MovingSettings.h"
 #include "settings/TemplateRef.h"
 
@@ -28,6 +29,12 @@ class CharacterSettings {
             return a._emotionWaitTime == b._emotionWaitTime && *a._moving == *b._moving;
         }
 
+        static void Reflect(engine::RecordType<Children>& t) {
+            t.Field("_emotionWaitTime", &Children::_emotionWaitTime)
+                .Min(0.0f)
+                .Field("_moving", &Children::_moving, ReadMoving);
+        }
+
       private:
         float _emotionWaitTime = 0.0f;                     // seconds of waiting before the bubble shows, >= 0
         MovingSettingsPtr _moving = MakeMovingSettings();  // shared, never null
@@ -45,6 +52,12 @@ class CharacterSettings {
 
         friend bool operator==(const Parent& a, const Parent& b) {
             return a._emotionWaitTime == b._emotionWaitTime && *a._moving == *b._moving;
+        }
+
+        static void Reflect(engine::RecordType<Parent>& t) {
+            t.Field("_emotionWaitTime", &Parent::_emotionWaitTime)
+                .Min(0.0f)
+                .Field("_moving", &Parent::_moving, ReadMoving);
         }
 
       private:
@@ -69,6 +82,17 @@ class CharacterSettings {
     const std::vector<ChildValueTask>& ChildrenTasks() const { return _childValueTasks; }
 
     friend bool operator==(const CharacterSettings&, const CharacterSettings&) = default;
+
+    static void Reflect(engine::RecordType<CharacterSettings>& t) {
+        t.Field("_parentSettings", &CharacterSettings::_parentSettings)
+            .Field("_parentPrefabs", &CharacterSettings::_parentPrefabs)
+            .Check(AtLeastOne("parent template"))
+            .Field("_childPrefabs", &CharacterSettings::_childPrefabs)
+            .Check(AtLeastOne("child template"))
+            .Field("_childrenSettings", &CharacterSettings::_childrenSettings)
+            .Field("_childValueTasks", &CharacterSettings::_childValueTasks)
+            .Check(CheckTaskList);
+    }
 
   private:
     Parent _parentSettings;

@@ -1,6 +1,7 @@
 // One task of a child's list: the room where it is done and the progress that completes it.
 #pragma once
 
+#include "settings/ConfigFields.h"
 #include "settings/VisitRoomType.h"
 
 namespace Services::Data::GameSettings {
@@ -15,6 +16,12 @@ class ChildValueTask {
     int MaxProgress() const { return _maxProgress; }
 
     friend bool operator==(const ChildValueTask&, const ChildValueTask&) = default;
+
+    static void Reflect(engine::RecordType<ChildValueTask>& t) {
+        t.Field("_roomType", &ChildValueTask::_roomType, ReadRoomType)
+            .Field("_maxProgress", &ChildValueTask::_maxProgress);
+        t.Check(CheckTask);
+    }
 
   private:
     LevelEnvironment::Room::VisitRoomType _roomType = LevelEnvironment::Room::VisitRoomType::BATHROOM;

@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "settings/ConfigFields.h"
 #include "settings/TemplateRef.h"
 
 namespace Services::Data::GameSettings {
@@ -18,6 +19,13 @@ class FoodDistributionSettings {
     const std::vector<TemplateRef>& FoodPrefabs() const { return _foodPrefabs; }
 
     friend bool operator==(const FoodDistributionSettings&, const FoodDistributionSettings&) = default;
+
+    static void Reflect(engine::RecordType<FoodDistributionSettings>& t) {
+        t.Field("_spawnDelay", &FoodDistributionSettings::_spawnDelay)
+            .Min(0.0f)
+            .Field("_foodPrefabs", &FoodDistributionSettings::_foodPrefabs)
+            .Check(AtLeastOne("food template"));
+    }
 
   private:
     float _spawnDelay = 0.0f;               // seconds between two food spawns, >= 0

@@ -3,6 +3,7 @@
 
 #include <utility>
 
+#include "settings/ConfigFields.h"
 #include "settings/TemplateRef.h"
 
 namespace Services::Data::GameSettings {
@@ -15,6 +16,10 @@ class GameItemSettings {
     const TemplateRef& MoneyItemPrefab() const { return _moneyItenPrefab; }
 
     friend bool operator==(const GameItemSettings&, const GameItemSettings&) = default;
+
+    static void Reflect(engine::RecordType<GameItemSettings>& t) {
+        t.Field("_moneyItenPrefab", &GameItemSettings::_moneyItenPrefab).Check(Required("a money template"));
+    }
 
   private:
     TemplateRef _moneyItenPrefab;  // template carrying a MoneyItem; required (the field is spelled so)

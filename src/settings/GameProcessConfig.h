@@ -74,6 +74,22 @@ class GameProcessConfig {
                a._isShowTutorial == b._isShowTutorial && a._isShowDebugUI == b._isShowDebugUI;
     }
 
+    // The document's "GameProcessConfig" record, one line per field.
+    static void Reflect(engine::RecordType<GameProcessConfig>& t) {
+        using C = GameProcessConfig;
+        t.Field("_controlTimeScale", &C::_controlTimeScale)
+            .Min(0.0f)
+            .Field("_vfxSettings", &C::_vfxSettings)
+            .Field("playerSettings", &C::playerSettings)
+            .Field("characterSettings", &C::characterSettings)
+            .Field("_receptionSettings", &C::_receptionSettings)
+            .Field("_foodDistributionSettings", &C::_foodDistributionSettings)
+            .Field("_gameItemSettings", &C::_gameItemSettings)
+            .Field("_slotPriceSettings", &C::_slotPriceSettings)
+            .Field("_isShowTutorial", &C::_isShowTutorial)
+            .Field("_isShowDebugUI", &C::_isShowDebugUI);
+    }
+
   private:
     template <class R>
     static std::shared_ptr<const R> OrDefault(std::shared_ptr<const R> record) {

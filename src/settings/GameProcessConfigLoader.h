@@ -14,7 +14,8 @@
 // food template and a money template; a task list that names each room once, has a progress of at
 // least 1 for every real task and ends with EXIT; no negative delays, capacities, prices or times;
 // capacities, counts and speeds at least 1 (or above 0). All errors of a document are reported
-// together; a document with any error loads nothing.
+// together; a document with any error loads nothing. The fields, their ranges and rules are the records'
+// Reflect tables (settings/*.h): a new tuning field is a member and one line there.
 #pragma once
 
 #include <filesystem>
@@ -25,7 +26,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "settings/ConfigError.h"
+#include "engine/LoadError.h"
 #include "settings/GameProcessConfig.h"
 
 namespace Services::Data::GameSettings {
@@ -36,18 +37,18 @@ using TemplateComponentCheck =
     std::function<bool(std::string_view templateName, std::string_view componentTypeName)>;
 
 // Reads and checks the asset at `file`. With `check`, also checks the templates' components.
-ConfigResult<GameProcessConfig> LoadGameProcessConfig(const std::filesystem::path& file,
-                                                      const TemplateComponentCheck& check = nullptr);
+engine::Result<GameProcessConfig> LoadGameProcessConfig(const std::filesystem::path& file,
+                                                        const TemplateComponentCheck& check = nullptr);
 
 // The same from text; `sourceName` stands for the file in errors.
-ConfigResult<GameProcessConfig> ParseGameProcessConfig(std::string_view text, std::string_view sourceName,
-                                                       const TemplateComponentCheck& check = nullptr);
+engine::Result<GameProcessConfig> ParseGameProcessConfig(std::string_view text, std::string_view sourceName,
+                                                         const TemplateComponentCheck& check = nullptr);
 
 // Checks that each referenced template carries the component its user needs. The effect template is
 // not checked (nothing uses it). Errors name the template's place in the document.
-std::vector<ConfigError> ValidateTemplateComponents(const GameProcessConfig& config,
-                                                    std::string_view sourceName,
-                                                    const TemplateComponentCheck& check);
+std::vector<engine::LoadError> ValidateTemplateComponents(const GameProcessConfig& config,
+                                                          std::string_view sourceName,
+                                                          const TemplateComponentCheck& check);
 
 // The configuration as a document of the asset's form, movement records written inline (for the debug
 // log; parsing it gives an equal configuration).

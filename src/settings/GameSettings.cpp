@@ -59,9 +59,9 @@ TemplateComponentCheck EngineTemplateCheck(engine::Engine& engine) {
 void GameSettings::LoadConfig() {
     engine::Engine& e = GetGameObject().GetEngine();
     const std::filesystem::path file = e.Options().assetRoot / _configAsset;
-    ConfigResult<::Services::Data::GameSettings::GameProcessConfig> loaded =
-        _configAsset.empty() ? ConfigResult<::Services::Data::GameSettings::GameProcessConfig>(
-                                   std::vector<ConfigError>{{"", "", "no configuration asset is named"}})
+    engine::Result<::Services::Data::GameSettings::GameProcessConfig> loaded =
+        _configAsset.empty() ? engine::Result<::Services::Data::GameSettings::GameProcessConfig>(
+                                   engine::LoadError{"", "", "no configuration asset is named"})
                              : LoadGameProcessConfig(file, EngineTemplateCheck(e));
     if (loaded) {
         gameProcessConfig = std::move(loaded.Value());
@@ -69,7 +69,7 @@ void GameSettings::LoadConfig() {
         return;
     }
     _loadErrors = loaded.Errors();
-    for (const ConfigError& error : _loadErrors)
+    for (const engine::LoadError& error : _loadErrors)
         engine::log::Error("Configuration error: {}", error.ToString());
     engine::log::Error("Configuration {} not loaded ({} errors): the creation-time configuration is used",
                        file.string(), _loadErrors.size());

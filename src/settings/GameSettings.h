@@ -18,8 +18,8 @@
 
 #include "engine/Component.h"
 #include "engine/ComponentRegistry.h"
+#include "engine/LoadError.h"
 #include "engine/Object.h"
-#include "settings/ConfigError.h"
 #include "settings/GameProcessConfig.h"
 #include "settings/GameProcessConfigLoader.h"
 
@@ -40,7 +40,7 @@ class GameSettings : public engine::Component {
         return gameProcessConfig;
     }
     // The errors of the last load; empty when the asset loaded.
-    const std::vector<ConfigError>& LoadErrors() const { return _loadErrors; }
+    const std::vector<engine::LoadError>& LoadErrors() const { return _loadErrors; }
 
     static void Reflect(engine::ComponentType<GameSettings>& t);
 
@@ -54,7 +54,7 @@ class GameSettings : public engine::Component {
     // Scene-file key "gameProcessConfig": the asset name of the configuration, relative to the asset root.
     std::string _configAsset = DEFAULT_CONFIG_ASSET;
     ::Services::Data::GameSettings::GameProcessConfig gameProcessConfig;  // loaded on creation
-    std::vector<ConfigError> _loadErrors;
+    std::vector<engine::LoadError> _loadErrors;
 
     static engine::WeakRef<GameSettings> _instance;
 };

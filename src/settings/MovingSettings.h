@@ -4,6 +4,8 @@
 
 #include <memory>
 
+#include "engine/ComponentRegistry.h"
+
 namespace Services::Data::GameSettings {
 
 class MovingSettings {
@@ -15,6 +17,13 @@ class MovingSettings {
     float RotationSpeed() const { return _rotationSpeed; }
 
     friend bool operator==(const MovingSettings&, const MovingSettings&) = default;
+
+    static void Reflect(engine::RecordType<MovingSettings>& t) {
+        t.Field("_speed", &MovingSettings::_speed)
+            .Above(0.0f)
+            .Field("_rotationSpeed", &MovingSettings::_rotationSpeed)
+            .Above(0.0f);
+    }
 
   private:
     float _speed = 1.0f;            // world units per second, > 0

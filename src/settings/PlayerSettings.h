@@ -5,6 +5,7 @@
 #include <memory>
 #include <utility>
 
+#include "settings/ConfigFields.h"
 #include "settings/MovingSettings.h"
 
 namespace Services::Data::GameSettings {
@@ -33,6 +34,21 @@ class PlayerSettings {
 
         friend bool operator==(const Stats&, const Stats&) = default;
 
+        static void Reflect(engine::RecordType<Stats>& t) {
+            t.Field("_paymentDelay", &Stats::_paymentDelay)
+                .Min(0.0f)
+                .Field("_maxHandCapacity", &Stats::_maxHandCapacity)
+                .Min(1)
+                .Field("_maxChildrenCapacity", &Stats::_maxChildrenCapacity)
+                .Min(1)
+                .Field("startMoneyBalance", &Stats::startMoneyBalance)
+                .Min(0)
+                .Field("_itemJumpHeight", &Stats::_itemJumpHeight)
+                .Min(0.0f)
+                .Field("_itemMoveDuration", &Stats::_itemMoveDuration)
+                .Min(0.0f);
+        }
+
       private:
         float _paymentDelay = 0.0f;      // seconds between two coins paid; also gates collecting, >= 0
         int _maxHandCapacity = 0;        // food items carried at most, >= 1
@@ -54,6 +70,13 @@ class PlayerSettings {
 
         friend bool operator==(const FollowGroupSettings&, const FollowGroupSettings&) = default;
 
+        static void Reflect(engine::RecordType<FollowGroupSettings>& t) {
+            t.Field("_backOffsetDistance", &FollowGroupSettings::_backOffsetDistance)
+                .Min(0.0f)
+                .Field("_groupRadiusMultiplier", &FollowGroupSettings::_groupRadiusMultiplier)
+                .Min(0.0f);
+        }
+
       private:
         float _backOffsetDistance = 0.0f;     // world units behind the player of the group's centre, >= 0
         float _groupRadiusMultiplier = 0.0f;  // scale of each child's random offset, >= 0
@@ -73,6 +96,12 @@ class PlayerSettings {
     friend bool operator==(const PlayerSettings& a, const PlayerSettings& b) {
         return a._statsSettings == b._statsSettings && *a._movingSettings == *b._movingSettings &&
                a._followSettings == b._followSettings;
+    }
+
+    static void Reflect(engine::RecordType<PlayerSettings>& t) {
+        t.Field("_statsSettings", &PlayerSettings::_statsSettings)
+            .Field("_movingSettings", &PlayerSettings::_movingSettings, ReadMoving)
+            .Field("_followSettings", &PlayerSettings::_followSettings);
     }
 
   private:

@@ -1,6 +1,8 @@
 // Limits and timing of the reception area. Shared: owned by the configuration.
 #pragma once
 
+#include "engine/ComponentRegistry.h"
+
 namespace Services::Data::GameSettings {
 
 class ReceptionAreaSettings {
@@ -16,6 +18,15 @@ class ReceptionAreaSettings {
     float NextRequestTime() const { return _nextRequestTime; }
 
     friend bool operator==(const ReceptionAreaSettings&, const ReceptionAreaSettings&) = default;
+
+    static void Reflect(engine::RecordType<ReceptionAreaSettings>& t) {
+        t.Field("_maxChildrenCount", &ReceptionAreaSettings::_maxChildrenCount)
+            .Min(1)
+            .Field("_maxCountChildrenPerRequest", &ReceptionAreaSettings::_maxCountChildrenPerRequest)
+            .Min(1)
+            .Field("_nextRequestTime", &ReceptionAreaSettings::_nextRequestTime)
+            .Above(0.0f);
+    }
 
   private:
     int _maxChildrenCount = 5;            // children present at most; requests only below it, >= 1

@@ -2,6 +2,8 @@
 // i x minimum x multiplier.
 #pragma once
 
+#include "settings/ConfigFields.h"
+
 namespace Services::Data::GameSettings {
 
 class SlotPriceSettings {
@@ -14,6 +16,14 @@ class SlotPriceSettings {
     int SlotPriceMultiplier() const { return _slotPriceMultiplier; }
 
     friend bool operator==(const SlotPriceSettings&, const SlotPriceSettings&) = default;
+
+    static void Reflect(engine::RecordType<SlotPriceSettings>& t) {
+        t.Field("_minSlotPrice", &SlotPriceSettings::_minSlotPrice)
+            .Min(0)
+            .Field("_slotPriceMultiplier", &SlotPriceSettings::_slotPriceMultiplier)
+            .Min(0);
+        t.Check(CheckPriceRule);
+    }
 
   private:
     int _minSlotPrice = 0;         // coins, >= 0

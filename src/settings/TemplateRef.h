@@ -2,7 +2,13 @@
 // configuration names templates; turning a name into a loaded template is the engine's business.
 #pragma once
 
+#include <nlohmann/json_fwd.hpp>
+
 #include <string>
+
+namespace engine {
+class FieldReader;
+}
 
 namespace Services::Data::GameSettings {
 
@@ -12,5 +18,9 @@ struct TemplateRef {
     bool IsNone() const { return Name.empty(); }
     friend bool operator==(const TemplateRef&, const TemplateRef&) = default;
 };
+
+// How the record reader reads and writes one: a template's asset name, or null (none).
+bool EngineReadValue(const nlohmann::json& value, TemplateRef& out, engine::FieldReader& r);
+nlohmann::ordered_json EngineWriteValue(const TemplateRef& ref);
 
 }  // namespace Services::Data::GameSettings

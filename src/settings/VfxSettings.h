@@ -3,6 +3,7 @@
 
 #include <utility>
 
+#include "engine/ComponentRegistry.h"
 #include "settings/TemplateRef.h"
 
 namespace Services::Data::GameSettings {
@@ -15,6 +16,10 @@ class VfxSettings {
     const TemplateRef& WinVfxPrefab() const { return _winVfxPrefab; }
 
     friend bool operator==(const VfxSettings&, const VfxSettings&) = default;
+
+    static void Reflect(engine::RecordType<VfxSettings>& t) {
+        t.Field("_winVfxPrefab", &VfxSettings::_winVfxPrefab);
+    }
 
   private:
     TemplateRef _winVfxPrefab;  // particle-effect template; may be none

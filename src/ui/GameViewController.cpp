@@ -7,6 +7,7 @@
 #include "engine/Text.h"
 #include "frame/EventBus.h"
 #include "ui/MoneyView.h"
+#include "ui/TutorialController.h"
 
 namespace Gameplay::Level::UI {
 
@@ -25,7 +26,8 @@ void GameViewController::Reflect(engine::ComponentType<GameViewController>& t) {
         .Field("_inGameScreen", &GameViewController::_inGameScreen)
         .Field("_mainMenuScreen", &GameViewController::_mainMenuScreen)
         .Field("_pauseBlockPanel", &GameViewController::_pauseBlockPanel)
-        .Field("_moneyView", &GameViewController::_moneyView);
+        .Field("_moneyView", &GameViewController::_moneyView)
+        .Field("_tutorialController", &GameViewController::_tutorialController);
 }
 
 void GameViewController::OnCreate() {
@@ -123,10 +125,7 @@ void GameViewController::ShowWinScreenButton(const SaveMoneyEvent& evt) {
 }
 
 void GameViewController::ShowTutorialHandler(const ShowTutorialEvent&) {
-    // The hints view comes with the tutorial; until then no scene links one and there is nothing to show.
-    if (!_tutorialController)
-        engine::log::Info("GameViewController on '{}': tutorial requested, no tutorial hints view linked",
-                          GetGameObject().Path());
+    if (_tutorialController) _tutorialController->Init();
 }
 
 void GameViewController::OnChangeGamePauseHandler(const ChangeGamePauseEvent& evt) {

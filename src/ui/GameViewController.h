@@ -22,7 +22,7 @@ class Text;
 }  // namespace engine
 
 namespace Gameplay::UI::Tutorial {
-class TutorialController;  // the tutorial hints view; arrives with the tutorial
+class TutorialController;
 }
 
 namespace Gameplay::Level::UI {
@@ -72,7 +72,7 @@ class GameViewController : public engine::Component {
     engine::GameObject* _mainMenuScreen = nullptr;
     engine::GameObject* _pauseBlockPanel = nullptr;  // covers the play area while the game is paused
     MoneyView* _moneyView = nullptr;
-    Gameplay::UI::Tutorial::TutorialController* _tutorialController = nullptr;  // not in scene files yet
+    Gameplay::UI::Tutorial::TutorialController* _tutorialController = nullptr;  // designer-set; may be none
 
     // The buttons as subscribed, to unsubscribe only from those that still exist at destruction.
     engine::WeakRef<engine::Button> _subscribedButtons[4];

@@ -11,6 +11,8 @@
 #include "characters/animation/ParentAnimationController.h"
 #include "characters/animation/PlayerAnimationController.h"
 #include "engine/Animator.h"
+#include "rooms/Slide.h"
+#include "rooms/Trampoline.h"
 #include "engine/Engine.h"
 #include "support/TempDir.h"
 
@@ -129,23 +131,28 @@ TEST_F(AnimationTest, CarryThrowAndClear) {
 }
 
 TEST_F(AnimationTest, RoomVisitsFireOnTheFirstReportAndSetProgressEveryReport) {
+    OtherSlot other;
+    LevelEnvironment::Room::Playground::Slide slide;
+    LevelEnvironment::Room::Playground::Trampoline trampoline;
     struct Case {
         VisitRoomType room;
+        IChildrenInteractableSlot* slot;
         const char* trigger;
         const char* progress;
     };
     const Case cases[] = {
-        {VisitRoomType::BATHROOM, "BATHE", "BATHE_PROGRESS"},
-        {VisitRoomType::BEDROOM, "SLEEP", "SLEEP_PROGRESS"},
-        {VisitRoomType::DINING_ROOM, "EAT", "EATING_PROGRESS"},
+        {VisitRoomType::BATHROOM, &other, "BATHE", "BATHE_PROGRESS"},
+        {VisitRoomType::BEDROOM, &other, "SLEEP", "SLEEP_PROGRESS"},
+        {VisitRoomType::DINING_ROOM, &other, "EAT", "EATING_PROGRESS"},
+        {VisitRoomType::PLAYGROUND, &slide, "SLIDE", "SLIDE_PROGRESS"},
+        {VisitRoomType::PLAYGROUND, &trampoline, "JUMP_ON_TRAMPOLINE", "TRAMPOLINE_PROGRESS"},
     };
-    OtherSlot slot;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.trigger);
         auto& child = Make<ChildAnimationController>();
-        child.PlayInteractionSlotAnimation(c.room, &slot, 0.0f, false);
-        child.PlayInteractionSlotAnimation(c.room, &slot, 0.25f, false);  // progress still 0 before: first
-        child.PlayInteractionSlotAnimation(c.room, &slot, 0.5f, true);
+        child.PlayInteractionSlotAnimation(c.room, c.slot, 0.0f, false);
+        child.PlayInteractionSlotAnimation(c.room, c.slot, 0.25f, false);  // progress still 0 before: first
+        child.PlayInteractionSlotAnimation(c.room, c.slot, 0.5f, true);
         EXPECT_EQ(Fired(c.trigger), 2);
         EXPECT_EQ(animator->GetFloat(c.progress), 0.5f) << "set without damping";
     }

@@ -1,6 +1,6 @@
-// The autopilot on the shipped game: from a fresh saved game it plays the first level to completion by
-// the stick alone, presses the win screen's Continue and goes on into the second level, whose rooms
-// start again from the defaults.
+// The autopilot on the shipped game: from a fresh saved game it plays the tutorial and then the first
+// level to completion by the stick alone, lets the win screen continue and goes on into the second
+// level, whose rooms start again from the defaults.
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
@@ -29,13 +29,16 @@
 #include "support/GameFixture.h"
 #include "support/ShippedConfig.h"
 
+#include <algorithm>
 #include <set>
 
 namespace {
 
-// Game seconds the tuned economy allows for a level (30 minutes) and a margin for an unlucky run.
+// Game seconds the tuned economy allows for a level (30 minutes), a margin for an unlucky run, and what
+// the tutorial may take before it (a new player is sent there first).
 constexpr double LEVEL_BUDGET = 30 * 60.0;
 constexpr double MARGIN = 5 * 60.0;
+constexpr double TUTORIAL_BUDGET = 10 * 60.0;
 
 using Gameplay::Characters::Children::IChild;
 using Services::Data::Player::RoomInfo::SlotState;
@@ -117,19 +120,22 @@ class AutopilotPlaysTest : public testing_support::GameFixture {
 TEST_F(AutopilotPlaysTest, CompletesTheFirstLevelWithEveryCoinAndChildAccountedForAndContinuesIntoTheSecond) {
     StartSeeded(3);
     ASSERT_TRUE(Scenes().LoadStartScene().Succeeded());
-    ASSERT_TRUE(StepUntilActive("Level1", 600));
+    ASSERT_TRUE(StepUntilActive("GameTutorial", 600)) << "a new player starts in the tutorial";
 
     Autopilot::Autopilot autopilot;
     Stats::PlayStatistics stats;
     const int startMoney =
         testing_support::ShippedGameConfig().at("playerSettings").at("_statsSettings").at("startMoneyBalance");
-    const int limit = static_cast<int>((LEVEL_BUDGET + MARGIN) * 60.0);
+    const int limit = static_cast<int>((TUTORIAL_BUDGET + LEVEL_BUDGET + MARGIN) * 60.0);
     int frame = 0;
+    double levelStart = -1.0;
     for (; frame < limit && Scenes().ActiveSceneName() != "Level2"; ++frame) {
         autopilot.Update(E());
         E().StepFrame();
         stats.Sample(E());
-        if (frame % 600 == 0 && stats.Completions().empty()) CheckLevel(startMoney, stats);
+        const bool inLevel1 = Scenes().ActiveSceneName() == "Level1";
+        if (inLevel1 && levelStart < 0.0) levelStart = stats.Seconds();
+        if (inLevel1 && frame % 600 == 0 && stats.Completions().size() < 2) CheckLevel(startMoney, stats);
         if (HasFailure()) break;
     }
     EXPECT_GT(checks, 100) << "the books were checked every 10 game seconds";
@@ -139,9 +145,13 @@ TEST_F(AutopilotPlaysTest, CompletesTheFirstLevelWithEveryCoinAndChildAccountedF
     // The win screen counts the level's money up and then continues by itself with its Continue button
     // hidden; the autopilot presses the button only when one is shown.
     EXPECT_EQ(autopilot.ContinuePresses(), 0);
-    ASSERT_EQ(stats.Completions().size(), 1u);
-    EXPECT_EQ(stats.Completions()[0].level, "Level1");
-    EXPECT_EQ(stats.Purchases().size(), 20u) << "every slot for sale was bought";
+    ASSERT_EQ(stats.Completions().size(), 2u);
+    EXPECT_EQ(stats.Completions()[0].level, "GameTutorial");
+    EXPECT_EQ(stats.Completions()[1].level, "Level1");
+    EXPECT_LE(stats.Completions()[1].time - levelStart, LEVEL_BUDGET + MARGIN);
+    const auto level1Purchases = std::count_if(stats.Purchases().begin(), stats.Purchases().end(),
+                                               [](const Stats::Purchase& p) { return p.level == "Level1"; });
+    EXPECT_EQ(level1Purchases, 20) << "every slot for sale was bought";
 
     // The store holds the next level and every room back at its defaults: slot 0 working, slot 1 for
     // sale, the rest closed.

@@ -9,34 +9,16 @@
 #include <fstream>
 #include <sstream>
 #include <string>
-#include <sys/wait.h>
 
+#include "support/AppRun.h"
 #include "support/TempDir.h"
 
 namespace {
 
-struct AppRun {
-    int status = -1;
-    std::string out;
-    std::string Line(const std::string& label) const {
-        const auto at = out.find(label + ": ");
-        if (at == std::string::npos) return "";
-        const auto from = at + label.size() + 2;
-        return out.substr(from, out.find('\n', from) - from);
-    }
-};
+using testing_support::AppRun;
 
 AppRun Autoplay(const std::string& args) {
-    AppRun r;
-    const std::string command = std::string(KG_APP_PATH) + " --headless --quiet --autoplay " + args + " 2>&1";
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return r;
-    char buffer[4096];
-    size_t n = 0;
-    while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) r.out.append(buffer, n);
-    const int status = pclose(pipe);
-    r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return r;
+    return testing_support::RunApp(true, "--autoplay " + args);
 }
 
 std::string Read(const std::filesystem::path& file) {
@@ -49,7 +31,7 @@ std::string Read(const std::filesystem::path& file) {
 TEST(EconomyReport, TheSameRunWritesTheSameReportAndDigest) {
     testing_support::TempDir a, b;
     // 90 game seconds: the first purchases, children in and out, coins paid at the cash box.
-    const std::string flags = " --seconds 90 --seed 3";
+    const std::string flags = " --scene Level1 --seconds 90 --seed 3";
     const AppRun first = Autoplay("--data " + (a / "save").string() + " --report " + (a / "r.json").string() + flags);
     const AppRun second = Autoplay("--data " + (b / "save").string() + " --report " + (b / "r.json").string() + flags);
     ASSERT_EQ(first.status, 0) << first.out;

@@ -260,10 +260,29 @@ TEST_F(FrameTest, ATokenOutlivesItsSource) {
 }
 
 TEST_F(FrameTest, TheEngineGoesWhileATaskAwaitsATaskThatWaits) {
-    auto waits = []() -> Task<> { co_await Delay(1000); };
-    [](decltype(waits) inner) -> Task<> { co_await inner(); }(waits).Forget();
+    struct Gone {  // marks its coroutine's frame destroyed
+        bool* flag;
+        ~Gone() { *flag = true; }
+    };
+    bool innerGone = false, outerGone = false, resumed = false;
+    auto waits = [](bool* gone, bool* resumed) -> Task<> {
+        Gone g{gone};
+        co_await Delay(1000);
+        *resumed = true;
+    };
+    [](decltype(waits) inner, bool* innerGone, bool* gone, bool* resumed) -> Task<> {
+        Gone g{gone};
+        co_await inner(innerGone, resumed);
+        *resumed = true;
+    }(waits, &innerGone, &outerGone, &resumed)
+                                                                                 .Forget();
     E().StepFrame();
-    _engine.reset();  // the waiting chain is destroyed with the scheduler, without resuming
+    EXPECT_FALSE(innerGone || outerGone);
+    _engine.reset();
+    // The waiting chain goes with the scheduler, both frames, without resuming either.
+    EXPECT_TRUE(innerGone);
+    EXPECT_TRUE(outerGone);
+    EXPECT_FALSE(resumed);
 }
 
 TEST_F(FrameTest, ATaskOfAnUnloadedSceneAwaitingAnOutsideTaskDoesNotResume) {

@@ -9,111 +9,20 @@
 #include <glm/geometric.hpp>
 
 #include <string>
+
 #include <vector>
+#include "engine/JsonDocument.h"
 
 using namespace engine;
 
 namespace {
 
-// The game's touch and gamepad controls, as the game carries them.
-const char* TOUCH_CONTROLS = R"json({
-    "name": "TouchControls",
-    "maps": [
-        {
-            "name": "Touch",
-            "id": "552d7ca9-50a8-4d8e-a5da-51cc7abd163c",
-            "actions": [
-                {
-                    "name": "TouchInput",
-                    "type": "PassThrough",
-                    "id": "2a0729b2-dbe9-484f-a6ad-75e62adb8be8",
-                    "expectedControlType": "",
-                    "processors": "",
-                    "interactions": ""
-                },
-                {
-                    "name": "TouchPress",
-                    "type": "Button",
-                    "id": "89de6d17-e17d-4335-beb0-0d6ea9824b10",
-                    "expectedControlType": "Button",
-                    "processors": "",
-                    "interactions": ""
-                },
-                {
-                    "name": "TouchPosition",
-                    "type": "PassThrough",
-                    "id": "3c1f5556-e27a-4458-bfa4-85e21e4ab5ff",
-                    "expectedControlType": "Vector2",
-                    "processors": "",
-                    "interactions": ""
-                }
-            ],
-            "bindings": [
-                {
-                    "name": "",
-                    "id": "07985b99-8ed2-4706-92c6-c4171d0bf7e9",
-                    "path": "<Touchscreen>/primaryTouch",
-                    "interactions": "",
-                    "processors": "",
-                    "groups": "",
-                    "action": "TouchInput",
-                    "isComposite": false,
-                    "isPartOfComposite": false
-                },
-                {
-                    "name": "",
-                    "id": "fecf0326-46be-4cf1-9ab7-34e1425d2281",
-                    "path": "<Touchscreen>/primaryTouch/position",
-                    "interactions": "",
-                    "processors": "",
-                    "groups": "",
-                    "action": "TouchPosition",
-                    "isComposite": false,
-                    "isPartOfComposite": false
-                },
-                {
-                    "name": "",
-                    "id": "2482c291-4a52-444f-8987-f7f86f6e4c98",
-                    "path": "<Touchscreen>/touch0/press",
-                    "interactions": "Press(behavior=2)",
-                    "processors": "",
-                    "groups": "",
-                    "action": "TouchPress",
-                    "isComposite": false,
-                    "isPartOfComposite": false
-                }
-            ]
-        },
-        {
-            "name": "Gamepad",
-            "id": "d92d359d-7316-44b6-a5bd-beb1fc16352d",
-            "actions": [
-                {
-                    "name": "MoveStick",
-                    "type": "PassThrough",
-                    "id": "556f88c3-3853-4c33-87a3-f98f564b33b8",
-                    "expectedControlType": "Vector2",
-                    "processors": "",
-                    "interactions": ""
-                }
-            ],
-            "bindings": [
-                {
-                    "name": "",
-                    "id": "f07a7238-1808-40bf-9a6b-2d04a5982239",
-                    "path": "<Gamepad>/leftStick",
-                    "interactions": "",
-                    "processors": "",
-                    "groups": "",
-                    "action": "MoveStick",
-                    "isComposite": false,
-                    "isPartOfComposite": false
-                }
-            ]
-        }
-    ],
-    "controlSchemes": []
-})json";
+// The game's touch and gamepad controls, as the game ships them.
+std::string TouchControlsDocument() {
+    Result<std::string> text = ReadTextFile(std::string(KG_ASSET_DIR) + "/input/TouchControls.json", "input");
+    EXPECT_TRUE(text) << text.ErrorText();
+    return text ? text.Value() : std::string();
+}
 
 // One map "M" with one action "A" bound to `path` with the given binding interactions.
 std::string OneActionDocument(const std::string& type, const std::string& path,
@@ -125,8 +34,8 @@ std::string OneActionDocument(const std::string& type, const std::string& path,
 
 std::unique_ptr<InputActionAsset> Load(const std::string& text) {
     auto result = InputActionAsset::FromJson(text, "test");
-    EXPECT_TRUE(result) << result.error.ToString();
-    return std::move(result.asset);
+    EXPECT_TRUE(result) << result.ErrorText();
+    return result ? std::move(result.Value()) : nullptr;
 }
 
 const char* Name(InputActionPhase phase) {
@@ -214,7 +123,7 @@ TEST_F(InputTest, PressRulesGiveTheirPhaseSequences) {
 }
 
 TEST_F(InputTest, TouchControlsDocumentLoadsAndDrivesItsActions) {
-    auto asset = Load(TOUCH_CONTROLS);
+    auto asset = Load(TouchControlsDocument());
     ASSERT_TRUE(asset);
     EXPECT_EQ(asset->Name(), "TouchControls");
     ASSERT_EQ(asset->Maps().size(), 2u);
@@ -275,7 +184,7 @@ TEST_F(InputTest, TouchControlsDocumentLoadsAndDrivesItsActions) {
 }
 
 TEST_F(InputTest, TouchPressFollowsSlotZeroWhilePositionFollowsThePrimaryTouch) {
-    auto asset = Load(TOUCH_CONTROLS);
+    auto asset = Load(TouchControlsDocument());
     InputAction& press = *asset->FindAction("Touch/TouchPress", true);
     InputAction& position = *asset->FindAction("TouchPosition", true);
     Recorder rec;
@@ -293,7 +202,7 @@ TEST_F(InputTest, TouchPressFollowsSlotZeroWhilePositionFollowsThePrimaryTouch) 
 }
 
 TEST_F(InputTest, LookupOfAMissingNameFails) {
-    auto asset = Load(TOUCH_CONTROLS);
+    auto asset = Load(TouchControlsDocument());
     InputActionMap& touch = *asset->FindActionMap("Touch");
     EXPECT_EQ(touch.FindAction("TouchRelease"), nullptr);
     EXPECT_EQ(asset->FindActionMap("Keyboard"), nullptr);
@@ -315,37 +224,34 @@ TEST_F(InputTest, BadDocumentGivesAnErrorNamingThePath) {
     };
     const Case cases[] = {
         {"{\"maps\": [", "", "expected a JSON document"},
-        {R"({"maps": {}})", "maps", "expected an array, got object"},
-        {R"({"maps": [{"actions": []}]})", "maps[0].name", "missing"},
-        {OneActionDocument("Toggle", "<Gamepad>/leftStick", ""), "maps[0].actions[0].type", "\"Toggle\""},
-        {OneActionDocument("Button", "<Touchscreen>/touch0/pres", ""), "maps[0].bindings[0].path",
+        {R"({"maps": {}})", "/maps", "expected an array, got object"},
+        {R"({"maps": [{"actions": []}]})", "/maps/0/name", "missing"},
+        {OneActionDocument("Toggle", "<Gamepad>/leftStick", ""), "/maps/0/actions/0/type", "\"Toggle\""},
+        {OneActionDocument("Button", "<Touchscreen>/touch0/pres", ""), "/maps/0/bindings/0/path",
          "\"<Touchscreen>/touch0/pres\""},
         {OneActionDocument("Button", "<Touchscreen>/touch0/press", "Press(behavior=5)"),
-         "maps[0].bindings[0].interactions", "0, 1 or 2"},
-        {OneActionDocument("Button", "<Touchscreen>/touch0/press", "Hold"),
-         "maps[0].bindings[0].interactions", "unknown interaction"},
+         "/maps/0/bindings/0/interactions", "0, 1 or 2"},
+        {OneActionDocument("Button", "<Touchscreen>/touch0/press", "Hold"), "/maps/0/bindings/0/interactions",
+         "unknown interaction"},
         {R"({"maps": [{"name": "M", "actions": [{"name": "A"}], "bindings": [{"path": "", "action": "B"}]}]})",
-         "maps[0].bindings[0].action", "\"B\""},
+         "/maps/0/bindings/0/action", "\"B\""},
         {R"({"maps": [{"name": "M", "actions": [], "bindings": [{"path": "", "isComposite": true}]}]})",
-         "maps[0].bindings[0].isComposite", "not supported"},
-        {R"({"maps": [{"name": "M", "actions": [{"name": "A"}, {"name": "a"}]}]})", "maps[0].actions[1].name",
+         "/maps/0/bindings/0/isComposite", "not supported"},
+        {R"({"maps": [{"name": "M", "actions": [{"name": "A"}, {"name": "a"}]}]})", "/maps/0/actions/1/name",
          "duplicate"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         auto result = InputActionAsset::FromJson(c.text, "controls.json");
-        EXPECT_FALSE(result);
-        EXPECT_EQ(result.asset, nullptr);
-        EXPECT_EQ(result.error.source, "controls.json");
-        if (!c.path.empty()) {
-            EXPECT_EQ(result.error.path, c.path);
-        }
-        EXPECT_NE(result.error.ToString().find(c.says), std::string::npos) << result.error.ToString();
+        ASSERT_FALSE(result);
+        EXPECT_EQ(result.Error().file, "controls.json");
+        EXPECT_EQ(result.Error().path, c.path);
+        EXPECT_NE(result.Error().ToString().find(c.says), std::string::npos) << result.Error().ToString();
     }
 }
 
 TEST_F(InputTest, OnScreenStickTurnsADragIntoTheLeftStickClampedToTheUnitCircle) {
-    auto asset = Load(TOUCH_CONTROLS);
+    auto asset = Load(TouchControlsDocument());
     InputAction& stickAction = *asset->FindAction("MoveStick", true);
     asset->Enable();
     OnScreenStick stick(100.0f);

@@ -28,8 +28,8 @@ NavMeshSource TwoRooms() {
 
 std::unique_ptr<NavMesh> BuildOrFail(const NavMeshSource& src, const NavMeshBuildSettings& settings = {}) {
     NavMeshBuildResult r = NavMesh::Build(src, settings);
-    EXPECT_TRUE(r) << r.error.step << ": " << r.error.message;
-    return std::move(r.mesh);
+    EXPECT_TRUE(r) << r.ErrorText();
+    return r ? std::move(r.Value()) : nullptr;
 }
 
 // Steps until the agent has arrived or `seconds` ran out; returns the seconds taken (or -1).
@@ -199,8 +199,10 @@ TEST(NavMeshTest, BuildFailureNamesTheStep) {
         LogCapture cap;
         const NavMeshBuildResult r = NavMesh::Build(c.source, c.settings);
         EXPECT_FALSE(r);
-        EXPECT_EQ(c.step, r.error.step);
-        EXPECT_NE(std::string::npos, r.error.message.find(c.says)) << r.error.message;
+        ASSERT_FALSE(r.Errors().empty());
+        const std::string& message = r.Error().message;
+        EXPECT_EQ(message.rfind(std::string(c.step) + ": ", 0), 0u) << message;
+        EXPECT_NE(std::string::npos, message.find(c.says)) << message;
         EXPECT_EQ(1u, cap.Count(LogLevel::Error, std::string("Navigation mesh build failed at ") + c.step));
     }
 }

@@ -197,6 +197,18 @@ TEST_F(PhysicsTest, TriggerReportsEveryStepWhileOverlappingOnly) {
         EXPECT_EQ(r.find("player"), std::string::npos) << "never its own colliders";
 }
 
+// A trigger nobody on its object listens to is skipped; a listener that joins later hears it at once.
+TEST_F(PhysicsTest, AListenerAddedToASilentTriggerHearsItsNextStep) {
+    auto& player = Character("player", {0, 0, 0}, true);
+    player.AddComponent<SphereCollider>(1.5f).SetTrigger(true);
+    Object("coin", {0.5f, 0, 0}).AddComponent<SphereCollider>(0.1f);
+    Step(3);
+    EXPECT_EQ(World().LastStepStats().reports, 0) << "nobody takes the reports";
+    Listen(player);
+    Step();
+    EXPECT_EQ(ReportsOfStep(_step), std::vector<std::string>{"coin"});
+}
+
 TEST_F(PhysicsTest, TriggerOnAChildOfTheBodyReportsToItsOwnObject) {
     auto& player = Character("player", {0, 0, 0}, true);
     auto& hands = E().CreateObject("hands", &player.GetTransform());
@@ -373,6 +385,118 @@ TEST_F(PhysicsTest, ShapeTestsAndQueries) {
         << "scaled radius";
     EXPECT_EQ(sphere.ClosestPoint({0, 11, 0}), glm::vec3(0, 11, 0)) << "inside: the point itself";
     EXPECT_EQ(Physics::OverlapSphere({0, 10, 0}, 1, /*includeTriggers=*/false).size(), 0u);
+}
+
+// Static colliders keep their world shapes and sit in a grid of their own: whatever moves or reshapes
+// one (its transform, an object above it, its parent link, a shape setter) must be seen in the next
+// step, also after it has stood still long enough to join the static grid.
+TEST_F(PhysicsTest, StaticCollidersAreSeenWhereTheyAreNowHoweverTheyMoved) {
+    struct Case {
+        const char* what;
+        std::function<void(GameObject& holder, SphereCollider& c)> bringIn;
+    };
+    // The player's trigger stands at (0, 0, -10); the crate 10 m east of its holder at the origin.
+    const Case cases[] = {
+        {"its own position",
+         [](GameObject&, SphereCollider& c) {
+             c.GetTransform().SetPosition({0.5f, 0, -10});
+         }},
+        {"its parent's position",
+         [](GameObject& h, SphereCollider&) {
+             h.GetTransform().SetPosition({-9.5f, 0, -10});
+         }},
+        {"its parent's rotation",
+         [](GameObject& h, SphereCollider&) {
+             h.GetTransform().SetEulerAngles({0, 90, 0});
+         }},
+        {"its parent's scale",
+         [](GameObject& h, SphereCollider&) {
+             h.GetTransform().SetLocalScale({1, 1, 30});
+         }},
+        {"a new parent, local values kept",
+         [](GameObject& h, SphereCollider& c) {
+             c.GetTransform().SetParent(&h.GetEngine().FindObject("anchor")->GetTransform(), false);
+         }},
+        {"its radius", [](GameObject&, SphereCollider& c) { c.SetRadius(14.0f); }},
+        {"its centre",
+         [](GameObject&, SphereCollider& c) {
+             c.SetCenter({-10, 0, -10});
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const EngineOptions options = E().Options();
+        MakeEngine(options);
+        _reports.clear();
+        _step = 0;
+        auto& player = Character("player", {0, 0, -10}, true);
+        player.AddComponent<SphereCollider>(1.0f).SetTrigger(true);
+        Listen(player);
+        Object("anchor", {-10, 0, -10});
+        auto& holder = Object("holder", {0, 0, 0});
+        auto& crate = E().CreateObject("crate", &holder.GetTransform());
+        crate.GetTransform().SetLocalPosition({10, 0, 0});
+        auto& collider = crate.AddComponent<SphereCollider>(0.5f);
+        Step(40);  // long enough to settle into the static grid
+        ASSERT_TRUE(_reports.empty());
+        c.bringIn(holder, collider);
+        Step();
+        EXPECT_EQ(ReportsOfStep(_step), std::vector<std::string>{"crate"});
+        Step(40);
+        EXPECT_EQ(ReportsOfStep(_step), std::vector<std::string>{"crate"}) << "still there once settled";
+        crate.GetTransform().SetPosition({30, 0, 30});
+        Step();
+        EXPECT_TRUE(ReportsOfStep(_step).empty()) << "gone once moved away";
+    }
+}
+
+// A world where static colliders move now and then, appear and go, stepped with the grid and again,
+// from the same start, comparing every pair: every step reports the same.
+TEST_F(PhysicsTest, GridAndEveryPairAgreeWhileStaticCollidersMoveAppearAndGo) {
+    auto run = [&](PhysicsWorld::Broadphase mode) {
+        const EngineOptions options = E().Options();
+        MakeEngine(options);
+        _reports.clear();
+        _step = 0;
+        World().SetBroadphase(mode);
+        World().SetCellSize(2.0f);
+        Random& rnd = E().GetRandom();
+        std::vector<GameObject*> statics;
+        for (int i = 0; i < 120; ++i) {
+            auto& o = Object(("s" + std::to_string(i)).c_str(),
+                             {rnd.Range(-15.0f, 15.0f), 0, rnd.Range(-15.0f, 15.0f)});
+            if (i % 2)
+                o.AddComponent<SphereCollider>(rnd.Range(0.2f, 1.5f));
+            else
+                o.AddComponent<BoxCollider>(glm::vec3(rnd.Range(0.2f, 3.0f), 1, rnd.Range(0.2f, 3.0f)));
+            statics.push_back(&o);
+        }
+        for (int i = 0; i < 20; ++i) {
+            auto& t = Character(("t" + std::to_string(i)).c_str(),
+                                {rnd.Range(-15.0f, 15.0f), 0, rnd.Range(-15.0f, 15.0f)}, true);
+            t.AddComponent<SphereCollider>(rnd.Range(0.5f, 3.0f)).SetTrigger(true);
+            Listen(t);
+        }
+        for (int step = 0; step < 120; ++step) {
+            // A few statics move every step, some only now and then (so they settle in between), one
+            // in ten goes away or comes back.
+            for (int k = 0; k < 3; ++k) {
+                GameObject& o = *statics[static_cast<size_t>(rnd.Range(0, 120))];
+                o.GetTransform().SetPosition(o.GetTransform().Position() +
+                                             glm::vec3(rnd.Range(-2.0f, 2.0f), 0, rnd.Range(-2.0f, 2.0f)));
+            }
+            if (step % 10 == 0) {
+                GameObject& o = *statics[static_cast<size_t>(rnd.Range(0, 120))];
+                o.SetActive(!o.ActiveSelf());
+            }
+            Step();
+        }
+        return _reports;
+    };
+    const auto grid = run(PhysicsWorld::Broadphase::Grid);
+    const auto brute = run(PhysicsWorld::Broadphase::BruteForce);
+    EXPECT_GT(grid.size(), 500u);
+    EXPECT_EQ(grid, brute);
 }
 
 TEST_F(PhysicsTest, GridReportsExactlyWhatComparingEveryPairReports) {

@@ -153,6 +153,19 @@ TEST_F(SceneTest, BrokenFilesNameTheFieldAndLoadNothing) {
     Write("templates/Good.json", R"({"name": "G", "components": [{"type": "SceneTestProbe"}]})");
     Write("templates/BadTemplate.json",
           R"({"name": "T", "components": [{"type": "SceneTestProbe", "fields": {"_label": 3}}]})");
+    // 40 levels of objects in a template, made 30 levels down in the scene: 70 levels in all.
+    auto nested = [](int depth, const std::string& leaf) {
+        std::string text;
+        for (int i = 0; i < depth; ++i) text += R"({"children": [)";
+        text += leaf;
+        for (int i = 0; i < depth; ++i) text += "]}";
+        return text;
+    };
+    Write("templates/Deep.json", nested(40, "{}"));
+    const std::string tooDeep = R"({"objects": [)" + nested(30, R"({"template": "Deep"})") + "]}";
+    std::string deepPath = "/objects/0";
+    for (int i = 0; i < 30; ++i) deepPath += "/children/0";
+    deepPath += "/template";
     struct Case {
         const char* text;
         const char* path;
@@ -160,6 +173,9 @@ TEST_F(SceneTest, BrokenFilesNameTheFieldAndLoadNothing) {
     };
     const Case cases[] = {
         {R"({"objects": [)", "", "invalid JSON"},
+        {R"({"objects": [], "objects": []})", "/objects", "key given twice"},
+        {R"({"objects": [{"position": [0, 1e39, 0]}]})", "/objects/0/position/1", "number out of range"},
+        {tooDeep.c_str(), deepPath.c_str(), "objects nest deeper than 64 levels"},
         {R"({"objects": {}})", "/objects", "expected an array of objects, got an object"},
         {R"({"settings": {}})", "", "a scene needs \"objects\""},
         {R"({"objects": [], "setting": {}})", "/setting", "unknown key 'setting'"},

@@ -169,3 +169,30 @@ TEST_F(UiTest, TriggerAreaReportsAnEnteringColliderOnceAndItsLeaving) {
     E().StepFrames(3);  // and stays there: one report
     EXPECT_EQ(entered, (std::vector<std::string>{"coin", "point"}));
 }
+
+// Placement keeps what it knows of the hierarchy between frames: a scaler added later, a canvas put
+// inside another (no longer a root, so left where it is) and taken out again are all seen next frame.
+TEST_F(UiTest, PlacementFollowsScalersAndParentsThatChangeAfterTheFirstFrame) {
+    engine::Canvas& canvas = MakeCanvas("hud", false);
+    engine::Transform& t = canvas.GetTransform();
+    E().StepFrame();
+    EXPECT_EQ(t.Position(), glm::vec3(640, 360, 0));
+    EXPECT_EQ(t.LocalScale(), glm::vec3(1, 1, 1));
+
+    canvas.GetGameObject().AddComponent<engine::CanvasScaler>().SetReferenceResolution({640.0f, 360.0f});
+    E().StepFrame();
+    EXPECT_NEAR(t.LocalScale().x, 2.0f, 1e-6f) << "the new scaler: 1280 / 640";
+
+    engine::Canvas& outer = MakeCanvas("outer", false);
+    t.SetParent(&outer.GetTransform(), false);
+    t.SetLocalPosition({5, 5, 0});
+    t.SetLocalScale({1, 1, 1});
+    E().StepFrame();
+    EXPECT_EQ(t.LocalPosition(), glm::vec3(5, 5, 0)) << "inside another canvas it is not placed";
+    EXPECT_EQ(t.LocalScale(), glm::vec3(1, 1, 1));
+
+    t.SetParent(nullptr);
+    E().StepFrame();
+    EXPECT_EQ(t.Position(), glm::vec3(640, 360, 0)) << "a root again";
+    EXPECT_NEAR(t.LocalScale().x, 2.0f, 1e-6f);
+}

@@ -75,8 +75,8 @@ TEST_F(GameSettingsTest, ABadConfigurationIsReportedWithFileAndPathAndTheCreatio
         return doc.dump();
     };
     const Case cases[] = {
-        {"no file", "", "(document)", "not found"},
-        {"not JSON", "{\"GameProcessConfig\": ", "(document)", ""},
+        {"no file", "", ".json: file not found", "not found"},
+        {"not JSON", "{\"GameProcessConfig\": ", ".json: invalid JSON", ""},
         {"negative delay",
          with("/GameProcessConfig/playerSettings/_statsSettings/_paymentDelay"_json_pointer, -1),
          "/GameProcessConfig/playerSettings/_statsSettings/_paymentDelay", ""},
@@ -100,9 +100,9 @@ TEST_F(GameSettingsTest, ABadConfigurationIsReportedWithFileAndPathAndTheCreatio
         ASSERT_NE(settings, nullptr);
         ASSERT_FALSE(settings->LoadErrors().empty());
         const auto& error = settings->LoadErrors().front();
-        EXPECT_EQ(error.File, file);
+        EXPECT_EQ(error.file, file);
         EXPECT_NE(error.ToString().find(c.path), std::string::npos) << error.ToString();
-        EXPECT_NE(error.Reason.find(c.reason), std::string::npos) << error.Reason;
+        EXPECT_NE(error.message.find(c.reason), std::string::npos) << error.message;
         EXPECT_TRUE(log.Contains("Configuration error: " + error.ToString()));
         EXPECT_TRUE(log.Contains("the creation-time configuration is used"));
         EXPECT_TRUE(settings->GameProcessConfig() == GameProcessConfig{});

@@ -360,6 +360,9 @@ TEST_F(LevelTest, TheLastPurchaseCompletesTheLevelOnceAndItsTeardownSavesTheBala
         if (auto* single = dynamic_cast<LevelEnvironment::Room::InteractionSlot*>(slot)) return single->PayZone();
         return dynamic_cast<LevelEnvironment::Room::HierarchicalInteractionSlot*>(slot)->PayZone();
     };
+    // The room's own purchase notice comes first.
+    std::vector<std::string> atLastNotice;
+    rooms[3]->OpenSlotEvent().Subscribe(this, [&](InteractionRoom&) { atLastNotice = bus.events; });
     int purchases = 0;
     for (size_t r = 0; r < rooms.size(); ++r) {
         for (size_t i = 2; i < 6; ++i) {
@@ -371,6 +374,7 @@ TEST_F(LevelTest, TheLastPurchaseCompletesTheLevelOnceAndItsTeardownSavesTheBala
         }
     }
     EXPECT_EQ(purchases, 16);
+    EXPECT_TRUE(atLastNotice.empty()) << "completed before the room announced the purchase";
     EXPECT_EQ(bus.events, (std::vector<std::string>{"GameCompleted stopped", "SaveMoney 0 20 stopped"}));
     EXPECT_TRUE(process->IsLevelCompleted());
     EXPECT_EQ(Store().GetInt("NextSceneName", -1), 1);
@@ -381,4 +385,21 @@ TEST_F(LevelTest, TheLastPurchaseCompletesTheLevelOnceAndItsTeardownSavesTheBala
                                          Defaults() + R"(,"3":)" + Defaults() + "}}");
     EXPECT_EQ(Committed("PlayerBank"), "33");
     EXPECT_EQ(Committed("NextSceneName"), "1");
+}
+
+TEST_F(LevelTest, APurchaseSurvivesARestart) {
+    MakeSingletons();
+    Load("Level1");
+    auto* bath = dynamic_cast<LevelEnvironment::Room::InteractionSlot*>(process->Rooms()[0]->InteractionSlots()[1]);
+    bath->PayZone()->TryAddMoney(bath->PayZone()->Cost());
+    E().Quit();  // the window closes: the level's teardown saves
+
+    StartEngine();  // the same saved game
+    MakeSingletons();
+    Load("Level1");
+    std::vector<SlotState> states;
+    for (const auto& r : process->Rooms()[0]->GetRoomData()) states.push_back(r.CurrentState);
+    EXPECT_EQ(states, (std::vector<SlotState>{SlotState::WORK, SlotState::WORK, SlotState::CAN_BUY, SlotState::CLOSE,
+                                              SlotState::CLOSE, SlotState::CLOSE}));
+    EXPECT_EQ(process->Rooms()[1]->GetRoomData()[1].CurrentState, SlotState::CAN_BUY);
 }

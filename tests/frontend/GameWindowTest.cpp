@@ -6,7 +6,9 @@
 
 #include <SDL.h>
 
+#include <cstdio>
 #include <cstdlib>
+#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
@@ -18,10 +20,14 @@
 #include "engine/Engine.h"
 #include "engine/Image.h"
 #include "engine/InputSystem.h"
+#include "engine/PreferenceStore.h"
 #include "engine/SceneManager.h"
+#include "engine/Text.h"
 #include "engine/UiRect.h"
 #include "frame/GameProcess.h"
 #include "input/VirtualStick.h"
+#include "rooms/InteractionRoom.h"
+#include "rooms/SlotPayZone.h"
 #include "support/TempDir.h"
 #include "ui/ComfortSettingsView.h"
 
@@ -93,6 +99,7 @@ TEST(GameWindow, ScreensAreDrawnClickedAndAWonLevelContinues) {
     o.seed = 3;
     engine::Engine e(o);
     engine::InputSystem::Reset();
+    e.Prefs().SetInt("ShowGameTutorial", 1);  // a player who has done the tutorial goes to the first level
     ASSERT_TRUE(e.Scenes().LoadStartScene().Succeeded());
     for (int i = 0; i < 20 && e.Scenes().ActiveSceneName() != "Level1"; ++i) e.StepFrame();
     ASSERT_EQ(e.Scenes().ActiveSceneName(), "Level1");
@@ -194,6 +201,104 @@ TEST(GameWindow, ScreensAreDrawnClickedAndAWonLevelContinues) {
     EXPECT_FALSE(seenAt.count("stick under a button press")) << "a press on the UI stays the UI's";
     EXPECT_GE(mostCoins, 2) << "the count-up's coins fly on screen";
     EXPECT_GT(levelTwoAt, 24) << "the count-up's end loads the next level";
+    engine::InputSystem::Reset();
+}
+
+// A whole level played in the window: a rich player (the saved balance) walks with the stick from room
+// to room and stands on every pay zone in turn until the last slot is bought; the level is won, the win
+// screen counts up and the next level loads. The stick is steered the way a controller would.
+TEST(GameWindow, ALevelIsPlayedToItsWinScreenAndTheNextLevelLoads) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    testing_support::TempDir dir;
+    engine::EngineOptions o;
+    o.prefsFile = dir / "prefs.sqlite";
+    o.assetRoot = KG_ASSET_DIR;
+    o.seed = 4;
+    engine::Engine e(o);
+    engine::InputSystem::Reset();
+    e.Prefs().SetInt("PlayerBank", 9999);
+    e.Prefs().SetInt("ShowGameTutorial", 1);  // a player who has done the tutorial goes to the first level
+    ASSERT_TRUE(e.Scenes().LoadStartScene().Succeeded());
+    for (int i = 0; i < 20 && e.Scenes().ActiveSceneName() != "Level1"; ++i) e.StepFrame();
+    ASSERT_EQ(e.Scenes().ActiveSceneName(), "Level1");
+
+    constexpr float HALL_Z = 9.0f;  // Level 1's hall, between the two rows of rooms
+    auto ground = [](const engine::Transform& t) { return glm::vec2(t.Position().x, t.Position().z); };
+    std::deque<glm::vec2> route;
+    LevelEnvironment::Room::InteractionRoom* lastRoom = nullptr;
+    engine::WeakRef<LevelEnvironment::Room::SlotPayZone> zone;
+    int bought = 0, winAt = 0, levelTwoAt = 0;
+    bool countedUp = false;
+    ScriptedGame game(e);
+    constexpr int MAX_FRAMES = 20 * 240;  // four game minutes
+    game.beforeFrame = [&](int frame) {
+        if (frame >= MAX_FRAMES || (levelTwoAt != 0 && frame >= levelTwoAt + 3)) {
+            SDL_Event quit{};
+            quit.type = SDL_QUIT;
+            SDL_PushEvent(&quit);
+            return;
+        }
+        if (e.Scenes().ActiveSceneName() == "Level2") {
+            if (levelTwoAt == 0) levelTwoAt = frame;
+            return;
+        }
+        if (e.FindObject("WinScreen")) {
+            if (winAt == 0) winAt = frame;
+            engine::InputSystem::QueueLeftStick({0.0f, 0.0f});
+            if (engine::GameObject* t = e.FindObject("CounterText"))
+                countedUp = countedUp || t->GetComponent<engine::Text>()->GetText() != "0";
+            return;
+        }
+        auto* process = e.FindObjectOfType<Gameplay::GameProcess>();
+        auto* player = e.FindObject("Player");
+        if (!process || !player) return;
+        const glm::vec2 at = ground(player->GetTransform());
+        while (!route.empty() && glm::length(route.front() - at) < 0.4f) route.pop_front();
+        if (route.empty()) {
+            if (auto* z = zone.Get(); z && z->Cost() > 0) {
+                engine::InputSystem::QueueLeftStick({0.0f, 0.0f});  // paying, coin by coin
+                return;
+            }
+            if (zone.Get()) ++bought;
+            zone.Reset();
+            for (auto* room : process->Rooms()) {
+                engine::Transform* slot = room->NextPurchasedSlot();
+                if (!slot) continue;
+                zone = slot->GetGameObject().GetComponentInChildren<LevelEnvironment::Room::SlotPayZone>();
+                const glm::vec2 door = ground(room->EnterPoint());
+                if (lastRoom != room) {
+                    if (lastRoom) route.push_back(ground(lastRoom->EnterPoint()));
+                    if (lastRoom) route.push_back({ground(lastRoom->EnterPoint()).x, HALL_Z});
+                    route.push_back({door.x, HALL_Z});
+                }
+                route.push_back(door);
+                if (zone.Get()) route.push_back(ground(zone.Get()->GetTransform()));
+                lastRoom = room;
+                break;
+            }
+            if (route.empty()) return;
+        }
+        engine::InputSystem::QueueLeftStick(glm::normalize(route.front() - at));
+    };
+    int frames = 0;
+    game.afterGather = [&](const FrameDrawList&) { ++frames; };
+
+    frontend::WindowOptions w;
+    w.width = 270;  // a small portrait window: the run is about the game, not the picture
+    w.height = 480;
+    w.hidden = true;
+    w.vsync = false;
+    w.maxFps = 0.0;
+    w.frameStep = 1.0 / 20.0;  // three physics steps a frame: the same game, a third of the pictures
+    w.source = &game;
+    const int rc = frontend::RunWindow(e, w);
+    if (rc != 0 && frames == 0) GTEST_SKIP() << "no window here";
+    ASSERT_EQ(rc, 0);
+    EXPECT_GT(bought, 3) << "slots bought on the way";
+    ASSERT_GT(winAt, 0) << "the last purchase wins the level (bought " << bought << " slots in " << frames
+                        << " frames)";
+    EXPECT_TRUE(countedUp) << "the win screen counted the money up";
+    EXPECT_GT(levelTwoAt, winAt) << "and the next level loaded";
     engine::InputSystem::Reset();
 }
 

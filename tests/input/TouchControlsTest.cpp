@@ -33,11 +33,13 @@ std::vector<std::string> Keys(const ordered_json& object) {
 
 using Strings = std::vector<std::string>;
 
+const std::string DOCUMENT = TouchControls::ReadDocument(KG_ASSET_DIR);
+
 }  // namespace
 
 TEST_F(TouchControlsTest, DocumentHasTheShippedLayoutNamesAndIds) {
-    const ordered_json doc = ordered_json::parse(TouchControls::DOCUMENT);
-    EXPECT_EQ(doc.dump(4), TouchControls::DOCUMENT) << "4-space indentation, no stray whitespace";
+    const ordered_json doc = ordered_json::parse(DOCUMENT);
+    EXPECT_EQ(doc.dump(4), DOCUMENT) << "4-space indentation, no stray whitespace";
     EXPECT_EQ(Keys(doc), (Strings{"name", "maps", "controlSchemes"}));
     EXPECT_EQ(doc["name"], "TouchControls");
     EXPECT_TRUE(doc["controlSchemes"].is_array() && doc["controlSchemes"].empty());
@@ -127,7 +129,7 @@ TEST_F(TouchControlsTest, DocumentHasTheShippedLayoutNamesAndIds) {
 }
 
 TEST_F(TouchControlsTest, CreationFindsBothMapsAndFourActions) {
-    TouchControls controls;
+    TouchControls controls(DOCUMENT);
     EXPECT_EQ(controls.Touch().Get().Name(), "Touch");
     EXPECT_EQ(controls.Touch().TouchInput().Id(), "2a0729b2-dbe9-484f-a6ad-75e62adb8be8");
     EXPECT_EQ(controls.Touch().TouchPress().Id(), "89de6d17-e17d-4335-beb0-0d6ea9824b10");
@@ -162,7 +164,7 @@ TEST_F(TouchControlsTest, DocumentMissingANameFailsAtCreationWithTheFacilityErro
         {"\"TouchPosition\"", "\"Where\"", "Cannot find action 'TouchPosition'"},
     };
     for (const Case& c : cases) {
-        std::string doc(TouchControls::DOCUMENT);
+        std::string doc(DOCUMENT);
         for (size_t at; (at = doc.find(c.from)) != std::string::npos;)
             doc.replace(at, std::string(c.from).size(), c.to);
         try {
@@ -192,7 +194,7 @@ size_t ListenerCount(const engine::InputAction& a) {
 }  // namespace
 
 TEST_F(TouchControlsTest, SetCallbacksAttachesOnceAndDetachesWithNone) {
-    TouchControls controls;
+    TouchControls controls(DOCUMENT);
     controls.Enable();
     Receiver r, other;
     auto touch = controls.Touch();
@@ -224,7 +226,7 @@ TEST_F(TouchControlsTest, SetCallbacksAttachesOnceAndDetachesWithNone) {
 }
 
 TEST_F(TouchControlsTest, PressFollowsFirstSlotWhilePositionFollowsPrimaryTouch) {
-    TouchControls controls;
+    TouchControls controls(DOCUMENT);
     controls.Enable();
     std::vector<std::string> press;
     controls.Touch().TouchPress().StartedEvent.Add(

@@ -51,6 +51,7 @@ class VirtualStickInputTest : public ::testing::Test {
     VirtualStickInputTest() {
         engine::EngineOptions o;
         o.prefsFile = dir / "prefs.sqlite";
+        o.assetRoot = KG_ASSET_DIR;  // the touch controls' action map
         world = std::make_unique<engine::Engine>(o);
     }
     void Load(bool acrossScreen) {

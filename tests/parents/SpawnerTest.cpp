@@ -60,8 +60,11 @@ TEST_F(SpawnerTest, RequestsBeforeTheRunAreServedOneFamilyPerPass) {
     Frame();
     EXPECT_EQ(ParentsOut(spawner), 5);
     const auto& pool = spawner.ParentFactories()[0]->GetPool();
-    for (const auto& e : pool.Elements())
-        if (e.Used) EXPECT_TRUE(e.RealGO->IsIn<Gameplay::Characters::FSM::Parent::ParentTakingChildState>());
+    for (const auto& e : pool.Elements()) {
+        if (e.Used) {
+            EXPECT_TRUE(e.RealGO->IsIn<Gameplay::Characters::FSM::Parent::ParentTakingChildState>());
+        }
+    }
 
     // Every parent is answered once: the spawner stops listening to it as it answers.
     ParentController* parent = pool.Elements()[0].RealGO;

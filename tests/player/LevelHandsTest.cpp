@@ -1,6 +1,7 @@
 // End to end on the real first level, the player steered only through the gamepad's injected left stick.
 // A player with no money picks up a child its parent left at the reception, carries it into the room it
-// needs, collects at the cash box the coins parents paid, and buys that room's next slot with them.
+// needs, collects at the cash box the coins parents paid, and buys that room's next slot with them. And
+// in the dining room it fetches food at the food point, serves a seated child and bins the rest.
 #include <gtest/gtest.h>
 
 #include <glm/geometric.hpp>
@@ -9,12 +10,15 @@
 
 #include "characters/children/ChildController.h"
 #include "characters/player/PlayerController.h"
+#include "characters/player/PlayerResourcesController.h"
 #include "data/PlayerBank.h"
 #include "engine/Animator.h"
 #include "engine/InputSystem.h"
+#include "engine/ObjectTemplate.h"
 #include "frame/EventBus.h"
 #include "frame/GameEvents.h"
 #include "frame/GameProcess.h"
+#include "items/IFactoryStorage.h"
 #include "items/MoneyFactory.h"
 #include "items/MoneyItem.h"
 #include "lobby/ChildrenReceptionArea.h"
@@ -23,6 +27,9 @@
 #include "rooms/CashBox.h"
 #include "rooms/InteractionRoom.h"
 #include "rooms/SlotPayZone.h"
+#include "rooms/Table.h"
+#include "rooms/TablePlace.h"
+#include "settings/GameSettings.h"
 #include "support/GameFixture.h"
 
 namespace {
@@ -90,6 +97,7 @@ class LevelHandsTest : public testing_support::GameFixture {
         return done();
     }
     static glm::vec2 Ground(const engine::Transform& t) { return {t.Position().x, t.Position().z}; }
+    int HeldCount() const { return static_cast<int>(player->ResourcesController()->HeldItems().size()); }
     int ShownBalance() const {
         const auto* shown =
             Services::Events::EventBus<Services::Events::PlayerUpdateBalanceEvent>::CurrentInfoState();
@@ -187,6 +195,53 @@ TEST_F(LevelHandsTest, ThePlayerCarriesAChildToItsRoomAndBuysASlotThereWithColle
             bought = slot->State() == Services::Data::Player::RoomInfo::SlotState::WORK;
     EXPECT_TRUE(bought) << "the slot works";
     EXPECT_NE(room->NextPurchasedSlot(), forSale) << "and the next one is for sale";
+}
+
+TEST_F(LevelHandsTest, ThePlayerFetchesFoodServesASeatedChildAndBinsTheRest) {
+    // A child brought into the dining room sits down at the working table's first place.
+    InteractionRoom* dining = nullptr;
+    for (InteractionRoom* r : process->Rooms())
+        if (r->RoomType() == LevelEnvironment::Room::VisitRoomType::DINING_ROOM) dining = r;
+    ASSERT_NE(dining, nullptr);
+    auto boy = Scenes().LoadTemplate("ChildBoy");
+    ASSERT_TRUE(boy) << boy.Error().ToString();
+    struct : Services::Pooling::IFactoryStorage<ChildController> {
+        void ReturnToStorage(ChildController*) override {}
+    } storage;
+    auto* child = engine::Instantiate(boy.Value(), dining->EnterPoint().Position(), glm::quat(1, 0, 0, 0))
+                      ->GetComponent<ChildController>();
+    const auto& config = Services::Data::GameSettings::GameSettings::Instance()->GameProcessConfig();
+    child->Init(config.CharacterSettings().ChildrenSettings(), storage,
+                {{LevelEnvironment::Room::VisitRoomType::DINING_ROOM, 1},
+                 {LevelEnvironment::Room::VisitRoomType::EXIT, 1}});
+    child->TakingInHands();
+    E().StepFrame();
+    dining->AddChild(*child);
+    auto* table = dynamic_cast<LevelEnvironment::Room::DiningRoom::Table*>(dining->InteractionSlots()[0]);
+    ASSERT_NE(table, nullptr);
+    auto* place = dynamic_cast<LevelEnvironment::Room::DiningRoom::TablePlace*>(table->Places()[0]);
+    ASSERT_TRUE(StepUntil([&] { return place->IsReceiverActive(); }, 20)) << "seated, waiting for food";
+
+    // Into the dining room and up to the food point until two portions are in the hands.
+    const glm::vec2 doorway{10.0f, HALL_Z};
+    const glm::vec2 foodPoint = Ground(E().FindObject("FoodPoint")->GetTransform());
+    ASSERT_TRUE(WalkThrough({doorway, {10.0f, 18.0f}, foodPoint - glm::vec2(2.0f, 2.0f)}));
+    ASSERT_TRUE(StepUntil([&] { return HeldCount() == 2; }, 15)) << "two portions fetched";
+
+    // To the seated child's place: it takes one portion.
+    ASSERT_TRUE(
+        WalkThrough({Ground(place->GetTransform())}, [&] { return player->FoodDeliveredCount() == 1; }));
+    ASSERT_TRUE(StepUntil([&] { return player->FoodDeliveredCount() == 1; }, 2));
+    EXPECT_NE(place->Item(), nullptr) << "the place holds the portion";
+    EXPECT_EQ(HeldCount(), 1);
+
+    // And to the bin with the other.
+    const glm::vec2 bin = Ground(E().FindObject("FoodBin")->GetTransform());
+    ASSERT_TRUE(WalkThrough({bin - glm::vec2(1.5f, 0.0f)}, [&] { return !player->IsFoodExist(); }));
+    ASSERT_TRUE(StepUntil([&] { return !player->IsFoodExist(); }, 2)) << "thrown away";
+    E().StepSeconds(0.5);
+    EXPECT_FALSE(player->GetComponent<engine::Animator>()->GetBool("CARRY")) << "empty hands";
+    EXPECT_EQ(player->FoodDeliveredCount(), 1);
 }
 
 }  // namespace

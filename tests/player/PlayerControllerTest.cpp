@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "PlayerWorld.h"
+#include "characters/player/PlayerResourcesController.h"
 #include "engine/InputSystem.h"
 #include "engine/Log.h"
 #include "settings/IChild.h"
@@ -157,4 +158,18 @@ TEST_F(PlayerControllerTest, PlayerWithoutAnEngineLogsAndStaysInert) {
     EXPECT_EQ(GameEntityManager::FixedTickCount(), 0u);
     player->StopMove();
     PhysicsSteps(2);
+}
+
+TEST_F(PlayerControllerTest, HandsWithoutTheirOriginsAreNamedAndThePlayerStillWalks) {
+    auto scene = nlohmann::json{{"objects", player_test::PlayerObjects()}};
+    scene["objects"][0]["components"][7]["fields"].erase("_itemOrigin");
+    engine::LogCapture cap;
+    Start(scene);
+    EXPECT_TRUE(cap.Contains("PlayerResourcesController on 'Player': _itemOrigin not set"));
+    ASSERT_TRUE(player->IsInitialized());
+    EXPECT_FALSE(player->ResourcesController()->IsInitialized());
+    EXPECT_EQ(player->ChildrenInHandCount(), 0);
+    engine::InputSystem::QueueLeftStick({1.0f, 0.0f});
+    PhysicsSteps(30);
+    EXPECT_GT(Position().x, 1.0f) << "the player walks, carrying nothing";
 }

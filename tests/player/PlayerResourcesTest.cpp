@@ -283,11 +283,8 @@ TEST_F(HandsWorld, OnlyWaitingChildrenAreCarriedUpToTheCapacityAndRoomsTakeTheir
     Steps(10);
     ASSERT_EQ(player->ChildrenInHandCount(), CHILDREN_CAPACITY);
     for (size_t i = 0; i < children.size(); ++i) {
-        const bool taken =
-            std::count(children[i]->calls.begin(), children[i]->calls.end(), "TakingInHands") > 0;
-        EXPECT_EQ(taken, cases[i].carried) << cases[i].what;
-        if (taken)
-            EXPECT_EQ(std::count(children[i]->calls.begin(), children[i]->calls.end(), "TakingInHands"), 1);
+        const auto taken = std::count(children[i]->calls.begin(), children[i]->calls.end(), "TakingInHands");
+        EXPECT_EQ(taken, cases[i].carried ? 1 : 0) << cases[i].what << ": taken once, or never";
     }
     EXPECT_TRUE(Carrying());
 

@@ -74,6 +74,7 @@ class PlayerWorld : public ::testing::Test {
     PlayerWorld() {
         engine::EngineOptions o;
         o.prefsFile = dir / "prefs.sqlite";
+        o.assetRoot = KG_ASSET_DIR;  // the touch controls' action map
         o.seed = 11;
         world = std::make_unique<engine::Engine>(o);
     }

@@ -109,3 +109,19 @@ TEST_F(InteractionSlotTest, SlidesAndTrampolinesPlayOncePerChildAndIdleAtRelease
     EXPECT_TRUE(ChildAnimationController::IsTrampoline(asSlot(1)));
     EXPECT_FALSE(ChildAnimationController::IsSlide(asSlot(1)));
 }
+
+TEST_F(InteractionSlotTest, ASlotDestroyedDuringItsReleaseDelayCancelsTheRelease) {
+    InteractionRoom& room = MakeRoom("BedroomRoom", Defaults());
+    AbstractRoomInteractionSlot* bed = room.InteractionSlots()[0];
+    ProgressChild& child = MakeChild(ChildStatus::IN_QUEUE, 1.0f);
+    room.AddChild(child);
+    ASSERT_TRUE(StepUntil([&] { return child.visitedSlot != nullptr; }));
+    child.visitedSlot->StartProcess(child);
+    ASSERT_TRUE(StepUntil([&] { return child.completedAt >= 0; }));
+
+    E().Destroy(bed->GetGameObject());
+    Seconds(2.0);
+    EXPECT_TRUE(child.destinations.empty()) << "the cancelled release sends nobody to the exit";
+    EXPECT_EQ(room.ExitRoomCount(), 0);
+    EXPECT_EQ(child.taskCompleted.SubscriberCount(), 0u);
+}

@@ -115,3 +115,18 @@ TEST_F(TableTest, AChildEatsAPortionEveryTwoSecondsUntilItsTaskIsFullAndLeavesTh
         EXPECT_EQ(food.Amount(), c.left - 1);
     }
 }
+
+TEST_F(TableTest, APlaceDestroyedWhileItsChildEatsIsDroppedAndTheTableServesOnWithTheOthers) {
+    ProgressChild& child = MakeChild();
+    room->AddChild(child);
+    Seat(child);
+    ASSERT_EQ(table->Jobs().size(), 1u);
+    E().Destroy(Place(0)->GetGameObject());
+    Frames(2);
+    EXPECT_TRUE(table->Jobs().empty());
+    EXPECT_EQ(table->Places()[0], nullptr);
+    ProgressChild& next = MakeChild();
+    room->AddChild(next);
+    Frames(1);
+    EXPECT_EQ(next.visitedSlot, Place(1));
+}

@@ -14,47 +14,17 @@
 #include <sstream>
 #include <string>
 
+#include "support/AppRun.h"
 #include "support/TempDir.h"
 
 using nlohmann::ordered_json;
+using testing_support::AppRun;
+using testing_support::Contents;
+using testing_support::RunApp;
 using testing_support::TempDir;
 namespace fs = std::filesystem;
 
 namespace {
-
-struct AppRun {
-    int status = -1;  // exit status, -1 when ended by a signal
-    std::string output;  // stdout and stderr
-};
-
-AppRun RunApp(const std::string& args) {
-    AppRun r;
-    const std::string command = std::string(KG_APP_PATH) + " --headless --quiet " + args + " 2>&1";
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return r;
-    char buffer[4096];
-    size_t n = 0;
-    while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) r.output.append(buffer, n);
-    const int status = pclose(pipe);
-    r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return r;
-}
-
-std::map<std::string, std::string> Contents(const fs::path& file) {
-    std::map<std::string, std::string> out;
-    sqlite3* db = nullptr;
-    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
-        sqlite3_stmt* st = nullptr;
-        if (sqlite3_prepare_v2(db, "SELECT key, value FROM prefs", -1, &st, nullptr) == SQLITE_OK) {
-            while (sqlite3_step(st) == SQLITE_ROW)
-                out[reinterpret_cast<const char*>(sqlite3_column_text(st, 0))] =
-                    reinterpret_cast<const char*>(sqlite3_column_text(st, 1));
-            sqlite3_finalize(st);
-        }
-    }
-    sqlite3_close(db);
-    return out;
-}
 
 void SetString(const fs::path& file, const std::string& key, const std::string& value) {
     sqlite3* db = nullptr;
@@ -67,6 +37,20 @@ void SetString(const fs::path& file, const std::string& key, const std::string& 
     sqlite3_bind_text(st, 2, value.c_str(), -1, SQLITE_TRANSIENT);
     EXPECT_EQ(sqlite3_step(st), SQLITE_DONE);
     sqlite3_finalize(st);
+    sqlite3_close(db);
+}
+
+// A saved game of a player who has done the tutorial, so the router sends every run to the stored level.
+void ReturningPlayer(const fs::path& dataDir) {
+    fs::create_directories(dataDir);
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open((dataDir / "prefs.sqlite").c_str(), &db), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(db,
+                           "CREATE TABLE prefs(key TEXT PRIMARY KEY, type TEXT NOT NULL CHECK(type IN "
+                           "('int','float','string')), value);"
+                           "INSERT INTO prefs VALUES('ShowGameTutorial','int',1)",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
     sqlite3_close(db);
 }
 
@@ -84,7 +68,8 @@ void Edit(const fs::path& file, const std::function<void(ordered_json&)>& edit, 
     ordered_json doc = ordered_json::parse(ReadText(file));
     edit(doc);
     std::string text = doc.dump();
-    if (const auto at = text.find(MARK); at != std::string::npos) text.replace(at, std::string(MARK).size(), raw);
+    if (const auto at = text.find(MARK); at != std::string::npos)
+        text.replace(at, std::string(MARK).size(), raw);
     std::ofstream(file, std::ios::binary) << text;
 }
 
@@ -106,9 +91,6 @@ struct Case {
     std::string args;      // extra flags
     int status;            // expected exit status
     std::string expected;  // part of the output
-    // The level still plays, on the built-in configuration: where it stores the resume point is the save
-    // rules' business (their own tests); everything else of the saved game must stay.
-    bool levelPlaysOnDefaults = false;
 };
 
 }  // namespace
@@ -116,9 +98,9 @@ struct Case {
 TEST(BadInput, EveryBrokenInputIsAClearErrorAndLeavesTheSavedGameAlone) {
     TempDir pristine;
     const fs::path prepared = pristine / "data";
-    fs::create_directories(prepared);
+    ReturningPlayer(prepared);
     // A saved game from a short real run: money, rooms, the resume point.
-    ASSERT_EQ(RunApp("--seconds 3 --data " + prepared.string()).status, 0);
+    ASSERT_EQ(RunApp(true, "--seconds 3 --data " + prepared.string()).status, 0);
     const fs::path store = prepared / "prefs.sqlite";
     ASSERT_FALSE(Contents(store).empty());
 
@@ -131,8 +113,12 @@ TEST(BadInput, EveryBrokenInputIsAClearErrorAndLeavesTheSavedGameAlone) {
     const std::vector<Case> cases = {
         {"a number beyond a double in a scene",
          [&](const fs::path& a, const fs::path&) {
-             levels(a, [](ordered_json& d) { d["objects"][1]["position"] = {ordered_json("@raw@"), 0, 0}; },
-                  "1e400");
+             levels(
+                 a,
+                 [](ordered_json& d) {
+                     d["objects"][1]["position"] = {ordered_json("@raw@"), 0, 0};
+                 },
+                 "1e400");
          },
          "", 0, ".json /objects/1/position/0: invalid JSON: number overflow parsing '1e400'"},
         {"a number beyond a float in a scene",
@@ -142,46 +128,57 @@ TEST(BadInput, EveryBrokenInputIsAClearErrorAndLeavesTheSavedGameAlone) {
          "", 0, ".json /objects/1/position/0: number out of range"},
         {"a number beyond a double in a template",
          [](const fs::path& a, const fs::path&) {
-             Edit(a / "templates/Coin.json", [](ordered_json& d) { d["position"] = {ordered_json("@raw@"), 0, 0}; },
-                  "-1e400");
+             Edit(
+                 a / "templates/Coin.json",
+                 [](ordered_json& d) {
+                     d["position"] = {ordered_json("@raw@"), 0, 0};
+                 },
+                 "-1e400");
          },
-         "", 0, "templates/Coin.json /position/0: invalid JSON: number overflow", true},
+         "", 0, "templates/Coin.json /position/0: invalid JSON: number overflow"},
         {"a number beyond a double in the scene list",
          [](const fs::path& a, const fs::path&) {
-             Edit(a / "scenes/scene-list.json", [](ordered_json& d) { d["x"] = "@raw@"; }, "1e400");
+             Edit(
+                 a / "scenes/scene-list.json", [](ordered_json& d) { d["x"] = "@raw@"; }, "1e400");
          },
          "", 1, "scenes/scene-list.json /x: invalid JSON: number overflow"},
         {"a number beyond a double in the scene configuration",
          [](const fs::path& a, const fs::path&) {
-             Edit(a / "config/ScenesDataConfig.json", [](ordered_json& d) { d["_isLoadAppStartScene"] = "@raw@"; },
-                  "1e400");
+             Edit(
+                 a / "config/ScenesDataConfig.json",
+                 [](ordered_json& d) { d["_isLoadAppStartScene"] = "@raw@"; }, "1e400");
          },
          "", 0, "config/ScenesDataConfig.json /_isLoadAppStartScene: invalid JSON: number overflow"},
         {"a number beyond a double in the configuration",
          [](const fs::path& a, const fs::path&) {
-             Edit(a / "config/GameProcessConfig.json",
-                  [](ordered_json& d) { d["GameProcessConfig"]["_controlTimeScale"] = "@raw@"; }, "1e400");
+             Edit(
+                 a / "config/GameProcessConfig.json",
+                 [](ordered_json& d) { d["GameProcessConfig"]["_controlTimeScale"] = "@raw@"; }, "1e400");
          },
-         "", 0, "/GameProcessConfig/_controlTimeScale: invalid JSON: number overflow", true},
+         "", 0, "/GameProcessConfig/_controlTimeScale: invalid JSON: number overflow"},
         {"100,000 nested children",
          [&](const fs::path& a, const fs::path&) {
-             levels(a, [](ordered_json& d) { d["objects"].push_back("@raw@"); }, NestedChildren(100000));
+             levels(
+                 a, [](ordered_json& d) { d["objects"].push_back("@raw@"); }, NestedChildren(100000));
          },
          "", 0, ".json /objects/"},
         {"3,000 nested children",
          [&](const fs::path& a, const fs::path&) {
-             levels(a, [](ordered_json& d) { d["objects"].push_back("@raw@"); }, NestedChildren(3000));
+             levels(
+                 a, [](ordered_json& d) { d["objects"].push_back("@raw@"); }, NestedChildren(3000));
          },
          "", 0, "arrays and objects nest deeper than 128 levels"},
         {"a 200,000-deep array in a scene's settings",
          [&](const fs::path& a, const fs::path&) {
-             levels(a, [](ordered_json& d) { d["settings"]["deep"] = "@raw@"; }, NestedArrays(200000));
+             levels(
+                 a, [](ordered_json& d) { d["settings"]["deep"] = "@raw@"; }, NestedArrays(200000));
          },
          "", 0, ".json /settings/deep/0/0/0"},
         {"a 200,000-deep array in the scene configuration",
          [](const fs::path& a, const fs::path&) {
-             Edit(a / "config/ScenesDataConfig.json", [](ordered_json& d) { d["deep"] = "@raw@"; },
-                  NestedArrays(200000));
+             Edit(
+                 a / "config/ScenesDataConfig.json", [](ordered_json& d) { d["deep"] = "@raw@"; },
+                 NestedArrays(200000));
          },
          "", 0, "config/ScenesDataConfig.json /deep/0/0/0"},
         {"a navigation radius that overflows the voxel count",
@@ -215,13 +212,14 @@ TEST(BadInput, EveryBrokenInputIsAClearErrorAndLeavesTheSavedGameAlone) {
         fs::copy_file(store, data / "prefs.sqlite");
         if (c.breakIt) c.breakIt(assets, data / "prefs.sqlite");
         const auto before = Contents(data / "prefs.sqlite");
-        const AppRun run = RunApp("--seconds 2 --assets " + assets.string() + " --data " + data.string() + " " + c.args);
-        EXPECT_EQ(run.status, c.status) << run.output.substr(0, 2000);
-        EXPECT_NE(run.output.find(c.expected), std::string::npos) << run.output.substr(0, 2000);
+        const AppRun run = RunApp(
+            true, "--seconds 2 --assets " + assets.string() + " --data " + data.string() + " " + c.args);
+        EXPECT_EQ(run.status, c.status) << run.out.substr(0, 2000);
+        EXPECT_NE(run.out.find(c.expected), std::string::npos) << run.out.substr(0, 2000);
         EXPECT_EQ(Contents(data / "prefs.sqlite").size(), before.size());
         for (const auto& [key, value] : Contents(data / "prefs.sqlite"))
-            if (!(c.levelPlaysOnDefaults && key == "NextSceneName"))
-                EXPECT_EQ(value.substr(0, 200), before.count(key) ? before.at(key).substr(0, 200) : "(none)") << key;
+            EXPECT_EQ(value.substr(0, 200), before.count(key) ? before.at(key).substr(0, 200) : "(none)")
+                << key;
     }
 }
 
@@ -230,12 +228,13 @@ TEST(BadInput, AnUnreadableSavedRoomDocumentIsKeptAndReplaced) {
                                     "{\"Slots\": " + NestedArrays(200000) + "}"}) {
         SCOPED_TRACE(text.substr(0, 40));
         TempDir dir;
-        ASSERT_EQ(RunApp("--seconds 3 --data " + dir.Path().string()).status, 0);
+        ReturningPlayer(dir.Path());
+        ASSERT_EQ(RunApp(true, "--seconds 3 --data " + dir.Path().string()).status, 0);
         const fs::path store = dir / "prefs.sqlite";
         SetString(store, "RoomData", text);
-        const AppRun run = RunApp("--seconds 2 --data " + dir.Path().string());
-        EXPECT_EQ(run.status, 0) << run.output.substr(0, 2000);
-        EXPECT_NE(run.output.find("\"RoomData\" does not parse"), std::string::npos) << run.output.substr(0, 2000);
+        const AppRun run = RunApp(true, "--seconds 2 --data " + dir.Path().string());
+        EXPECT_EQ(run.status, 0) << run.out.substr(0, 2000);
+        EXPECT_NE(run.out.find("\"RoomData\" does not parse"), std::string::npos) << run.out.substr(0, 2000);
         const auto after = Contents(store);
         ASSERT_TRUE(after.count("RoomDataCorrupt"));
         EXPECT_EQ(after.at("RoomDataCorrupt"), text);

@@ -3,9 +3,7 @@
 // the game cannot read is kept under its "...Corrupt" key with a message, never lost.
 #include <gtest/gtest.h>
 #include <sqlite3.h>
-#include <sys/wait.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -14,6 +12,7 @@
 #include <sstream>
 #include <string>
 
+#include "support/AppRun.h"
 #include "support/TempDir.h"
 
 using testing_support::TempDir;
@@ -72,7 +71,8 @@ const std::string BOUGHT_BATHROOM =
 // A player on the second level with money and a bought bathroom slot.
 void PrepareSavedGame(const std::filesystem::path& file) {
     Sql(file,
-        "CREATE TABLE prefs(key TEXT PRIMARY KEY, type TEXT NOT NULL CHECK(type IN ('int','float','string')), "
+        "CREATE TABLE prefs(key TEXT PRIMARY KEY, type TEXT NOT NULL CHECK(type IN "
+        "('int','float','string')), "
         "value);"
         "INSERT INTO prefs VALUES('NextSceneName','int',1),('PlayerBank','int',123),"
         "('SaveRoomDataExist','int',1),('ShowGameTutorial','int',1),('RoomData','string','" +
@@ -112,16 +112,11 @@ TEST_P(BadSaveTest, IsReportedAndTheSavedGameLosesNothing) {
     if (HasFatalFailure()) return;
     const auto broken = Contents(store);
 
-    const std::string command = std::string(KG_APP_PATH) + " --headless --quiet --seconds 2 --assets " +
-                                assets.string() + " --data " + data.string() + " 2>&1";
-    FILE* pipe = popen(command.c_str(), "r");
-    ASSERT_NE(pipe, nullptr);
-    std::string out;
-    char buffer[4096];
-    for (size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.append(buffer, n);
-    const int status = pclose(pipe);
-    ASSERT_TRUE(WIFEXITED(status)) << out;
-    EXPECT_EQ(WEXITSTATUS(status), 0) << out;
+    const testing_support::AppRun run =
+        testing_support::RunApp(true, "--seconds 2 --assets " + assets.string() + " --data " + data.string());
+    const std::string& out = run.out;
+    ASSERT_NE(run.status, -1) << out;
+    EXPECT_EQ(run.status, 0) << out;
     EXPECT_NE(out.find(c.message), std::string::npos) << out;
 
     const auto after = Contents(store);
@@ -159,7 +154,8 @@ INSTANTIATE_TEST_SUITE_P(
                  "_minSlotPrice"},
         BadInput{"ConfigurationUnknownTemplate",
                  [](auto& assets, auto&) {
-                     Replace(Config(assets), R"("_moneyItenPrefab": "Coin")", R"("_moneyItenPrefab": "NoCoin")");
+                     Replace(Config(assets), R"("_moneyItenPrefab": "Coin")",
+                             R"("_moneyItenPrefab": "NoCoin")");
                  },
                  "NoCoin"},
         // The saved game: the unreadable value is kept, the level plays on from the defaults.

@@ -11,55 +11,18 @@
 #include <string>
 #include <utility>
 
+#include "support/AppRun.h"
 #include "support/ShippedConfig.h"
 #include "support/GameFixture.h"
 #include "support/TempDir.h"
 
+using testing_support::AppRun;
 using testing_support::CommittedValue;
+using testing_support::Contents;
+using testing_support::RunApp;
 using testing_support::TempDir;
 
 namespace {
-
-struct AppRun {
-    int status = -1;
-    std::string out;  // stdout
-    std::string Line(const std::string& label) const {
-        const auto at = out.find(label + ": ");
-        if (at == std::string::npos) return "";
-        const auto from = at + label.size() + 2;
-        return out.substr(from, out.find('\n', from) - from);
-    }
-};
-
-AppRun RunApp(const std::string& args) {
-    AppRun r;
-    const std::string command = std::string(KG_APP_PATH) + " --headless --quiet " + args + " 2>/dev/null";
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return r;
-    char buffer[4096];
-    size_t n = 0;
-    while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) r.out.append(buffer, n);
-    const int status = pclose(pipe);
-    r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return r;
-}
-
-// Every committed key and value of a store file.
-std::map<std::string, std::string> Contents(const std::filesystem::path& file) {
-    std::map<std::string, std::string> out;
-    sqlite3* db = nullptr;
-    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
-        sqlite3_stmt* st = nullptr;
-        if (sqlite3_prepare_v2(db, "SELECT key, value FROM prefs", -1, &st, nullptr) == SQLITE_OK) {
-            while (sqlite3_step(st) == SQLITE_ROW)
-                out[reinterpret_cast<const char*>(sqlite3_column_text(st, 0))] =
-                    reinterpret_cast<const char*>(sqlite3_column_text(st, 1));
-            sqlite3_finalize(st);
-        }
-    }
-    sqlite3_close(db);
-    return out;
-}
 
 void Insert(const std::filesystem::path& file, const std::string& sql) {
     sqlite3* db = nullptr;
@@ -79,19 +42,28 @@ const std::string& Defaults() {
 
 }  // namespace
 
-TEST(HeadlessApp, ANewPlayerStartsAtTheFirstLevelAndAReturningOneResumesIt) {
-    // The shipped configuration has the tutorial switched off until the tutorial is built: the router
-    // marks it done and sends a new player to the first level (the route to the tutorial is covered with
-    // the tutorial switched on in LoaderTest).
+TEST(HeadlessApp, ANewPlayerStartsInTheTutorialUntilItIsDoneAndAReturningOneResumesTheLevel) {
     TempDir data;
     const std::string dataArg = "--data " + data.Path().string();
     const auto file = data / "prefs.sqlite";
 
+    // A new player is sent to the tutorial; leaving it midway stores the start balance and nothing else
+    // (no resume point, no room, no completion), so the next run starts the tutorial again.
+    for (int run = 0; run < 2; ++run) {
+        SCOPED_TRACE(run);
+        AppRun tutorial = RunApp(dataArg + " --seconds 1");
+        ASSERT_EQ(tutorial.status, 0) << tutorial.out;
+        EXPECT_EQ(tutorial.Line("scenes"), "Start -> Router -> GameTutorial");
+        EXPECT_EQ(tutorial.Line("frames"), "60");
+        EXPECT_EQ(tutorial.Line("game seconds"), "1.000");
+        EXPECT_EQ(Contents(file), (std::map<std::string, std::string>{{"PlayerBank", "20"}}));
+    }
+
+    // A player who has done it starts at the first level ...
+    Insert(file, "INSERT INTO prefs VALUES('ShowGameTutorial','int',1)");
     AppRun first = RunApp(dataArg + " --seconds 1");
     ASSERT_EQ(first.status, 0) << first.out;
     EXPECT_EQ(first.Line("scenes"), "Start -> Router -> Level1");
-    EXPECT_EQ(first.Line("frames"), "60");
-    EXPECT_EQ(first.Line("game seconds"), "1.000");
     const std::string rooms = R"({"Slots":{"0":)" + Defaults() + R"(,"1":)" + Defaults() + R"(,"2":)" + Defaults() +
                               R"(,"3":)" + Defaults() + "}}";
     EXPECT_EQ(Contents(file), (std::map<std::string, std::string>{{"ShowGameTutorial", "1"},
@@ -100,7 +72,7 @@ TEST(HeadlessApp, ANewPlayerStartsAtTheFirstLevelAndAReturningOneResumesIt) {
                                                                   {"SaveRoomDataExist", "1"},
                                                                   {"PlayerBank", "20"}}));
 
-    // Nothing was completed: the router resumes the stored level.
+    // ... and, nothing completed, the router resumes the stored level.
     AppRun third = RunApp(dataArg + " --seconds 1");
     EXPECT_EQ(third.Line("scenes"), "Start -> Router -> Level1");
     EXPECT_EQ(CommittedValue(file, "NextSceneName"), "0");
@@ -121,8 +93,14 @@ TEST(HeadlessApp, StartedAtALevelTheSameSeedGivesTheSameRun) {
 }
 
 TEST(HeadlessApp, SigtermOrSighupStopsTheRunAndTheLevelStillSaves) {
-    for (const auto& [sig, name] : {std::pair{SIGTERM, "SIGTERM"}, std::pair{SIGHUP, "SIGHUP"}}) {
-        SCOPED_TRACE(name);
+    struct Case {
+        int sig;
+        const char* name;
+        bool window;  // the game window (offscreen) instead of the headless runner
+    };
+    for (const Case& c : {Case{SIGTERM, "SIGTERM", false}, Case{SIGHUP, "SIGHUP", false},
+                          Case{SIGHUP, "SIGHUP", true}, Case{SIGTERM, "SIGTERM", true}}) {
+        SCOPED_TRACE(std::string(c.name) + (c.window ? " to the window" : " headless"));
         TempDir data;
         int err[2], out[2];
         ASSERT_EQ(pipe(err), 0);
@@ -135,35 +113,43 @@ TEST(HeadlessApp, SigtermOrSighupStopsTheRunAndTheLevelStillSaves) {
             dup2(out[1], 1);
             close(err[0]);
             close(out[0]);
-            execl(KG_APP_PATH, KG_APP_PATH, "--headless", "--scene", "Level1", "--seconds", "100000",
-                  "--data", dataDir.c_str(), static_cast<char*>(nullptr));
+            if (c.window) {
+                // The GL driver's threads and the leak checker do not mix (see the window tests).
+                setenv("SDL_VIDEODRIVER", "offscreen", 1);
+                setenv("ASAN_OPTIONS", "detect_leaks=0:abort_on_error=1", 1);
+                execl(KG_APP_PATH, KG_APP_PATH, "--scene", "Level1", "--quit-after", "100000", "--data",
+                      dataDir.c_str(), static_cast<char*>(nullptr));
+            } else {
+                execl(KG_APP_PATH, KG_APP_PATH, "--headless", "--scene", "Level1", "--seconds", "100000",
+                      "--data", dataDir.c_str(), static_cast<char*>(nullptr));
+            }
             _exit(127);
         }
         close(err[1]);
         close(out[1]);
         // Wait until the level has started, then ask the run to end.
         std::string log;
-        char c;
-        while (log.find("[SAVE SCENE]: Level1 index: 0") == std::string::npos && read(err[0], &c, 1) == 1)
-            log += c;
+        char ch;
+        while (log.find("[SAVE SCENE]: Level1 index: 0") == std::string::npos && read(err[0], &ch, 1) == 1)
+            log += ch;
         ASSERT_NE(log.find("[SAVE SCENE]"), std::string::npos) << log;
-        kill(pid, sig);
+        kill(pid, c.sig);
         std::string stdoutText;
         char buffer[4096];
         ssize_t n;
         while ((n = read(out[0], buffer, sizeof buffer)) > 0)
             stdoutText.append(buffer, static_cast<size_t>(n));
-        while (read(err[0], buffer, sizeof buffer) > 0) {
-        }
+        while ((n = read(err[0], buffer, sizeof buffer)) > 0) log.append(buffer, static_cast<size_t>(n));
         int status = 0;
         waitpid(pid, &status, 0);
         close(err[0]);
         close(out[0]);
 
-        ASSERT_TRUE(WIFEXITED(status));
-        EXPECT_EQ(WEXITSTATUS(status), 0);
-        EXPECT_NE(stdoutText.find(std::string("stopped: ") + name + " after"), std::string::npos)
-            << stdoutText;
+        ASSERT_TRUE(WIFEXITED(status)) << log;
+        EXPECT_EQ(WEXITSTATUS(status), 0) << log;
+        if (!c.window)
+            EXPECT_NE(stdoutText.find(std::string("stopped: ") + c.name + " after"), std::string::npos)
+                << stdoutText;
         EXPECT_EQ(CommittedValue(data / "prefs.sqlite", "NextSceneName"), "0");
         EXPECT_EQ(CommittedValue(data / "prefs.sqlite", "SaveRoomDataExist"), "1");
     }

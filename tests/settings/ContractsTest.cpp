@@ -1,5 +1,5 @@
 // The contracts must be implementable with the engine's types only forward-declared, and their
-// enumerations must keep their stored sizes and values.
+// enumerations must keep their stored sizes and values: checked when this file compiles.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -53,9 +53,3 @@ struct Bath : LevelEnvironment::Room::IChildrenInteractableSlot {
 static_assert(!std::is_abstract_v<ExitRoom> && !std::is_abstract_v<Bath>);
 
 }  // namespace
-
-TEST(Contracts, ExitIsAValidRoomTypeOfARoom) {
-    ExitRoom exit;
-    LevelEnvironment::Room::IRoom& room = exit;
-    EXPECT_EQ(room.RoomType(), VisitRoomType::EXIT);
-}

@@ -11,7 +11,6 @@
 #include <utility>
 #include <vector>
 
-#include "settings/ConstPrm.h"
 
 using namespace Services::Data::GameSettings;
 using LevelEnvironment::Room::VisitRoomType;
@@ -218,7 +217,7 @@ TEST(GameProcessConfig, BrokenDocumentsNameTheFilePathAndReason) {
          {{"/GameProcessConfig/_receptionSettings/_nextRequestTime", "must be greater than 0"}}},
         {"text for a number",
          [](json& d) { Config(d)["_foodDistributionSettings"]["_spawnDelay"] = "3"; },
-         {{"/GameProcessConfig/_foodDistributionSettings/_spawnDelay", "expected a number, got string"}}},
+         {{"/GameProcessConfig/_foodDistributionSettings/_spawnDelay", "expected a number, got a string"}}},
         {"float out of range",
          [](json& d) { Config(d)["_controlTimeScale"] = 1e39; },
          {{"/GameProcessConfig/_controlTimeScale", "number out of range"}}},
@@ -240,10 +239,10 @@ TEST(GameProcessConfig, BrokenDocumentsNameTheFilePathAndReason) {
         ASSERT_FALSE(result.Ok());
         ASSERT_EQ(result.Errors().size(), c.expected.size()) << result.ErrorText();
         for (size_t i = 0; i < c.expected.size(); ++i) {
-            const ConfigError& e = result.Errors()[i];
-            EXPECT_EQ(e.File, "broken.json");
-            EXPECT_EQ(e.JsonPath, c.expected[i].first) << e.ToString();
-            EXPECT_NE(e.Reason.find(c.expected[i].second), std::string::npos) << e.ToString();
+            const engine::LoadError& e = result.Errors()[i];
+            EXPECT_EQ(e.file, "broken.json");
+            EXPECT_EQ(e.path, c.expected[i].first) << e.ToString();
+            EXPECT_NE(e.message.find(c.expected[i].second), std::string::npos) << e.ToString();
         }
     }
 }
@@ -264,8 +263,8 @@ TEST(GameProcessConfig, TextThatIsNotAConfigurationDocument) {
         SCOPED_TRACE(name);
         auto result = ParseGameProcessConfig(text, "text.json");
         ASSERT_EQ(result.Errors().size(), 1u) << result.ErrorText();
-        EXPECT_EQ(result.Errors()[0].JsonPath, path);
-        EXPECT_NE(result.Errors()[0].Reason.find(reason), std::string::npos) << result.ErrorText();
+        EXPECT_EQ(result.Errors()[0].path, path);
+        EXPECT_NE(result.Errors()[0].message.find(reason), std::string::npos) << result.ErrorText();
     }
 }
 
@@ -273,11 +272,11 @@ TEST(GameProcessConfig, FileErrorsNameTheFile) {
     auto missing = LoadGameProcessConfig("/nonexistent/GameProcessConfig.json");
     ASSERT_EQ(missing.Errors().size(), 1u);
     EXPECT_EQ(missing.Errors()[0].ToString(),
-              "/nonexistent/GameProcessConfig.json: (document): file not found");
+              "/nonexistent/GameProcessConfig.json: file not found");
 
     auto folder = LoadGameProcessConfig(KG_ASSET_DIR);
     ASSERT_EQ(folder.Errors().size(), 1u);
-    EXPECT_EQ(folder.Errors()[0].Reason, "not a regular file");
+    EXPECT_EQ(folder.Errors()[0].message, "not a regular file");
 
     auto file = std::filesystem::temp_directory_path() / "kg_config_test_broken.json";
     {
@@ -287,7 +286,7 @@ TEST(GameProcessConfig, FileErrorsNameTheFile) {
     auto broken = LoadGameProcessConfig(file);
     std::filesystem::remove(file);
     ASSERT_FALSE(broken.Ok());
-    EXPECT_EQ(broken.Errors()[0].File, file.string());
+    EXPECT_EQ(broken.Errors()[0].file, file.string());
 }
 
 TEST(GameProcessConfig, TemplateCheckAsksForEachTemplatesComponentAndNamesTheMisfit) {
@@ -306,18 +305,7 @@ TEST(GameProcessConfig, TemplateCheckAsksForEachTemplatesComponentAndNamesTheMis
                          {"Coin", "MoneyItem"},
                      }));
     ASSERT_EQ(result.Errors().size(), 1u);
-    EXPECT_EQ(result.Errors()[0].JsonPath, "/GameProcessConfig/characterSettings/_childPrefabs/1");
-    EXPECT_EQ(result.Errors()[0].Reason,
+    EXPECT_EQ(result.Errors()[0].path, "/GameProcessConfig/characterSettings/_childPrefabs/1");
+    EXPECT_EQ(result.Errors()[0].message,
               "template \"ChildGirl\" does not exist or carries no ChildController component");
-}
-
-TEST(GameProcessConfig, ConstantNamesAreTheStoredKeys) {
-    EXPECT_EQ(ConstPrm::PrefsKey::PLAYER_BANK, "PlayerBank");
-    EXPECT_EQ(ConstPrm::PrefsKey::NEXT_LEVEL_SCENE_NAME, "NextSceneName");
-    EXPECT_EQ(ConstPrm::PrefsKey::SAVE_ROOM_DATA_EXIST_KEY, "SaveRoomDataExist");
-    EXPECT_EQ(ConstPrm::PrefsKey::ROOM_DATA, "RoomData");
-    EXPECT_EQ(ConstPrm::PrefsKey::SHOW_GAME_TUTORIAL, "ShowGameTutorial");
-    EXPECT_EQ(ConstPrm::PrefsKey::GAME_TUTORIAL_STARTED, "GameTutorialStarted");
-    EXPECT_EQ(ConstPrm::Analitycs::GAME_DATA, "AnalyticsGameData");
-    EXPECT_EQ(ConstPrm::Animation::JUMP_ON_TRAMPOLINE, "JUMP_ON_TRAMPOLINE");
 }

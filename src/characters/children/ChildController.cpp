@@ -13,6 +13,7 @@
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/Transform.h"
+#include "frame/StateMachine.h"
 #include "settings/IChildrenInteractableSlot.h"
 #include "settings/ILeader.h"
 #include "ui/CharacterEmotionView.h"
@@ -101,17 +102,7 @@ void ChildController::Init(const Services::Data::GameSettings::CharacterSettings
 // ------------------------------------------------------------------ the state machine
 
 void ChildController::SwitchStateByType(const std::type_info& stateType) {
-    BaseChildState* next = nullptr;
-    for (const auto& state : _allStates) {
-        if (typeid(*state) == stateType) {
-            next = state.get();
-            break;
-        }
-    }
-    if (_currentState) _currentState->OnStop();
-    _currentState = next;
-    // Nothing may follow OnStart: it can switch again before it returns.
-    if (_currentState) _currentState->OnStart();
+    Gameplay::SwitchToStateOfType(_allStates, _currentState, stateType);
 }
 
 // ------------------------------------------------------------------ what others call

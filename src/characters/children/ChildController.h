@@ -19,6 +19,7 @@
 #include <typeinfo>
 #include <vector>
 
+#include "characters/children/fsm/BaseChildState.h"  // IsInState needs the complete type (clang)
 #include "characters/children/fsm/IChildAgent.h"
 #include "characters/children/fsm/IChildContextSwitcher.h"
 #include "engine/Component.h"

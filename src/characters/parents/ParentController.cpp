@@ -10,6 +10,7 @@
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/Transform.h"
+#include "frame/StateMachine.h"
 #include "lobby/ChildrenReturnArea.h"
 #include "settings/IChild.h"
 #include "ui/CharacterEmotionView.h"
@@ -50,24 +51,16 @@ void ParentController::Init(const Services::Data::GameSettings::CharacterSetting
 }
 
 void ParentController::SwitchState(const std::type_info& stateType) {
-    BaseParentState* next = nullptr;
-    for (auto& state : _allStates)
-        if (typeid(*state) == stateType) {
-            next = state.get();
-            break;
-        }
-    if (_currentState) _currentState->OnStop();
-    _currentState = next;
-    if (_currentState) _currentState->OnStart();
+    Gameplay::SwitchToStateOfType(_allStates, _currentState, stateType);
 }
 
-void ParentController::TakingChildToKindergarten(IChild& child,
-                                                 LevelEnvironment::Room::Lobby::ChildrenReceptionArea& receptionArea) {
+void ParentController::TakingChildToKindergarten(
+    IChild& child, LevelEnvironment::Room::Lobby::ChildrenReceptionArea& receptionArea) {
     TakingChildToKindergarten(&child, receptionArea);
 }
 
-void ParentController::TakingChildToKindergarten(IChild* child,
-                                                 LevelEnvironment::Room::Lobby::ChildrenReceptionArea& receptionArea) {
+void ParentController::TakingChildToKindergarten(
+    IChild* child, LevelEnvironment::Room::Lobby::ChildrenReceptionArea& receptionArea) {
     _currentChild = child;
     _receptionArea = &receptionArea;
     if (!child) {
@@ -77,8 +70,8 @@ void ParentController::TakingChildToKindergarten(IChild* child,
     _takingChildEvent.Raise();
 }
 
-void ParentController::ReturnForChildWithDelay(LevelEnvironment::Room::Lobby::ChildrenReturnArea& returnedArea,
-                                               float delay) {
+void ParentController::ReturnForChildWithDelay(
+    LevelEnvironment::Room::Lobby::ChildrenReturnArea& returnedArea, float delay) {
     _returnedArea = &returnedArea;
     _returnForChildDelay = delay;
     StartDeferred([this] { _returnForChildEvent.Raise(); });
@@ -142,7 +135,8 @@ glm::vec3 ParentController::GetFollowPosition(IChild& child) {
 void ParentController::StartDeferred(std::function<void()> callback) {
     // Replaces the earlier source without cancelling it: an earlier deferred action still runs.
     _cts.emplace();
-    StartActionWithDelayAsync(engine::WeakRef<ParentController>(this), _cts->Token(), std::move(callback)).Forget();
+    StartActionWithDelayAsync(engine::WeakRef<ParentController>(this), _cts->Token(), std::move(callback))
+        .Forget();
 }
 
 engine::Task<> ParentController::StartActionWithDelayAsync(engine::WeakRef<ParentController> self,

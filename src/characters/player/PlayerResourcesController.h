@@ -78,12 +78,10 @@ class PlayerResourcesController final : public engine::Component {
     // ---- for tests and tools
     // Held items in pick-up order, those still flying into the hand included.
     const std::vector<LevelEnvironment::GameItems::IGameItem*>& HeldItems() const { return _gameItems; }
-    // None before Init.
+    // The children carried, in stacking order; none before Init.
     const ChildrenStorage* Storage() const { return _childrenStorage.get(); }
     engine::Transform* ItemOrigin() const { return _itemOrigin; }
     engine::Transform* ChildrenStackOrigin() const { return _childrenStackOrigin; }
-    // The seven checks for one overlapped object, as a report of the trigger sphere runs them.
-    void Interact(engine::GameObject& object);
 
   protected:
     void OnTriggerOverlap(engine::Collider& other) override;
@@ -91,6 +89,9 @@ class PlayerResourcesController final : public engine::Component {
 
   private:
     using IGameItem = LevelEnvironment::GameItems::IGameItem;
+
+    // The seven checks for one overlapped object, in their fixed order.
+    void Interact(engine::GameObject& object);
 
     void InteractWithChild(Children::IChild& child);
     void InteractWithPayZone(LevelEnvironment::Room::SlotPayZone& zone);

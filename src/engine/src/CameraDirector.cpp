@@ -38,8 +38,9 @@ Transform& CameraDirector::MainCameraTransform() {
 }
 
 void CameraDirector::Apply() {
-    const std::vector<VirtualCamera*> cameras = _cameras;
-    for (VirtualCamera* c : cameras) {
+    // Posing may enable or disable cameras: the walk goes over the list as it was (a kept copy).
+    _posing.assign(_cameras.begin(), _cameras.end());
+    for (VirtualCamera* c : _posing) {
         if (!c->Follow() && !c->LookAt()) continue;
         const CameraPose pose = c->ComputePose();
         c->GetTransform().SetPositionAndRotation(pose.position, pose.rotation);

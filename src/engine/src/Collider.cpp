@@ -37,8 +37,23 @@ void CapsuleCollider::Reflect(ComponentType<CapsuleCollider>& t) {
         .Field("direction", &CapsuleCollider::_direction);
 }
 
+Collider::Collider(ColliderShape shape)
+    : _shape(shape), _worldShape(std::make_unique<detail::WorldShape>()) {}
+
 Collider::~Collider() {
     if (_world) _world->Remove(*this);
+}
+
+const detail::WorldShape& Collider::CurrentShape(bool* rebuilt) const {
+    const std::uint32_t version = GetTransform().WorldVersion();
+    const bool build = !_shapeValid || version != _shapeTransformVersion;
+    if (build) {
+        BuildShape(*_worldShape);
+        _shapeTransformVersion = version;
+        _shapeValid = true;
+    }
+    if (rebuilt) *rebuilt = build;
+    return *_worldShape;
 }
 
 void Collider::OnEnable() {
@@ -54,23 +69,15 @@ Rigidbody* Collider::AttachedRigidbody() const {
 }
 
 Bounds Collider::GetBounds() const {
-    detail::WorldShape s;
-    BuildShape(s);
-    return s.bounds;
+    return CurrentShape().bounds;
 }
 
 glm::vec3 Collider::ClosestPoint(const glm::vec3& point) const {
-    detail::WorldShape s;
-    BuildShape(s);
-    return detail::ClosestPoint(s, point);
+    return detail::ClosestPoint(CurrentShape(), point);
 }
 
 bool Collider::Overlaps(const Collider& other) const {
-    detail::WorldShape a;
-    detail::WorldShape b;
-    BuildShape(a);
-    other.BuildShape(b);
-    return detail::Overlap(a, b);
+    return detail::Overlap(CurrentShape(), other.CurrentShape());
 }
 
 // ---------------------------------------------------------------- sphere
@@ -82,6 +89,7 @@ SphereCollider::SphereCollider(float radius, glm::vec3 center) : Collider(Collid
 
 void SphereCollider::SetRadius(float radius) {
     _radius = std::max(0.0f, radius);
+    ShapeChanged();
 }
 
 void SphereCollider::BuildShape(detail::WorldShape& out) const {
@@ -102,6 +110,7 @@ BoxCollider::BoxCollider(glm::vec3 size, glm::vec3 center) : Collider(ColliderSh
 
 void BoxCollider::SetSize(const glm::vec3& size) {
     _size = glm::abs(size);
+    ShapeChanged();
 }
 
 void BoxCollider::BuildShape(detail::WorldShape& out) const {
@@ -127,9 +136,11 @@ CapsuleCollider::CapsuleCollider(float radius, float height, Axis direction, glm
 
 void CapsuleCollider::SetRadius(float radius) {
     _radius = std::max(0.0f, radius);
+    ShapeChanged();
 }
 void CapsuleCollider::SetHeight(float height) {
     _height = std::max(0.0f, height);
+    ShapeChanged();
 }
 
 void CapsuleCollider::BuildShape(detail::WorldShape& out) const {

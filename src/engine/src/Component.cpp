@@ -33,7 +33,11 @@ void Component::StopAllSequences() {
     _gameObject->GetEngine().Sequences().StopAll(*this);
 }
 
-// The base hooks mark themselves unused, so the engine stops calling them.
+// The base hooks mark themselves unused, so the engine stops calling them (an override must therefore
+// not call the base).
+void Component::OnTriggerOverlap(Collider&) {
+    _ignoresOverlaps = true;
+}
 void Component::OnFrame() {
     _unusedHooks |= 1u << HOOK_FRAME;
 }

@@ -1,19 +1,23 @@
+// The component registry and the record reader.
+//
+//   FieldReader     paths (JSON pointers), errors, references
+//   value readers   fields of a table, bounds, integers, numbers, vectors, enums, templates
+//   registry        registration and lookup
 #include "engine/ComponentRegistry.h"
 
 #include <fmt/format.h>
 
-#include <cxxabi.h>
-
 #include <algorithm>
 #include <bit>
 #include <cmath>
-#include <limits>
 #include <cstdio>
 #include <cstdlib>
+#include <limits>
 
 #include "engine/Engine.h"
 #include "engine/JsonDocument.h"
 #include "engine/SceneManager.h"
+#include "engine/TypeName.h"
 
 namespace engine {
 
@@ -137,42 +141,33 @@ bool CheckAbsentRecord(const FieldTable& table, const void* object, FieldReader&
     return r.Errors().size() == before;
 }
 
-bool BelowMinimum(FieldReader& r, long long value, long long min, bool given) {
-    const char* missing = given ? "" : " (field missing)";
-    if (min == 0) return r.Fail(fmt::format("must not be negative, got {}{}", value, missing));
-    return r.Fail(fmt::format("must be at least {}, got {}{}", min, value, missing));
-}
-
 namespace {
-template <class F>
-bool BelowMinimumOf(FieldReader& r, F value, F min, bool exclusive, bool given) {
+template <class N>
+bool OutOfBoundOf(FieldReader& r, N value, N bound, Limit limit, bool given) {
     const char* missing = given ? "" : " (field missing)";
-    if (exclusive) return r.Fail(fmt::format("must be greater than {}, got {}{}", min, value, missing));
-    if (min == 0) return r.Fail(fmt::format("must not be negative, got {}{}", value, missing));
-    return r.Fail(fmt::format("must be at least {}, got {}{}", min, value, missing));
-}
-template <class F>
-bool AboveMaximumOf(FieldReader& r, F value, F max, bool exclusive, bool given) {
-    return r.Fail(fmt::format("must be {} {}, got {}{}", exclusive ? "less than" : "at most", max, value,
-                              given ? "" : " (field missing)"));
+    switch (limit) {
+        case Limit::AtLeast:
+            if (bound == 0) return r.Fail(fmt::format("must not be negative, got {}{}", value, missing));
+            return r.Fail(fmt::format("must be at least {}, got {}{}", bound, value, missing));
+        case Limit::Above:
+            return r.Fail(fmt::format("must be greater than {}, got {}{}", bound, value, missing));
+        case Limit::AtMost:
+            return r.Fail(fmt::format("must be at most {}, got {}{}", bound, value, missing));
+        case Limit::Below:
+            return r.Fail(fmt::format("must be less than {}, got {}{}", bound, value, missing));
+    }
+    return false;
 }
 }  // namespace
 
-bool BelowMinimum(FieldReader& r, double value, double min, bool exclusive, bool given) {
-    return BelowMinimumOf(r, value, min, exclusive, given);
+bool OutOfBound(FieldReader& r, long long value, long long bound, Limit limit, bool given) {
+    return OutOfBoundOf(r, value, bound, limit, given);
 }
-bool BelowMinimum(FieldReader& r, float value, float min, bool exclusive, bool given) {
-    return BelowMinimumOf(r, value, min, exclusive, given);
+bool OutOfBound(FieldReader& r, double value, double bound, Limit limit, bool given) {
+    return OutOfBoundOf(r, value, bound, limit, given);
 }
-bool AboveMaximum(FieldReader& r, double value, double max, bool exclusive, bool given) {
-    return AboveMaximumOf(r, value, max, exclusive, given);
-}
-bool AboveMaximum(FieldReader& r, float value, float max, bool exclusive, bool given) {
-    return AboveMaximumOf(r, value, max, exclusive, given);
-}
-
-bool AboveMaximum(FieldReader& r, long long value, long long max, bool given) {
-    return r.Fail(fmt::format("must be at most {}, got {}{}", max, value, given ? "" : " (field missing)"));
+bool OutOfBound(FieldReader& r, float value, float bound, Limit limit, bool given) {
+    return OutOfBoundOf(r, value, bound, limit, given);
 }
 
 bool ReadInteger(const nlohmann::json& j, long long min, unsigned long long max, long long& out,
@@ -181,8 +176,8 @@ bool ReadInteger(const nlohmann::json& j, long long min, unsigned long long max,
     if (!j.is_number_integer()) return r.Expected("a whole number", j);
     const int bits = std::bit_width(max) + (min < 0 ? 1 : 0);
     auto outOfRange = [&](auto v) {
-        return r.Fail(fmt::format("{} does not fit {} {}-bit integer (from {} to {})", v, bits == 8 ? "an" : "a",
-                                  bits, min, max));
+        return r.Fail(fmt::format("{} does not fit {} {}-bit integer (from {} to {})", v,
+                                  bits == 8 ? "an" : "a", bits, min, max));
     };
     if (j.is_number_unsigned()) {
         const auto v = j.get<unsigned long long>();
@@ -200,9 +195,9 @@ bool ReadNumber(const nlohmann::json& j, double max, double& out, FieldReader& r
     if (!j.is_number()) return r.Expected("a number", j);
     const double v = j.get<double>();
     if (!std::isfinite(v) || std::fabs(v) > max)
-        return r.Fail(fmt::format("number out of range: {} does not fit a {}", j.dump(),
-                                  max == static_cast<double>(std::numeric_limits<float>::max()) ? "float"
-                                                                                                 : "double"));
+        return r.Fail(
+            fmt::format("number out of range: {} does not fit a {}", j.dump(),
+                        max == static_cast<double>(std::numeric_limits<float>::max()) ? "float" : "double"));
     out = v;
     return true;
 }
@@ -261,13 +256,26 @@ bool ReadTemplate(const nlohmann::json& j, ObjectTemplate& out, FieldReader& r) 
     return true;
 }
 
+nlohmann::ordered_json WriteNumber(float value) {
+    return std::stod(fmt::format("{}", value));
+}
+
+nlohmann::ordered_json WriteEnum(long long value, std::span<const EnumName> names) {
+    for (const EnumName& n : names)
+        if (n.value == value) return n.name;
+    return value;
+}
+
+nlohmann::ordered_json WriteFields(const FieldTable& table, const void* object) {
+    nlohmann::ordered_json out = nlohmann::ordered_json::object();
+    for (const FieldInfo& f : table.fields)
+        if (f.write) out[f.name] = f.write(object);
+    return out;
+}
+
 std::string TypeNameOf(std::type_index type) {
     if (const ComponentTypeInfo* info = ComponentRegistry::Instance().Find(type)) return info->name;
-    int status = 0;
-    char* demangled = abi::__cxa_demangle(type.name(), nullptr, nullptr, &status);
-    std::string name = status == 0 && demangled ? demangled : type.name();
-    std::free(demangled);
-    return name;
+    return DemangledName(type.name());
 }
 
 }  // namespace detail

@@ -1,3 +1,10 @@
+// The engine: objects and their lifecycle, the frame, scenes and the application's end.
+//
+//   objects                 creation, staging, destruction, lookup
+//   component lifecycle     creation, enabling, first enable, destruction hooks
+//   the frame               the phases of one frame, in order
+//   scenes and application end
+//   time facade
 #include "engine/Engine.h"
 
 #include <algorithm>

@@ -28,6 +28,7 @@ Component& GameObject::AddComponent(std::unique_ptr<Component> component) {
     Component& c = *component;
     c._gameObject = this;
     _components.push_back(std::move(component));
+    _engine->NoteStructureChange();
     if (_activeInHierarchy) {
         const Handle self = GetHandle();
         _engine->CreateComponent(c);

@@ -13,16 +13,6 @@ namespace engine {
 
 using nlohmann::json;
 
-std::string InputLoadError::ToString() const {
-    std::string text;
-    for (const std::string* part : {&source, &path, &message}) {
-        if (part->empty()) continue;
-        if (!text.empty()) text += ": ";
-        text += *part;
-    }
-    return text;
-}
-
 // Reads the document; a fault throws Failure, which FromJson turns into the error value.
 class InputAssetLoader {
   public:
@@ -35,19 +25,22 @@ class InputAssetLoader {
         Expect(root, json::value_t::object, "", "an object");
         asset._name = String(root, "name", "", false);
         const json& maps = Array(root, "maps", "", true);
-        for (size_t i = 0; i < maps.size(); ++i) LoadMap(maps[i], Index("maps", i), asset);
+        for (size_t i = 0; i < maps.size(); ++i) LoadMap(maps[i], Index("/maps", i), asset);
         if (root.contains("controlSchemes")) {
             const json& schemes = Array(root, "controlSchemes", "", true);
             for (size_t i = 0; i < schemes.size(); ++i)
-                asset._controlSchemes.push_back(LoadScheme(schemes[i], Index("controlSchemes", i)));
+                asset._controlSchemes.push_back(LoadScheme(schemes[i], Index("/controlSchemes", i)));
         }
     }
 
   private:
+    // JSON pointers, as every loader's errors give them.
     static std::string Member(const std::string& path, std::string_view key) {
-        return path.empty() ? std::string(key) : fmt::format("{}.{}", path, key);
+        std::string out = path;
+        AppendJsonPointer(out, key);
+        return out;
     }
-    static std::string Index(const std::string& path, size_t i) { return fmt::format("{}[{}]", path, i); }
+    static std::string Index(const std::string& path, size_t i) { return fmt::format("{}/{}", path, i); }
 
     static const char* TypeName(const json& value) {
         if (value.is_number()) return "a number";
@@ -210,22 +203,20 @@ class InputAssetLoader {
 };
 
 InputActionAsset::LoadResult InputActionAsset::FromJson(std::string_view text, std::string_view source) {
-    LoadResult result;
-    Result<json> parsed = ParseJson(text, std::string(source));
+    const std::string file(source);
+    Result<json> parsed = ParseJson(text, file);
     if (!parsed) {
-        result.error = {std::string(source), "", "expected a JSON document: " + parsed.Error().message};
-        return result;
+        LoadError e = parsed.Error();
+        e.message = "expected a JSON document: " + e.message;
+        return e;
     }
-    const json& root = parsed.Value();
     std::unique_ptr<InputActionAsset> asset(new InputActionAsset());
     try {
-        InputAssetLoader::Load(root, *asset);
+        InputAssetLoader::Load(parsed.Value(), *asset);
     } catch (const InputAssetLoader::Failure& f) {
-        result.error = {std::string(source), f.path.empty() ? "(document)" : f.path, f.message};
-        return result;
+        return LoadError{file, f.path, f.message};
     }
-    result.asset = std::move(asset);
-    return result;
+    return LoadResult(std::move(asset));
 }
 
 InputActionAsset::~InputActionAsset() = default;

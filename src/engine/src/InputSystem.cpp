@@ -4,7 +4,6 @@
 #include "engine/Log.h"
 
 #include <algorithm>
-#include <deque>
 #include <variant>
 #include <vector>
 
@@ -18,7 +17,11 @@ struct StickEvent {
 struct State {
     Touchscreen touchscreen;
     Gamepad gamepad;
-    std::deque<std::variant<TouchEvent, StickEvent>> queue;
+    // Events not applied yet: queue[queueHead..]. Emptied (capacity kept) when Update has applied them all,
+    // so queueing allocates nothing once the list has grown to a frame's worth of events.
+    std::vector<std::variant<TouchEvent, StickEvent>> queue;
+    size_t queueHead = 0;
+    std::vector<const InputControl*> changed;  // scratch of Update
     // Enabled actions. While an Update walks it, removal leaves a null that is swept afterwards, so
     // indices stay valid for the walk.
     std::vector<InputAction*> actions;
@@ -29,6 +32,7 @@ struct State {
         InputSystem::TouchListener call;
     };
     std::vector<Listener> listeners;
+    std::vector<std::uint64_t> listenerIds;  // scratch of a notice: the listeners when it began
     std::uint64_t nextListenerId = 1;
 };
 
@@ -46,7 +50,8 @@ void NotifyActions(const std::vector<const InputControl*>& changed) {
 
 void NotifyListeners(const TouchEvent& event) {
     State& s = S();
-    std::vector<std::uint64_t> ids;
+    std::vector<std::uint64_t>& ids = s.listenerIds;  // Update does not nest, nor do notices
+    ids.clear();
     for (const auto& l : s.listeners) ids.push_back(l.id);
     for (std::uint64_t id : ids) {
         auto it =
@@ -74,10 +79,9 @@ void InputSystem::Update() {
         return;
     }
     s.updating = true;
-    std::vector<const InputControl*> changed;
-    while (!s.queue.empty()) {
-        auto event = s.queue.front();
-        s.queue.pop_front();
+    std::vector<const InputControl*>& changed = s.changed;
+    while (s.queueHead < s.queue.size()) {
+        const auto event = s.queue[s.queueHead++];  // a copy: a handler may queue more
         changed.clear();
         if (auto* touch = std::get_if<TouchEvent>(&event)) {
             if (!s.touchscreen.Apply(touch->phase, touch->position, touch->fingerId, changed)) continue;
@@ -88,6 +92,8 @@ void InputSystem::Update() {
             if (!changed.empty()) NotifyActions(changed);
         }
     }
+    s.queue.clear();
+    s.queueHead = 0;
     if (s.hasHoles) {
         s.actions.erase(std::remove(s.actions.begin(), s.actions.end(), nullptr), s.actions.end());
         s.hasHoles = false;
@@ -96,7 +102,7 @@ void InputSystem::Update() {
 }
 
 size_t InputSystem::PendingEventCount() {
-    return S().queue.size();
+    return S().queue.size() - S().queueHead;
 }
 
 const Touchscreen& InputSystem::GetTouchscreen() {
@@ -134,6 +140,7 @@ void InputSystem::RemoveTouchListener(std::uint64_t id) {
 void InputSystem::Reset() {
     State& s = S();
     s.queue.clear();
+    s.queueHead = 0;
     s.touchscreen.Reset();
     s.gamepad.Reset();
 }

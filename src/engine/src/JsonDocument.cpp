@@ -54,8 +54,8 @@ class Checker final : public nlohmann::json_sax<json> {
   private:
     struct Level {
         bool array;
-        size_t next = 0;   // arrays: index of the next element
-        std::string key;   // objects: the key being read
+        size_t next = 0;  // arrays: index of the next element
+        std::string key;  // objects: the key being read
         std::unordered_set<std::string> keys;
     };
     bool Element() {
@@ -149,7 +149,8 @@ Result<Json> ParseJson(std::string_view text, const std::string& file) {
 Result<std::string> ReadTextFile(const std::filesystem::path& path, const std::string& file) {
     std::error_code ec;
     if (!std::filesystem::is_regular_file(path, ec))
-        return LoadError{file, "", std::filesystem::exists(path, ec) ? "not a regular file" : "file not found"};
+        return LoadError{file, "",
+                         std::filesystem::exists(path, ec) ? "not a regular file" : "file not found"};
     std::ifstream in(path, std::ios::binary);
     if (!in) return LoadError{file, "", "cannot open the file"};
     std::ostringstream text;

@@ -58,9 +58,7 @@ NavMeshBuildResult Fail(std::string step, std::string message, const BuildContex
         if (!logged.empty()) message += " (" + logged + ")";
     }
     log::Error("Navigation mesh build failed at {}: {}", step, message);
-    NavMeshBuildResult result;
-    result.error = {std::move(step), std::move(message)};
-    return result;
+    return LoadError{"", "", step + ": " + message};
 }
 
 bool Finite(const glm::vec3& v) {
@@ -80,11 +78,14 @@ std::string CheckBox(const NavBox& box, bool floor) {
     return {};
 }
 
-std::string CheckSettings(const NavMeshBuildSettings& s) {
-    std::string problems;
-    for (const LoadError& e : CheckRecord(s))
-        problems += fmt::format("{}{} {}", problems.empty() ? "" : "; ", e.path.substr(1), e.message);
-    return problems;
+// Every setting out of its range, each with its path.
+std::vector<LoadError> CheckSettings(const NavMeshBuildSettings& s) {
+    std::vector<LoadError> errors = CheckRecord(s);
+    for (LoadError& e : errors) {
+        log::Error("Navigation mesh build failed at settings: {} {}", e.path.substr(1), e.message);
+        e.message = "settings: " + e.path.substr(1) + " " + e.message;
+    }
+    return errors;
 }
 
 // The eight corners of a box: bit 0 picks +x, bit 1 +y, bit 2 +z.
@@ -218,28 +219,59 @@ bool InsideBox(const glm::vec3& p, const glm::vec3& center, const glm::vec3& hal
 }  // namespace
 
 void NavMeshBuildSettings::Reflect(RecordType<NavMeshBuildSettings>& t) {
-    t.Field("agentRadius", &NavMeshBuildSettings::agentRadius).Min(0.0f).Max(10.0f)
-        .Field("agentHeight", &NavMeshBuildSettings::agentHeight).Above(0.0f).Max(10.0f)
-        .Field("agentMaxClimb", &NavMeshBuildSettings::agentMaxClimb).Min(0.0f).Max(10.0f)
-        .Field("agentMaxSlope", &NavMeshBuildSettings::agentMaxSlope).Min(0.0f).Below(90.0f)
-        .Field("cellSize", &NavMeshBuildSettings::cellSize).Min(0.01f).Max(10.0f)
-        .Field("cellHeight", &NavMeshBuildSettings::cellHeight).Min(0.01f).Max(10.0f)
-        .Field("minRegionArea", &NavMeshBuildSettings::minRegionArea).Min(0.0f).Max(10000.0f)
-        .Field("mergeRegionArea", &NavMeshBuildSettings::mergeRegionArea).Min(0.0f).Max(10000.0f)
-        .Field("maxEdgeLength", &NavMeshBuildSettings::maxEdgeLength).Min(0.0f).Max(1000.0f)
-        .Field("maxEdgeError", &NavMeshBuildSettings::maxEdgeError).Above(0.0f).Max(100.0f)
+    t.Field("agentRadius", &NavMeshBuildSettings::agentRadius)
+        .Min(0.0f)
+        .Max(10.0f)
+        .Field("agentHeight", &NavMeshBuildSettings::agentHeight)
+        .Above(0.0f)
+        .Max(10.0f)
+        .Field("agentMaxClimb", &NavMeshBuildSettings::agentMaxClimb)
+        .Min(0.0f)
+        .Max(10.0f)
+        .Field("agentMaxSlope", &NavMeshBuildSettings::agentMaxSlope)
+        .Min(0.0f)
+        .Below(90.0f)
+        .Field("cellSize", &NavMeshBuildSettings::cellSize)
+        .Min(0.01f)
+        .Max(10.0f)
+        .Field("cellHeight", &NavMeshBuildSettings::cellHeight)
+        .Min(0.01f)
+        .Max(10.0f)
+        .Field("minRegionArea", &NavMeshBuildSettings::minRegionArea)
+        .Min(0.0f)
+        .Max(10000.0f)
+        .Field("mergeRegionArea", &NavMeshBuildSettings::mergeRegionArea)
+        .Min(0.0f)
+        .Max(10000.0f)
+        .Field("maxEdgeLength", &NavMeshBuildSettings::maxEdgeLength)
+        .Min(0.0f)
+        .Max(1000.0f)
+        .Field("maxEdgeError", &NavMeshBuildSettings::maxEdgeError)
+        .Above(0.0f)
+        .Max(100.0f)
         .Field("snapHalfExtents", &NavMeshBuildSettings::snapHalfExtents)
         .Check([](const glm::vec3& v, FieldReader& r, bool) {
             for (int i = 0; i < 3; ++i)
                 if (!(v[i] > 0.0f && v[i] <= 1000.0f))
-                    return r.Fail(fmt::format("each half extent must be above 0 and at most 1000, got {}", v[i]));
+                    return r.Fail(
+                        fmt::format("each half extent must be above 0 and at most 1000, got {}", v[i]));
             return true;
         })
-        .Field("maxCrowdAgents", &NavMeshBuildSettings::maxCrowdAgents).Min(1).Max(65535)
-        .Field("crowdMaxAgentRadius", &NavMeshBuildSettings::crowdMaxAgentRadius).Above(0.0f).Max(100.0f)
-        .Field("arriveTolerance", &NavMeshBuildSettings::arriveTolerance).Min(0.0f).Max(100.0f)
-        .Field("stuckTime", &NavMeshBuildSettings::stuckTime).Min(0.0f).Max(3600.0f)
-        .Field("stuckDistance", &NavMeshBuildSettings::stuckDistance).Min(0.0f).Max(100.0f);
+        .Field("maxCrowdAgents", &NavMeshBuildSettings::maxCrowdAgents)
+        .Min(1)
+        .Max(65535)
+        .Field("crowdMaxAgentRadius", &NavMeshBuildSettings::crowdMaxAgentRadius)
+        .Above(0.0f)
+        .Max(100.0f)
+        .Field("arriveTolerance", &NavMeshBuildSettings::arriveTolerance)
+        .Min(0.0f)
+        .Max(100.0f)
+        .Field("stuckTime", &NavMeshBuildSettings::stuckTime)
+        .Min(0.0f)
+        .Max(3600.0f)
+        .Field("stuckDistance", &NavMeshBuildSettings::stuckDistance)
+        .Min(0.0f)
+        .Max(100.0f);
 }
 
 NavBox MakeNavBox(const glm::vec3& center, const glm::vec3& halfExtents, float yawDegrees) {
@@ -258,7 +290,7 @@ NavMesh::~NavMesh() {
 
 NavMeshBuildResult NavMesh::Build(const NavMeshSource& source, const NavMeshBuildSettings& s) {
     const auto started = std::chrono::steady_clock::now();
-    if (std::string problem = CheckSettings(s); !problem.empty()) return Fail("settings", problem);
+    if (std::vector<LoadError> problems = CheckSettings(s); !problems.empty()) return problems;
     if (source.floors.empty()) return Fail("input", "no floor: the scene describes no walkable ground");
     for (size_t i = 0; i < source.floors.size(); ++i)
         if (std::string problem = CheckBox(source.floors[i], true); !problem.empty())
@@ -421,9 +453,7 @@ NavMeshBuildResult NavMesh::Build(const NavMeshSource& source, const NavMeshBuil
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
     log::Info("Navigation mesh built: {} polygons, {} vertices, {} x {} cells, {:.1f} ms", rc.pmesh->npolys,
               rc.pmesh->nverts, cfg.width, cfg.height, ms);
-    NavMeshBuildResult result;
-    result.mesh = std::move(mesh);
-    return result;
+    return NavMeshBuildResult(std::move(mesh));
 }
 
 std::optional<NavPoint> NavMesh::FindNearest(const glm::vec3& point) const {

@@ -176,16 +176,17 @@ bool NavigationSystem::Build(const NavMeshBuildSettings& settings, int sceneId) 
 
     NavMeshBuildResult built = NavMesh::Build(source, settings);
     if (!built) {
-        log::Error("Navigation mesh not built: step '{}' failed: {}", built.error.step, built.error.message);
+        log::Error("Navigation mesh not built: {}", built.Error().message);
         return false;
     }
-    _mesh = std::move(built.mesh);
+    _mesh = std::move(built.Value());
     _crowd = std::make_unique<NavCrowd>(*_mesh);
     for (NavMeshAgent* a : _agents) a->_handle = _crowd->AddAgent(a->GetTransform().Position(), a->Params());
     return true;
 }
 
-Result<NavMeshBuildSettings> NavigationSystem::ParseSettings(const nlohmann::json& nav, const std::string& file) {
+Result<NavMeshBuildSettings> NavigationSystem::ParseSettings(const nlohmann::json& nav,
+                                                             const std::string& file) {
     NavMeshBuildSettings s;
     if (nav.is_null()) return s;
     FieldReader r(file);
@@ -211,10 +212,11 @@ std::vector<LoadError> NavigationSystem::CheckSceneSettings(const nlohmann::json
 
 void NavigationSystem::OnSceneLoaded(int sceneId, const nlohmann::json& settings) {
     // Scenes are checked before they load (CheckSceneSettings); this is for scenes made in code.
-    Result<NavMeshBuildSettings> parsed =
-        ParseSettings(NavigationOf(settings), fmt::format("scenes/{}.json", _engine.Scenes().ActiveSceneName()));
+    Result<NavMeshBuildSettings> parsed = ParseSettings(
+        NavigationOf(settings), fmt::format("scenes/{}.json", _engine.Scenes().ActiveSceneName()));
     if (!parsed) {
-        for (const LoadError& e : parsed.Errors()) log::Error("Navigation settings of the scene: {}", e.ToString());
+        for (const LoadError& e : parsed.Errors())
+            log::Error("Navigation settings of the scene: {}", e.ToString());
         log::Error("Navigation settings of the scene are wrong; the defaults are used");
         Build(NavMeshBuildSettings{}, sceneId);
         return;
@@ -237,7 +239,7 @@ void NavigationSystem::OnAfterFrameHooks(float dt) {
         auto s = _crowd->State(a->_handle);
         if (!s) continue;
         Transform& t = a->GetTransform();
-        t.SetPosition(s->position);
+        if (t.Position() != s->position) t.SetPosition(s->position);  // a still agent keeps its cache
         const glm::vec3 flat{s->velocity.x, 0.0f, s->velocity.z};
         if (glm::dot(flat, flat) > 0.01f) {
             const glm::quat target = math::LookRotation(flat);

@@ -19,6 +19,9 @@ namespace {
 
 // A collider spanning more cells than this goes to the list every query checks.
 constexpr int MAX_CELLS_PER_COLLIDER = 64;
+// A static collider whose shape changed stays in the moving grid until it has been still this many
+// steps, so that a moving one does not rebuild the static grid at every step.
+constexpr long long SETTLE_STEPS = 25;
 // Solver passes per body and step (corners between two solids need more than one).
 constexpr int SOLVER_PASSES = 4;
 constexpr int CELL_LIMIT = 1 << 20;  // cell coordinates are clamped to +-this
@@ -48,10 +51,11 @@ std::uint32_t CellHash(int x, int z) {
 
 struct PhysicsWorld::Step {
     struct Proxy {
-        Collider* collider;
-        GameObject* object;
-        int body;  // index into bodies, -1: static
-        bool trigger;
+        Collider* collider = nullptr;  // null: not in this step (not live)
+        GameObject* object = nullptr;
+        int body = -1;  // index into bodies, -1: static
+        bool trigger = false;
+        bool moving = false;  // in the moving grid (on a body, or its shape changed lately)
         detail::WorldShape shape;
     };
     struct Report {
@@ -62,30 +66,101 @@ struct PhysicsWorld::Step {
         int x0, x1, z0, z1;
         long long Count() const { return static_cast<long long>(x1 - x0 + 1) * (z1 - z0 + 1); }
     };
+    // Hashed cells with their entries stored together (cell h holds entries[start[h] .. start[h + 1]),
+    // each with the bounds of its proxy beside it); hash collisions only add candidates that the bounds
+    // test drops. Colliders spanning many cells sit in `big`, which every query checks.
+    struct Grid {
+        struct Entry {
+            int proxy;
+            Bounds bounds;
+        };
+        std::vector<int> start;
+        std::vector<int> fill;  // scratch of Build
+        std::vector<Entry> entries;
+        std::vector<int> big;
+        std::uint32_t mask = 0;
+        float cellSize = 0.0f;  // as of the last build
+
+        template <class Member>
+        void Build(const std::vector<Proxy>& proxies, float size, Member member) {
+            const float inv = 1.0f / size;
+            cellSize = size;
+            big.clear();
+            size_t total = 0;
+            for (size_t i = 0; i < proxies.size(); ++i) {
+                if (!member(proxies[i])) continue;
+                const long long n = Range(proxies[i].shape.bounds, inv).Count();
+                if (n <= MAX_CELLS_PER_COLLIDER) total += static_cast<size_t>(n);
+            }
+            size_t slots = 16;
+            while (slots < total) slots *= 2;
+            mask = static_cast<std::uint32_t>(slots - 1);
+            start.assign(slots + 1, 0);
+            auto eachCell = [&](auto&& f) {
+                for (size_t i = 0; i < proxies.size(); ++i) {
+                    if (!member(proxies[i])) continue;
+                    const CellRange r = Range(proxies[i].shape.bounds, inv);
+                    if (r.Count() > MAX_CELLS_PER_COLLIDER) continue;
+                    for (int x = r.x0; x <= r.x1; ++x)
+                        for (int z = r.z0; z <= r.z1; ++z) f(i, CellHash(x, z) & mask);
+                }
+            };
+            eachCell([&](size_t, std::uint32_t h) { ++start[h + 1]; });
+            for (size_t h = 0; h < slots; ++h) start[h + 1] += start[h];
+            fill.assign(start.begin(), start.end() - 1);
+            entries.resize(total);
+            eachCell([&](size_t i, std::uint32_t h) {
+                entries[static_cast<size_t>(fill[h]++)] = {static_cast<int>(i), proxies[i].shape.bounds};
+            });
+            for (size_t i = 0; i < proxies.size(); ++i)
+                if (member(proxies[i]) &&
+                    Range(proxies[i].shape.bounds, inv).Count() > MAX_CELLS_PER_COLLIDER)
+                    big.push_back(static_cast<int>(i));
+        }
+        // Calls visit(proxy) for every entry in the cells of `r` whose bounds meet `bounds`, and for
+        // every big one (the caller tests those).
+        template <class F>
+        void Visit(const CellRange& r, const Bounds& bounds, F&& visit) const {
+            if (start.empty()) return;
+            for (int x = r.x0; x <= r.x1; ++x)
+                for (int z = r.z0; z <= r.z1; ++z) {
+                    const std::uint32_t h = CellHash(x, z) & mask;
+                    for (int e = start[h], end = start[h + 1]; e < end; ++e) {
+                        const Entry& entry = entries[static_cast<size_t>(e)];
+                        if (entry.bounds.Intersects(bounds)) visit(entry.proxy);
+                    }
+                }
+            for (int j : big) visit(j);
+        }
+    };
+
+    static CellRange Range(const Bounds& b, float inv) {
+        return {Cell(b.min.x, inv), Cell(b.max.x, inv), Cell(b.min.z, inv), Cell(b.max.z, inv)};
+    }
 
     std::vector<Rigidbody*> bodies;
     std::vector<std::pair<const GameObject*, int>> bodyObjects;  // (object, index into bodies), sorted
+    // One proxy per registered collider, at the collider's index in the registration list; kept between
+    // steps, so a still shape is neither built nor copied again.
     std::vector<Proxy> proxies;
-    std::vector<int> bodyStart;  // proxies of body b: bodyProxies[bodyStart[b] .. bodyStart[b + 1])
+    std::vector<Proxy> reordered;  // scratch of Tidy
+    std::vector<int> bodyStart;    // proxies of body b: bodyProxies[bodyStart[b] .. bodyStart[b + 1])
     std::vector<int> bodyProxies;
+    std::vector<int> bodyFill;
 
-    // Grid: hashed cells, each a chain of entries; hash collisions only add candidates that the bounds
-    // test drops.
+    // Static colliders stay in their own grid, built again only when its members change (one joins,
+    // leaves or changes its shape); everything that moves goes into the moving grid, built every step.
+    Grid staticGrid;
+    Grid movingGrid;
+    std::vector<char> staticMember;  // proxy i is in the static grid as built
+    bool staticDirty = true;
     std::vector<Bounds> boxes;  // bounds of every proxy as of the last grid build, packed for queries
-    std::vector<int> heads;
-    std::vector<int> entryProxy;
-    std::vector<int> entryNext;
-    std::vector<int> big;
-    std::uint32_t mask = 0;
     std::vector<std::uint32_t> marks;
     std::uint32_t stamp = 0;
 
     std::vector<int> candidates;
     std::vector<Report> reports;
 
-    CellRange Range(const Bounds& b, float inv) const {
-        return {Cell(b.min.x, inv), Cell(b.max.x, inv), Cell(b.min.z, inv), Cell(b.max.z, inv)};
-    }
     void TranslateBody(int b, const glm::vec3& d) {
         for (int k = bodyStart[static_cast<size_t>(b)]; k < bodyStart[static_cast<size_t>(b) + 1]; ++k)
             proxies[static_cast<size_t>(bodyProxies[static_cast<size_t>(k)])].shape.Translate(d);
@@ -145,10 +220,26 @@ void PhysicsWorld::Tidy() {
         list.erase(std::remove(list.begin(), list.end(), nullptr), list.end());
         std::sort(list.begin(), list.end(),
                   [](auto* a, auto* b) { return a->InstanceId() < b->InstanceId(); });
-        for (size_t i = 0; i < list.size(); ++i) list[i]->_worldIndex = static_cast<int>(i);
     };
-    if (_collidersDirty) compactAndSort(_colliders);
-    if (_bodiesDirty) compactAndSort(_bodies);
+    if (_collidersDirty) {
+        // Proxies follow their colliders to their new places; a collider added since the last step
+        // (its index lies beyond the old list) starts with an empty one.
+        Step& s = *_step;
+        compactAndSort(_colliders);
+        s.reordered.resize(_colliders.size());
+        for (size_t i = 0; i < _colliders.size(); ++i) {
+            const size_t old = static_cast<size_t>(_colliders[i]->_worldIndex);
+            const bool kept = old < s.proxies.size() && s.proxies[old].collider == _colliders[i];
+            s.reordered[i] = kept ? s.proxies[old] : Step::Proxy{};
+            _colliders[i]->_worldIndex = static_cast<int>(i);
+        }
+        s.proxies.swap(s.reordered);
+        s.staticDirty = true;
+    }
+    if (_bodiesDirty) {
+        compactAndSort(_bodies);
+        for (size_t i = 0; i < _bodies.size(); ++i) _bodies[i]->_worldIndex = static_cast<int>(i);
+    }
     _collidersDirty = _bodiesDirty = false;
 }
 
@@ -165,11 +256,12 @@ size_t PhysicsWorld::BodyCount() const {
 
 void PhysicsWorld::OnPhysicsStep(float dt) {
     _stats = {};
+    ++_stepCount;
     Tidy();
     MoveBodies(dt);
     Gather();
     KeepOnFloor();
-    BuildGrid();
+    BuildGrids();
     ResolveBodies();
     CollectReports();
     Deliver();
@@ -227,25 +319,37 @@ void PhysicsWorld::Gather() {
         }
         return -1;
     };
-    s.proxies.clear();
-    for (Collider* c : _colliders) {
-        if (!c || !Live(*c)) continue;
-        Step::Proxy p{c, &c->GetGameObject(), -1, c->IsTrigger(), {}};
-        c->BuildShape(p.shape);
+    s.proxies.resize(_colliders.size());
+    for (size_t i = 0; i < _colliders.size(); ++i) {
+        Collider* c = _colliders[i];
+        Step::Proxy& p = s.proxies[i];
+        if (!c || !Live(*c)) {
+            p.collider = nullptr;
+            continue;
+        }
+        const bool fresh = p.collider != c;  // not in the last step
+        bool rebuilt = false;
+        const detail::WorldShape& shape = c->CurrentShape(&rebuilt);
+        if (rebuilt && !fresh) c->_movedAtStep = _stepCount;
+        p.collider = c;
+        p.object = &c->GetGameObject();
         p.body = bodyOf(*p.object);
-        s.proxies.push_back(p);
+        p.trigger = c->IsTrigger();
+        p.moving = p.body >= 0 || _stepCount - c->_movedAtStep < SETTLE_STEPS;
+        // Bodies' proxies are moved by the solver: they start from the collider's shape every step.
+        if (fresh || rebuilt || p.body >= 0) p.shape = shape;
+        ++_stats.colliders;
     }
-    _stats.colliders = static_cast<int>(s.proxies.size());
 
     s.bodyStart.assign(s.bodies.size() + 1, 0);
     for (const auto& p : s.proxies)
-        if (p.body >= 0) ++s.bodyStart[static_cast<size_t>(p.body) + 1];
+        if (p.collider && p.body >= 0) ++s.bodyStart[static_cast<size_t>(p.body) + 1];
     for (size_t b = 0; b < s.bodies.size(); ++b) s.bodyStart[b + 1] += s.bodyStart[b];
     s.bodyProxies.assign(static_cast<size_t>(s.bodyStart.back()), 0);
-    std::vector<int> fill(s.bodyStart.begin(), s.bodyStart.end() - 1);
+    s.bodyFill.assign(s.bodyStart.begin(), s.bodyStart.end() - 1);
     for (size_t i = 0; i < s.proxies.size(); ++i)
-        if (const int b = s.proxies[i].body; b >= 0)
-            s.bodyProxies[static_cast<size_t>(fill[static_cast<size_t>(b)]++)] = static_cast<int>(i);
+        if (const int b = s.proxies[i].body; s.proxies[i].collider && b >= 0)
+            s.bodyProxies[static_cast<size_t>(s.bodyFill[static_cast<size_t>(b)]++)] = static_cast<int>(i);
 }
 
 void PhysicsWorld::KeepOnFloor() {
@@ -268,52 +372,49 @@ void PhysicsWorld::KeepOnFloor() {
     }
 }
 
-void PhysicsWorld::BuildGrid() {
+void PhysicsWorld::BuildGrids() {
     Step& s = *_step;
-    s.heads.clear();
-    s.entryProxy.clear();
-    s.entryNext.clear();
-    s.big.clear();
-    s.marks.assign(s.proxies.size(), 0);
+    const size_t n = s.proxies.size();
+    s.marks.assign(n, 0);
     s.stamp = 0;
-    s.boxes.resize(s.proxies.size());
-    for (size_t i = 0; i < s.proxies.size(); ++i) s.boxes[i] = s.proxies[i].shape.bounds;
-    if (_broadphase == Broadphase::BruteForce) return;
+    s.boxes.resize(n);
+    for (size_t i = 0; i < n; ++i)
+        if (s.proxies[i].collider) s.boxes[i] = s.proxies[i].shape.bounds;
+    if (_broadphase == Broadphase::BruteForce) {
+        s.staticDirty = true;  // built anew when the grid is used again
+        return;
+    }
+    auto isStatic = [](const Step::Proxy& p) { return p.collider && !p.moving; };
+    if (!s.staticDirty && s.staticGrid.cellSize == _cellSize) {
+        for (size_t i = 0; i < n && !s.staticDirty; ++i)
+            if (isStatic(s.proxies[i]) != (s.staticMember[i] != 0)) s.staticDirty = true;
+    } else {
+        s.staticDirty = true;
+    }
+    if (s.staticDirty) {
+        s.staticGrid.Build(s.proxies, _cellSize, isStatic);
+        s.staticMember.resize(n);
+        for (size_t i = 0; i < n; ++i) s.staticMember[i] = isStatic(s.proxies[i]) ? 1 : 0;
+        s.staticDirty = false;
+        ++_stats.staticBuilds;
+    }
+    BuildMovingGrid();
+}
 
-    const float inv = 1.0f / _cellSize;
-    size_t total = 0;
-    for (const auto& p : s.proxies) {
-        const long long n = s.Range(p.shape.bounds, inv).Count();
-        if (n <= MAX_CELLS_PER_COLLIDER) total += static_cast<size_t>(n);
-    }
-    size_t size = 16;
-    while (size < total * 2) size *= 2;
-    s.heads.assign(size, -1);
-    s.mask = static_cast<std::uint32_t>(size - 1);
-    for (size_t i = 0; i < s.proxies.size(); ++i) {
-        const Step::CellRange r = s.Range(s.proxies[i].shape.bounds, inv);
-        if (r.Count() > MAX_CELLS_PER_COLLIDER) {
-            s.big.push_back(static_cast<int>(i));
-            continue;
-        }
-        for (int x = r.x0; x <= r.x1; ++x)
-            for (int z = r.z0; z <= r.z1; ++z) {
-                const std::uint32_t h = CellHash(x, z) & s.mask;
-                s.entryProxy.push_back(static_cast<int>(i));
-                s.entryNext.push_back(s.heads[h]);
-                s.heads[h] = static_cast<int>(s.entryProxy.size()) - 1;
-            }
-    }
+void PhysicsWorld::BuildMovingGrid() {
+    Step& s = *_step;
+    if (_broadphase == Broadphase::BruteForce) return;
+    s.movingGrid.Build(s.proxies, _cellSize, [](const Step::Proxy& p) { return p.collider && p.moving; });
 }
 
 void PhysicsWorld::Query(const Bounds& bounds, std::vector<int>& out) {
     Step& s = *_step;
     out.clear();
     const float inv = 1.0f / _cellSize;
-    const Step::CellRange r = s.Range(bounds, inv);
-    if (_broadphase == Broadphase::BruteForce || s.heads.empty() || r.Count() > 4 * MAX_CELLS_PER_COLLIDER) {
+    const Step::CellRange r = Step::Range(bounds, inv);
+    if (_broadphase == Broadphase::BruteForce || r.Count() > 4 * MAX_CELLS_PER_COLLIDER) {
         for (size_t j = 0; j < s.boxes.size(); ++j)
-            if (s.boxes[j].Intersects(bounds)) out.push_back(static_cast<int>(j));
+            if (s.proxies[j].collider && s.boxes[j].Intersects(bounds)) out.push_back(static_cast<int>(j));
         return;
     }
     if (++s.stamp == 0) {
@@ -326,11 +427,8 @@ void PhysicsWorld::Query(const Bounds& bounds, std::vector<int>& out) {
         mark = s.stamp;
         if (s.boxes[static_cast<size_t>(j)].Intersects(bounds)) out.push_back(j);
     };
-    for (int x = r.x0; x <= r.x1; ++x)
-        for (int z = r.z0; z <= r.z1; ++z)
-            for (int e = s.heads[CellHash(x, z) & s.mask]; e >= 0; e = s.entryNext[static_cast<size_t>(e)])
-                visit(s.entryProxy[static_cast<size_t>(e)]);
-    for (int j : s.big) visit(j);
+    s.staticGrid.Visit(r, bounds, visit);
+    s.movingGrid.Visit(r, bounds, visit);
     std::sort(out.begin(), out.end());
 }
 
@@ -382,15 +480,30 @@ void PhysicsWorld::ResolveBodies() {
             if (!pushed) break;
         }
     }
-    if (moved) BuildGrid();
+    if (moved) {
+        // Only bodies moved: their bounds, and the moving grid.
+        for (size_t b = 0; b < s.bodies.size(); ++b)
+            for (int k = s.bodyStart[b]; k < s.bodyStart[b + 1]; ++k) {
+                const size_t i = static_cast<size_t>(s.bodyProxies[static_cast<size_t>(k)]);
+                s.boxes[i] = s.proxies[i].shape.bounds;
+            }
+        BuildMovingGrid();
+    }
 }
 
 void PhysicsWorld::CollectReports() {
     Step& s = *_step;
     s.reports.clear();
+    // Whether a report to the object could reach anyone: false once every component of it is known to
+    // leave OnTriggerOverlap alone (a component added later is asked again).
+    auto hasListener = [](const GameObject& o) {
+        for (const auto& c : o.Components())
+            if (!c->_ignoresOverlaps) return true;
+        return false;
+    };
     for (size_t i = 0; i < s.proxies.size(); ++i) {
         const Step::Proxy& p = s.proxies[i];
-        if (!p.trigger || p.body < 0) continue;
+        if (!p.collider || !p.trigger || p.body < 0 || !hasListener(*p.object)) continue;
         Query(p.shape.bounds, s.candidates);
         for (int j : s.candidates) {
             const Step::Proxy& q = s.proxies[static_cast<size_t>(j)];
@@ -422,7 +535,7 @@ void PhysicsWorld::Deliver() {
         // world is looked at again before the next call.
         for (size_t k = 0; k < go.Components().size(); ++k) {
             Component* c = go.Components()[k].get();
-            if (!c->IsActiveAndEnabled()) continue;
+            if (c->_ignoresOverlaps || !c->IsActiveAndEnabled()) continue;
             const std::string_view type = c->TypeName();
             _engine.RunAs({go.SceneId(), object}, [&] {
                 try {
@@ -455,9 +568,7 @@ std::vector<Collider*> PhysicsWorld::OverlapSphere(const glm::vec3& center, floa
     std::vector<Collider*> out;
     for (Collider* c : _colliders) {
         if (!c || !Live(*c) || (!includeTriggers && c->IsTrigger())) continue;
-        detail::WorldShape s;
-        c->BuildShape(s);
-        if (detail::Overlap(probe, s)) out.push_back(c);
+        if (detail::Overlap(probe, c->CurrentShape())) out.push_back(c);
     }
     std::sort(out.begin(), out.end(), [](auto* a, auto* b) { return a->InstanceId() < b->InstanceId(); });
     return out;

@@ -21,8 +21,7 @@ bool Transform::SetParent(Transform* parent, bool worldPositionStays) {
     const glm::quat worldRot = Rotation();
     const glm::vec3 worldScale = LossyScale();
     DetachFromParent();
-    _parent = parent;
-    if (parent) parent->_children.push_back(this);
+    AttachTo(parent);
     if (worldPositionStays) {
         SetPositionAndRotation(worldPos, worldRot);
         _localScale = parent ? SafeDivide(worldScale, parent->LossyScale()) : worldScale;
@@ -36,6 +35,37 @@ void Transform::DetachFromParent() {
     auto& siblings = _parent->_children;
     siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
     _parent = nullptr;
+    MarkStale();
+}
+
+void Transform::AttachTo(Transform* parent) {
+    _parent = parent;
+    if (parent) parent->_children.push_back(this);
+    MarkStale();
+    _gameObject->GetEngine().NoteStructureChange();
+}
+
+// Stale stops at a stale transform: its subtree is stale already (a refresh cleans a transform only after
+// its parent, so a clean transform never has a stale ancestor).
+void Transform::MarkSubtreeStale() {
+    _stale = true;
+    ++_worldVersion;
+    for (Transform* child : _children) child->MarkStale();
+}
+
+void Transform::RefreshWorld() const {
+    if (_parent) {
+        _parent->Refresh();
+        const Transform& p = *_parent;
+        _worldPosition = p._worldPosition + p._worldRotation * (p._worldScale * _localPosition);
+        _worldRotation = glm::normalize(p._worldRotation * _localRotation);
+        _worldScale = p._worldScale * _localScale;
+    } else {
+        _worldPosition = _localPosition;
+        _worldRotation = _localRotation;
+        _worldScale = _localScale;
+    }
+    _stale = false;
 }
 
 Transform& Transform::Root() {
@@ -61,26 +91,32 @@ glm::vec3 Transform::LocalEulerAngles() const {
 }
 void Transform::SetLocalEulerAngles(const glm::vec3& d) {
     _localRotation = math::FromEuler(d);
+    MarkStale();
 }
 
 glm::vec3 Transform::Position() const {
-    return _parent ? _parent->TransformPoint(_localPosition) : _localPosition;
+    Refresh();
+    return _worldPosition;
 }
 
 glm::quat Transform::Rotation() const {
-    return _parent ? glm::normalize(_parent->Rotation() * _localRotation) : _localRotation;
+    Refresh();
+    return _worldRotation;
 }
 
 glm::vec3 Transform::LossyScale() const {
-    return _parent ? _parent->LossyScale() * _localScale : _localScale;
+    Refresh();
+    return _worldScale;
 }
 
 void Transform::SetPosition(const glm::vec3& p) {
     _localPosition = _parent ? _parent->InverseTransformPoint(p) : p;
+    MarkStale();
 }
 
 void Transform::SetRotation(const glm::quat& q) {
     _localRotation = _parent ? glm::normalize(glm::inverse(_parent->Rotation()) * q) : glm::normalize(q);
+    MarkStale();
 }
 
 void Transform::SetPositionAndRotation(const glm::vec3& p, const glm::quat& q) {
@@ -111,7 +147,8 @@ void Transform::LookAt(const glm::vec3& worldPoint) {
 }
 
 glm::vec3 Transform::TransformPoint(const glm::vec3& local) const {
-    return Position() + Rotation() * (LossyScale() * local);
+    Refresh();
+    return _worldPosition + _worldRotation * (_worldScale * local);
 }
 
 glm::vec3 Transform::InverseTransformPoint(const glm::vec3& world) const {

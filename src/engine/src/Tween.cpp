@@ -1,8 +1,17 @@
+// Tweens: handles are slot + generation into one record table; sequences own their steps' records.
+//
+//   handles                     the Tween / TweenSequence calls, forwarded to the running manager
+//   manager: records            slots, generations, pins (an awaiting task keeps an outcome readable)
+//   manager: making tweens      one line per public maker
+//   manager: handle operations  kill, ease, delay, completion, appending to sequences
+//   the tween phase             Update, Advance, sequences
+//   the kinds                   one table row per kind: read the start, write the value
 #include "engine/Tween.h"
 
 #include <algorithm>
 #include <cmath>
 #include <exception>
+#include <iterator>
 
 #include "engine/Component.h"
 #include "engine/GameObject.h"
@@ -198,61 +207,52 @@ void TweenManager::Unpin(Tween t) {
 
 // ------------------------------------------------------------------ manager: making tweens
 
+Tween TweenManager::MakeTo(Kind kind, Transform& t, const glm::vec3& to, float duration) {
+    Tween h = Make(kind, &t, duration);
+    _records[h._slot].to = to;
+    return h;
+}
+
+Tween TweenManager::MakeTo(Kind kind, Transform& t, const glm::quat& to, float duration) {
+    Tween h = Make(kind, &t, duration);
+    _records[h._slot].qTo = glm::normalize(to);
+    return h;
+}
+
+Tween TweenManager::MakeJump(Kind kind, Transform& t, const glm::vec3& to, float power, int jumps,
+                             float duration) {
+    Tween h = MakeTo(kind, t, to, duration);
+    _records[h._slot].power = power;
+    _records[h._slot].jumps = std::max(jumps, 1);
+    return h;
+}
+
 Tween TweenManager::Move(Transform& t, const glm::vec3& target, float duration) {
-    Tween h = Make(Kind::Move, &t, duration);
-    _records[h._slot].to = target;
-    return h;
+    return MakeTo(Kind::Move, t, target, duration);
 }
-
 Tween TweenManager::LocalMove(Transform& t, const glm::vec3& target, float duration) {
-    Tween h = Make(Kind::LocalMove, &t, duration);
-    _records[h._slot].to = target;
-    return h;
+    return MakeTo(Kind::LocalMove, t, target, duration);
 }
-
 Tween TweenManager::Jump(Transform& t, const glm::vec3& target, float power, int jumps, float duration) {
-    Tween h = Make(Kind::Jump, &t, duration);
-    Record& r = _records[h._slot];
-    r.to = target;
-    r.power = power;
-    r.jumps = std::max(jumps, 1);
-    return h;
+    return MakeJump(Kind::Jump, t, target, power, jumps, duration);
 }
-
 Tween TweenManager::LocalJump(Transform& t, const glm::vec3& target, float power, int jumps, float duration) {
-    Tween h = Jump(t, target, power, jumps, duration);
-    _records[h._slot].kind = Kind::LocalJump;
-    return h;
+    return MakeJump(Kind::LocalJump, t, target, power, jumps, duration);
 }
-
 Tween TweenManager::Rotate(Transform& t, const glm::quat& target, float duration) {
-    Tween h = Make(Kind::Rotate, &t, duration);
-    _records[h._slot].qTo = glm::normalize(target);
-    return h;
+    return MakeTo(Kind::Rotate, t, target, duration);
 }
-
 Tween TweenManager::LocalRotate(Transform& t, const glm::quat& target, float duration) {
-    Tween h = Rotate(t, target, duration);
-    _records[h._slot].kind = Kind::LocalRotate;
-    return h;
+    return MakeTo(Kind::LocalRotate, t, target, duration);
 }
-
 Tween TweenManager::RotateEuler(Transform& t, const glm::vec3& degrees, float duration) {
-    Tween h = Make(Kind::RotateEuler, &t, duration);
-    _records[h._slot].to = degrees;
-    return h;
+    return MakeTo(Kind::RotateEuler, t, degrees, duration);
 }
-
 Tween TweenManager::LocalRotateEuler(Transform& t, const glm::vec3& degrees, float duration) {
-    Tween h = RotateEuler(t, degrees, duration);
-    _records[h._slot].kind = Kind::LocalRotateEuler;
-    return h;
+    return MakeTo(Kind::LocalRotateEuler, t, degrees, duration);
 }
-
 Tween TweenManager::Scale(Transform& t, const glm::vec3& target, float duration) {
-    Tween h = Make(Kind::Scale, &t, duration);
-    _records[h._slot].to = target;
-    return h;
+    return MakeTo(Kind::Scale, t, target, duration);
 }
 
 Tween TweenManager::Value(float from, float to, float duration, std::function<void(float)> setter,
@@ -481,112 +481,79 @@ bool TweenManager::AdvanceSequence(std::uint32_t slot, double dt, double& leftov
     return true;
 }
 
+// ------------------------------------------------------------------ the kinds
+
+namespace {
+// The value at eased progress p; exactly the end at p = 1.
+glm::vec3 Mix(const glm::vec3& from, const glm::vec3& to, float p) {
+    return p >= 1.0f ? to : glm::mix(from, to, p);
+}
+glm::quat Mix(const glm::quat& from, const glm::quat& to, float p) {
+    return p >= 1.0f ? to : math::Slerp(from, to, p);
+}
+// One parabola of height `power` per jump over the eased progress, on top of the straight path.
+glm::vec3 JumpAt(const glm::vec3& from, const glm::vec3& to, float power, int jumps, float p) {
+    if (p >= 1.0f) return to;
+    glm::vec3 at = glm::mix(from, to, p);
+    const float phase = p * static_cast<float>(jumps);
+    const float f = phase - std::floor(phase);
+    at.y += 4.0f * power * f * (1.0f - f);
+    return at;
+}
+}  // namespace
+
+const TweenManager::KindOps& TweenManager::Ops(Kind kind) {
+    using R = Record;
+    using T = Transform;
+    // One row per kind, in the order of Kind: how it reads its start and writes its value.
+    static const KindOps table[] = {
+        /* Move */ {[](R& r, T& t) { r.from = t.Position(); },
+                    [](R& r, T* t, float p) { t->SetPosition(Mix(r.from, r.to, p)); }},
+        /* LocalMove */
+        {[](R& r, T& t) { r.from = t.LocalPosition(); },
+         [](R& r, T* t, float p) { t->SetLocalPosition(Mix(r.from, r.to, p)); }},
+        /* Jump */
+        {[](R& r, T& t) { r.from = t.Position(); },
+         [](R& r, T* t, float p) { t->SetPosition(JumpAt(r.from, r.to, r.power, r.jumps, p)); }},
+        /* LocalJump */
+        {[](R& r, T& t) { r.from = t.LocalPosition(); },
+         [](R& r, T* t, float p) { t->SetLocalPosition(JumpAt(r.from, r.to, r.power, r.jumps, p)); }},
+        /* Rotate */
+        {[](R& r, T& t) { r.qFrom = t.Rotation(); },
+         [](R& r, T* t, float p) { t->SetRotation(Mix(r.qFrom, r.qTo, p)); }},
+        /* LocalRotate */
+        {[](R& r, T& t) { r.qFrom = t.LocalRotation(); },
+         [](R& r, T* t, float p) { t->SetLocalRotation(Mix(r.qFrom, r.qTo, p)); }},
+        /* RotateEuler */
+        {[](R& r, T& t) { r.from = t.EulerAngles(); },
+         [](R& r, T* t, float p) { t->SetEulerAngles(Mix(r.from, r.to, p)); }},
+        /* LocalRotateEuler */
+        {[](R& r, T& t) { r.from = t.LocalEulerAngles(); },
+         [](R& r, T* t, float p) { t->SetLocalEulerAngles(Mix(r.from, r.to, p)); }},
+        /* Scale */
+        {[](R& r, T& t) { r.from = t.LocalScale(); },
+         [](R& r, T* t, float p) { t->SetLocalScale(Mix(r.from, r.to, p)); }},
+        /* Value */
+        {nullptr,
+         [](R& r, T*, float p) {
+             if (r.setter) r.setter(p >= 1.0f ? r.to.x : r.from.x + (r.to.x - r.from.x) * p);
+         }},
+        /* Sequence */ {nullptr, nullptr},
+    };
+    static_assert(std::size(table) == static_cast<size_t>(Kind::Sequence) + 1, "a row per kind");
+    return table[static_cast<size_t>(kind)];
+}
+
 void TweenManager::Capture(Record& r, Transform* t) {
-    switch (r.kind) {
-        case Kind::Move:
-        case Kind::Jump:
-            r.from = t->Position();
-            break;
-        case Kind::LocalMove:
-        case Kind::LocalJump:
-            r.from = t->LocalPosition();
-            break;
-        case Kind::Rotate:
-            r.qFrom = t->Rotation();
-            break;
-        case Kind::LocalRotate:
-            r.qFrom = t->LocalRotation();
-            break;
-        case Kind::RotateEuler:
-            r.from = t->EulerAngles();
-            break;
-        case Kind::LocalRotateEuler:
-            r.from = t->LocalEulerAngles();
-            break;
-        case Kind::Scale:
-            r.from = t->LocalScale();
-            break;
-        case Kind::Value:
-        case Kind::Sequence:
-            break;
-    }
+    if (const KindOps& ops = Ops(r.kind); ops.capture && t) ops.capture(r, *t);
 }
 
 void TweenManager::Apply(Record& r, Transform* t, float p) {
-    switch (r.kind) {
-        case Kind::Move:
-            t->SetPosition(glm::mix(r.from, r.to, p));
-            break;
-        case Kind::LocalMove:
-            t->SetLocalPosition(glm::mix(r.from, r.to, p));
-            break;
-        case Kind::Jump:
-        case Kind::LocalJump: {
-            // One parabola of height `power` per jump over the eased progress, on top of the straight path.
-            glm::vec3 at = glm::mix(r.from, r.to, p);
-            const float phase = p * static_cast<float>(r.jumps);
-            const float f = phase - std::floor(phase);
-            at.y += 4.0f * r.power * f * (1.0f - f);
-            if (r.kind == Kind::Jump)
-                t->SetPosition(at);
-            else
-                t->SetLocalPosition(at);
-            break;
-        }
-        case Kind::Rotate:
-            t->SetRotation(math::Slerp(r.qFrom, r.qTo, p));
-            break;
-        case Kind::LocalRotate:
-            t->SetLocalRotation(math::Slerp(r.qFrom, r.qTo, p));
-            break;
-        case Kind::RotateEuler:
-            t->SetEulerAngles(glm::mix(r.from, r.to, p));
-            break;
-        case Kind::LocalRotateEuler:
-            t->SetLocalEulerAngles(glm::mix(r.from, r.to, p));
-            break;
-        case Kind::Scale:
-            t->SetLocalScale(glm::mix(r.from, r.to, p));
-            break;
-        case Kind::Value:
-            if (r.setter) r.setter(r.from.x + (r.to.x - r.from.x) * p);
-            break;
-        case Kind::Sequence:
-            break;
-    }
+    if (const KindOps& ops = Ops(r.kind); ops.apply) ops.apply(r, t, p);
 }
 
 void TweenManager::Land(Record& r, Transform* t) {
-    switch (r.kind) {
-        case Kind::Move:
-        case Kind::Jump:
-            t->SetPosition(r.to);
-            break;
-        case Kind::LocalMove:
-        case Kind::LocalJump:
-            t->SetLocalPosition(r.to);
-            break;
-        case Kind::Rotate:
-            t->SetRotation(r.qTo);
-            break;
-        case Kind::LocalRotate:
-            t->SetLocalRotation(r.qTo);
-            break;
-        case Kind::RotateEuler:
-            t->SetEulerAngles(r.to);
-            break;
-        case Kind::LocalRotateEuler:
-            t->SetLocalEulerAngles(r.to);
-            break;
-        case Kind::Scale:
-            t->SetLocalScale(r.to);
-            break;
-        case Kind::Value:
-            if (r.setter) r.setter(r.to.x);
-            break;
-        case Kind::Sequence:
-            break;
-    }
+    if (const KindOps& ops = Ops(r.kind); ops.apply) ops.apply(r, t, 1.0f);
 }
 
 void TweenManager::Complete(std::uint32_t slot) {

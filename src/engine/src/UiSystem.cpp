@@ -4,6 +4,7 @@
 
 #include "engine/Button.h"
 #include "engine/Canvas.h"
+#include "engine/CanvasScaler.h"
 #include "engine/Engine.h"
 #include "engine/Image.h"
 #include "engine/UiCollider2D.h"
@@ -115,14 +116,25 @@ void UiSystem::RemoveCanvas(Canvas& c) {
         }
 }
 
+// Runs every frame for every canvas: it searches the hierarchy only when it changed, and writes the
+// transform only when the pose differs (a write marks the whole canvas's world values stale).
 void UiSystem::PlaceCanvas(CanvasEntry& entry, bool force) {
     Canvas& c = *entry.canvas;
-    if (!c.IsScreenSpace() || !c.IsRootCanvas()) return;
-    const float scale = c.ScaleFactor();
+    if (!c.IsScreenSpace()) return;
+    if (force || entry.structure != _engine.StructureVersion()) {
+        entry.structure = _engine.StructureVersion();
+        entry.root = c.IsRootCanvas();
+        entry.scaler = c.GetComponent<CanvasScaler>();
+    }
+    if (!entry.root) return;
+    const glm::vec2 screen(static_cast<float>(_width), static_cast<float>(_height));
+    const float scale = entry.scaler ? entry.scaler->ScaleFactorFor(screen) : 1.0f;  // Canvas::ScaleFactor
     Transform& t = c.GetTransform();
-    t.SetPositionAndRotation({_width * 0.5f, _height * 0.5f, 0.0f}, glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
-    t.SetLocalScale({scale, scale, 1.0f});
-    const glm::vec2 size = c.Size();
+    const glm::vec3 centre{_width * 0.5f, _height * 0.5f, 0.0f};
+    const glm::quat upright(1.0f, 0.0f, 0.0f, 0.0f);
+    if (t.Position() != centre || t.Rotation() != upright) t.SetPositionAndRotation(centre, upright);
+    if (t.LocalScale() != glm::vec3(scale, scale, 1.0f)) t.SetLocalScale({scale, scale, 1.0f});
+    const glm::vec2 size = screen / scale;  // Canvas::Size of a screen-space root
     if (!force && size == entry.laidOutSize) return;
     entry.laidOutSize = size;
     for (Transform* child : t.Children())

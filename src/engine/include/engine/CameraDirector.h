@@ -51,6 +51,7 @@ class CameraDirector final : public EngineSystem {
 
     Engine& _engine;
     std::vector<VirtualCamera*> _cameras;  // enabled ones
+    std::vector<VirtualCamera*> _posing;   // scratch of Apply: the cameras it poses
     std::vector<MainCamera*> _mains;       // enabled ones
     unsigned long long _nextStamp = 1;
     float _blendTime = 0.5f;  // seconds

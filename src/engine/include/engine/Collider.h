@@ -6,11 +6,16 @@
 // world scale (a sphere by the largest axis, a capsule's radius by the largest cross axis).
 // A collider belongs to the rigid body on its own object or the nearest parent (AttachedRigidbody);
 // colliders without one are static for the solver, though they may be moved by their transform.
+// The world shape is kept between uses and built again only when the object (or one above it) moved or
+// a shape setter ran; scene fields are read once, at creation, so set them through the setters later.
 // Scene fields: "isTrigger", "center"; "radius" (sphere); "size" (box); "radius", "height",
 // "direction" (capsule). A negative radius counts as zero, a negative box size by its magnitude.
 #pragma once
 
 #include <glm/glm.hpp>
+
+#include <cstdint>
+#include <memory>
 
 #include "engine/Component.h"
 #include "engine/ComponentRegistry.h"
@@ -48,7 +53,10 @@ class Collider : public Component {
     bool IsTrigger() const { return _isTrigger; }
     void SetTrigger(bool isTrigger) { _isTrigger = isTrigger; }
     const glm::vec3& Center() const { return _center; }  // local units
-    void SetCenter(const glm::vec3& center) { _center = center; }
+    void SetCenter(const glm::vec3& center) {
+        _center = center;
+        ShapeChanged();
+    }
 
     // The rigid body on this object or the nearest parent that has one (enabled or not); null if none.
     Rigidbody* AttachedRigidbody() const;
@@ -62,19 +70,29 @@ class Collider : public Component {
     static void Reflect(ComponentType<Collider>& t);
 
   protected:
-    explicit Collider(ColliderShape shape) : _shape(shape) {}
+    explicit Collider(ColliderShape shape);
     void OnEnable() override;
     void OnDisable() override;
+    // A shape field changed: the kept world shape is built again at its next use.
+    void ShapeChanged() { _shapeValid = false; }
 
   private:
     friend class PhysicsWorld;
     virtual void BuildShape(detail::WorldShape& out) const = 0;
+    // The world shape as the collider stands now, built again only when needed; `rebuilt` tells whether
+    // it was. The reference stays valid until the next call.
+    const detail::WorldShape& CurrentShape(bool* rebuilt = nullptr) const;
 
     ColliderShape _shape;
     glm::vec3 _center{0.0f};
     bool _isTrigger = false;
     PhysicsWorld* _world = nullptr;  // set while registered
     int _worldIndex = -1;            // slot in the world's collider list
+
+    std::unique_ptr<detail::WorldShape> _worldShape;   // kept world shape, made with the collider
+    mutable std::uint32_t _shapeTransformVersion = 0;  // the transform's WorldVersion it was built at
+    mutable bool _shapeValid = false;
+    long long _movedAtStep = -(1LL << 40);  // the world's step count when the shape last changed
 };
 
 class SphereCollider final : public Collider {
@@ -111,7 +129,10 @@ class CapsuleCollider final : public Collider {
     Axis Direction() const { return _direction; }
     void SetRadius(float radius);  // local units, >= 0
     void SetHeight(float height);  // end to end including both caps, local units; below 2 * radius: a sphere
-    void SetDirection(Axis direction) { _direction = direction; }
+    void SetDirection(Axis direction) {
+        _direction = direction;
+        ShapeChanged();
+    }
 
   private:
     void BuildShape(detail::WorldShape& out) const override;

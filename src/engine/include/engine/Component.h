@@ -56,7 +56,7 @@ class Component : public Object {
     virtual void OnFrame();
     virtual void OnPhysicsTick();
     virtual void OnLateFrame();
-    virtual void OnTriggerOverlap(Collider& other) {}
+    virtual void OnTriggerOverlap(Collider& other);
 
   private:
     friend class GameObject;
@@ -73,6 +73,7 @@ class Component : public Object {
     bool _enabledNow = false;       // OnEnable ran and OnDisable has not since
     bool _started = false;          // OnStart ran or is queued
     std::uint8_t _unusedHooks = 0;  // bit per Hook: the base implementation was reached
+    bool _ignoresOverlaps = false;  // the base OnTriggerOverlap was reached: reports skip it
     int _hookIndex[HOOK_COUNT] = {-1, -1, -1};
 };
 

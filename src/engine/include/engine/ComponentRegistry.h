@@ -48,6 +48,13 @@
 //   t.Check([](const R& record, FieldReader& r, const nlohmann::json* fields) { ... });
 // Every error is collected (a reader goes on with the next field), each with its JSON path.
 //
+// Sections of this file:
+//   1. FieldReader                 where reading is, references, errors
+//   2. detail: field tables, bounds, ReadValue (one branch per field type), CheckAbsent
+//   3. FieldOptions, RecordType    the Reflect side: Field(...).Min(...).Check(...), record checks
+//   4. ComponentRegistry           type names to factories and tables; ReadRecord, CheckRecord
+//   5. the registration and enum-name macros
+//
 // The registry is filled by static initialisers before main and is read-only afterwards. Its entries
 // live for the whole run: pointers to them and the type names they hand to components never dangle.
 #pragma once
@@ -93,6 +100,8 @@ struct EnumName {
     const char* name;
     long long value;
 };
+
+// ------------------------------------------------------------------ 1. FieldReader
 
 // Reads JSON values into fields while keeping track of where it is, collecting references to be resolved
 // once every object of the file exists, and collecting every error. Used by the scene builder and
@@ -162,6 +171,8 @@ class FieldReader {
     std::vector<LoadError> _errors;
 };
 
+// ------------------------------------------------------------------ 2. field tables and value readers
+
 namespace detail {
 
 // A field: reads its JSON value into the member of an object of the owning type.
@@ -172,8 +183,11 @@ struct FieldInfo {
     std::function<bool(const void* object, FieldReader& reader, bool given)> check;
     // For a field left out: the checks inside its value, when that is a record.
     std::function<bool(const void* object, FieldReader& reader)> checkAbsent;
+    // The field's value as the file would give it.
+    std::function<nlohmann::ordered_json(const void* object)> write;
 };
-using RecordCheck = std::function<bool(const void* object, FieldReader& reader, const nlohmann::json* fields)>;
+using RecordCheck =
+    std::function<bool(const void* object, FieldReader& reader, const nlohmann::json* fields)>;
 struct FieldTable {
     std::vector<FieldInfo> fields;
     std::vector<RecordCheck> checks;  // of the whole record, once its fields read cleanly
@@ -187,13 +201,27 @@ bool ReadFields(const FieldTable& table, std::string_view typeName, void* object
 // of a record made in code.
 bool CheckAbsentRecord(const FieldTable& table, const void* object, FieldReader& reader, bool given = false);
 
-// Range messages ("must not be negative, got -1", "(field missing)" when not given); always false.
-bool BelowMinimum(FieldReader& r, long long value, long long min, bool given);
-bool BelowMinimum(FieldReader& r, double value, double min, bool exclusive, bool given);
-bool BelowMinimum(FieldReader& r, float value, float min, bool exclusive, bool given);
-bool AboveMaximum(FieldReader& r, long long value, long long max, bool given);
-bool AboveMaximum(FieldReader& r, double value, double max, bool exclusive, bool given);
-bool AboveMaximum(FieldReader& r, float value, float max, bool exclusive, bool given);
+// A bound of a number field, and its message ("must not be negative, got -1", "must be at least 1, got 0",
+// "must be greater than 0", "must be at most 10", "must be less than 90"; "(field missing)" when the file
+// left the field out). OutOfBound records it and returns false.
+enum class Limit { AtLeast, Above, AtMost, Below };
+template <class N>
+bool Within(N value, N bound, Limit limit) {
+    switch (limit) {
+        case Limit::AtLeast:
+            return value >= bound;
+        case Limit::Above:
+            return value > bound;
+        case Limit::AtMost:
+            return value <= bound;
+        case Limit::Below:
+            return value < bound;
+    }
+    return false;
+}
+bool OutOfBound(FieldReader& r, long long value, long long bound, Limit limit, bool given);
+bool OutOfBound(FieldReader& r, double value, double bound, Limit limit, bool given);
+bool OutOfBound(FieldReader& r, float value, float bound, Limit limit, bool given);
 
 template <class T>
 concept Reflected = requires(RecordType<T>& t) {
@@ -221,6 +249,10 @@ struct IsSharedRecord<std::shared_ptr<const U>> : std::bool_constant<Reflected<U
 template <class T>
 concept HasReadHook = requires(const nlohmann::json& j, T& v, FieldReader& r) {
     { EngineReadValue(j, v, r) } -> std::convertible_to<bool>;
+};
+template <class T>
+concept HasWriteHook = requires(const T& v) {
+    { EngineWriteValue(v) } -> std::convertible_to<nlohmann::ordered_json>;
 };
 
 template <class T>
@@ -329,6 +361,50 @@ bool ReadValue(const nlohmann::json& j, T& out, FieldReader& r) {
     }
 }
 
+// The shortest decimal that reads back as the same float ("0.2", not 0.20000000298023224).
+nlohmann::ordered_json WriteNumber(float value);
+// A name of the table, else the integer.
+nlohmann::ordered_json WriteEnum(long long value, std::span<const EnumName> names);
+nlohmann::ordered_json WriteFields(const FieldTable& table, const void* object);
+
+// A value as a file gives it: the inverse of ReadValue. References are written as null (the ids of a
+// file are not kept).
+template <class T>
+nlohmann::ordered_json WriteValue(const T& v) {
+    using J = nlohmann::ordered_json;
+    if constexpr (HasWriteHook<T>) {
+        return EngineWriteValue(v);
+    } else if constexpr (std::is_same_v<T, bool> || std::is_integral_v<T> || std::is_same_v<T, std::string> ||
+                         std::is_same_v<T, double>) {
+        return J(v);
+    } else if constexpr (std::is_same_v<T, float>) {
+        return WriteNumber(v);
+    } else if constexpr (std::is_enum_v<T>) {
+        std::span<const EnumName> names;
+        if constexpr (HasEnumNames<T>) names = EngineEnumNames(T{});
+        return WriteEnum(static_cast<long long>(v), names);
+    } else if constexpr (std::is_same_v<T, glm::vec2> || std::is_same_v<T, glm::vec3> ||
+                         std::is_same_v<T, glm::vec4>) {
+        J out = J::array();
+        for (int i = 0; i < T::length(); ++i) out.push_back(WriteNumber(v[i]));
+        return out;
+    } else if constexpr (std::is_same_v<T, glm::quat>) {
+        return WriteValue(math::ToEuler(v));
+    } else if constexpr (std::is_same_v<T, ObjectTemplate>) {
+        return v.IsValid() ? J(v.Name()) : J();
+    } else if constexpr (IsVector<T>::value) {
+        J out = J::array();
+        for (const auto& e : v) out.push_back(WriteValue(e));
+        return out;
+    } else if constexpr (Reflected<T>) {
+        return WriteFields(TableOf<T>(), &v);
+    } else if constexpr (IsSharedRecord<T>::value) {
+        return v ? WriteValue(*v) : J();
+    } else {
+        return J();  // references
+    }
+}
+
 // The checks inside a value the file left out: a record's field and record checks.
 template <class T>
 bool CheckAbsent(const T& value, FieldReader& r) {
@@ -343,6 +419,8 @@ bool CheckAbsent(const T& value, FieldReader& r) {
 
 }  // namespace detail
 
+// ------------------------------------------------------------------ 3. the Reflect side
+
 template <class T>
 class RecordType;
 
@@ -350,44 +428,14 @@ class RecordType;
 template <class T, class M>
 class FieldOptions {
   public:
-    using Getter = const M& (*)(const void* object, const void* member);
-
     // The value must be at least `min` ("must not be negative" for 0).
-    FieldOptions& Min(M min) {
-        return Check([min](const M& v, FieldReader& r, bool given) {
-            if (v >= min) return true;
-            if constexpr (std::is_integral_v<M>)
-                return detail::BelowMinimum(r, static_cast<long long>(v), static_cast<long long>(min), given);
-            else
-                return detail::BelowMinimum(r, v, min, false, given);
-        });
-    }
-    // The value must be greater than `bound`.
-    FieldOptions& Above(M bound) {
-        static_assert(std::is_floating_point_v<M>, "for integers, use Min(bound + 1)");
-        return Check([bound](const M& v, FieldReader& r, bool given) {
-            return v > bound ||
-                   detail::BelowMinimum(r, v, bound, true, given);
-        });
-    }
+    FieldOptions& Min(M min) { return Bound(min, detail::Limit::AtLeast); }
+    // The value must be greater than `bound` (numbers with fractions).
+    FieldOptions& Above(M bound) { return Bound(bound, detail::Limit::Above); }
     // The value must be at most `max`.
-    FieldOptions& Max(M max) {
-        return Check([max](const M& v, FieldReader& r, bool given) {
-            if (v <= max) return true;
-            if constexpr (std::is_integral_v<M>)
-                return detail::AboveMaximum(r, static_cast<long long>(v), static_cast<long long>(max), given);
-            else
-                return detail::AboveMaximum(r, v, max, false, given);
-        });
-    }
-    // The value must be less than `bound`.
-    FieldOptions& Below(M bound) {
-        static_assert(std::is_floating_point_v<M>, "for integers, use Max(bound - 1)");
-        return Check([bound](const M& v, FieldReader& r, bool given) {
-            return v < bound ||
-                   detail::AboveMaximum(r, v, bound, true, given);
-        });
-    }
+    FieldOptions& Max(M max) { return Bound(max, detail::Limit::AtMost); }
+    // The value must be less than `bound` (numbers with fractions).
+    FieldOptions& Below(M bound) { return Bound(bound, detail::Limit::Below); }
     // A check of its own: records errors on `r` (at the field's path) and returns false on any.
     FieldOptions& Check(std::function<bool(const M& value, FieldReader& r, bool given)> check) {
         detail::FieldInfo& f = _type._fields.fields[_index];
@@ -407,6 +455,14 @@ class FieldOptions {
 
   private:
     friend class RecordType<T>;
+    FieldOptions& Bound(M bound, detail::Limit limit) {
+        static_assert(std::is_arithmetic_v<M>, "bounds are for numbers");
+        using N = std::conditional_t<std::is_integral_v<M>, long long, M>;
+        return Check([bound, limit](const M& v, FieldReader& r, bool given) {
+            return detail::Within(v, bound, limit) ||
+                   detail::OutOfBound(r, static_cast<N>(v), static_cast<N>(bound), limit, given);
+        });
+    }
     FieldOptions(RecordType<T>& type, size_t index, std::function<const M&(const void*)> get)
         : _type(type), _index(index), _get(std::move(get)) {}
     RecordType<T>& _type;
@@ -432,15 +488,18 @@ class RecordType {
         };
         auto get = [member](const void* o) -> const M& { return static_cast<const T*>(o)->*member; };
         f.checkAbsent = [get](const void* o, FieldReader& r) { return detail::CheckAbsent(get(o), r); };
+        f.write = [get](const void* o) { return detail::WriteValue(get(o)); };
         _fields.fields.push_back(std::move(f));
         return FieldOptions<T, M>(*this, _fields.fields.size() - 1, get);
     }
     // A check of the whole record, run once its fields read cleanly; `fields` is null when the file left
     // the record out.
-    RecordType& Check(std::function<bool(const T& record, FieldReader& r, const nlohmann::json* fields)> check) {
-        _fields.checks.push_back([check = std::move(check)](const void* o, FieldReader& r, const nlohmann::json* j) {
-            return check(*static_cast<const T*>(o), r, j);
-        });
+    RecordType& Check(
+        std::function<bool(const T& record, FieldReader& r, const nlohmann::json* fields)> check) {
+        _fields.checks.push_back(
+            [check = std::move(check)](const void* o, FieldReader& r, const nlohmann::json* j) {
+                return check(*static_cast<const T*>(o), r, j);
+            });
         return *this;
     }
     // Every field and check of a base type that has its own Reflect.
@@ -448,7 +507,9 @@ class RecordType {
     RecordType& Base() {
         static_assert(std::is_base_of_v<B, T> && detail::Reflected<B>);
         const detail::FieldTable& base = detail::TableOf<B>();
-        auto up = [](const void* o) -> const void* { return static_cast<const B*>(static_cast<const T*>(o)); };
+        auto up = [](const void* o) -> const void* {
+            return static_cast<const B*>(static_cast<const T*>(o));
+        };
         for (const detail::FieldInfo& f : base.fields) {
             detail::FieldInfo g;
             g.name = f.name;
@@ -463,12 +524,12 @@ class RecordType {
                 g.checkAbsent = [check = f.checkAbsent, up](const void* o, FieldReader& r) {
                     return check(up(o), r);
                 };
+            g.write = [write = f.write, up](const void* o) { return write(up(o)); };
             _fields.fields.push_back(std::move(g));
         }
         for (const detail::RecordCheck& c : base.checks)
-            _fields.checks.push_back([c, up](const void* o, FieldReader& r, const nlohmann::json* j) {
-                return c(up(o), r, j);
-            });
+            _fields.checks.push_back(
+                [c, up](const void* o, FieldReader& r, const nlohmann::json* j) { return c(up(o), r, j); });
         return *this;
     }
     detail::FieldTable Take() { return std::move(_fields); }
@@ -488,6 +549,8 @@ const detail::FieldTable& detail::TableOf() {
     }();
     return table;
 }
+
+// ------------------------------------------------------------------ 4. the registry and records
 
 struct ComponentTypeInfo {
     std::string name;
@@ -544,6 +607,12 @@ bool ReadRecord(const nlohmann::json& fields, T& out, FieldReader& reader) {
     return detail::ReadValue(fields, out, reader);
 }
 
+// A record as a file gives it, every field of its table in table order (the inverse of ReadRecord).
+template <class T>
+nlohmann::ordered_json WriteRecord(const T& record) {
+    return detail::WriteValue(record);
+}
+
 // Runs the checks of a record's table (ranges and record checks) on a record made in code.
 template <class T>
 std::vector<LoadError> CheckRecord(const T& record, std::string file = {}) {
@@ -560,6 +629,8 @@ struct ComponentRegistrar {
 }  // namespace detail
 
 }  // namespace engine
+
+// ------------------------------------------------------------------ 5. macros
 
 #define ENGINE_COMPONENT_CONCAT2(a, b) a##b
 #define ENGINE_COMPONENT_CONCAT(a, b) ENGINE_COMPONENT_CONCAT2(a, b)

@@ -160,6 +160,11 @@ class Engine {
     }
     const std::vector<std::unique_ptr<EngineSystem>>& Systems() const { return _systems; }
 
+    // Changes whenever an object gets a parent or a component: caches of what sits where (which canvas
+    // is a root, which scaler it has) compare it instead of searching again.
+    std::uint64_t StructureVersion() const { return _structureVersion; }
+    void NoteStructureChange() { ++_structureVersion; }
+
     ExecutionContext CurrentContext() const { return _context; }
     // Runs `fn` as `context` (tasks and sequences resume with the context they started in).
     template <class F>
@@ -206,6 +211,7 @@ class Engine {
     FramePhase _phase = FramePhase::Idle;
     ExecutionContext _context;
     bool _quit = false;
+    std::uint64_t _structureVersion = 1;
     bool _quitRequested = false;
 
     std::vector<std::unique_ptr<GameObject>> _objects;

@@ -11,11 +11,12 @@
 // map by name or id, or is empty. Not supported, and reported as errors: processors, composite bindings,
 // more than one interaction. Unknown keys are ignored.
 //
-// Loading never throws: a broken document gives an error naming the JSON path ("maps[0].bindings[2].path")
+// Loading never throws: a broken document gives an error naming the JSON path ("/maps/0/bindings/2/path")
 // and what was expected, and no asset.
 #pragma once
 
 #include "engine/InputActionMap.h"
+#include "engine/LoadError.h"
 
 #include <memory>
 #include <optional>
@@ -32,21 +33,11 @@ struct InputControlScheme {
     std::vector<std::string> devices;  // device paths, e.g. "<Touchscreen>"
 };
 
-struct InputLoadError {
-    std::string source;   // the document's file or name as the caller gave it; may be empty
-    std::string path;     // JSON path of the faulty value; empty when the text is not JSON at all
-    std::string message;  // what was expected, and what was found
-    // "source: path: message", leaving out empty parts.
-    std::string ToString() const;
-};
-
 class InputActionAsset {
   public:
-    struct LoadResult {
-        std::unique_ptr<InputActionAsset> asset;  // null on failure
-        InputLoadError error;                     // set on failure
-        explicit operator bool() const { return asset != nullptr; }
-    };
+    // The asset, or the error: the document (`source`), the JSON pointer of the faulty value (empty when
+    // the text is not JSON at all) and what was expected.
+    using LoadResult = Result<std::unique_ptr<InputActionAsset>>;
     // `source` only names the document in error messages.
     static LoadResult FromJson(std::string_view text, std::string_view source = {});
 

@@ -19,6 +19,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/LoadError.h"
+
 class dtNavMesh;
 class dtNavMeshQuery;
 class dtQueryFilter;
@@ -63,27 +65,22 @@ struct NavMeshBuildSettings {
     // Queries: a point is snapped to the nearest mesh point inside this box around it.
     glm::vec3 snapHalfExtents{2.0f, 2.0f, 2.0f};  // metres (x, y, z), each (0, 1000]
     // Crowd (engine/NavCrowd.h).
-    int maxCrowdAgents = 256;          // hard cap of simultaneous agents, 1..65535
-    float crowdMaxAgentRadius = 0.6f;  // metres, (0, 100]; sizes the crowd's neighbour grid, >= the largest agent
-    float arriveTolerance = 0.05f;     // metres, [0, 100]; an agent with stopping distance 0 arrives this close
-    float stuckTime = 1.5f;            // seconds, [0, 3600], without progress before the target is requested again
-    float stuckDistance = 0.1f;        // metres, [0, 100]; less ground movement in stuckTime is no progress
+    int maxCrowdAgents = 256;  // hard cap of simultaneous agents, 1..65535
+    float crowdMaxAgentRadius =
+        0.6f;  // metres, (0, 100]; sizes the crowd's neighbour grid, >= the largest agent
+    float arriveTolerance = 0.05f;  // metres, [0, 100]; an agent with stopping distance 0 arrives this close
+    float stuckTime = 1.5f;      // seconds, [0, 3600], without progress before the target is requested again
+    float stuckDistance = 0.1f;  // metres, [0, 100]; less ground movement in stuckTime is no progress
 
     static void Reflect(RecordType<NavMeshBuildSettings>& t);
 };
 
-struct NavMeshBuildError {
-    std::string step;     // the build step that failed: "settings", "input" or the Recast/Detour call
-    std::string message;  // what was wrong, with the library's log lines
-};
-
 class NavMesh;
 
-struct NavMeshBuildResult {
-    std::unique_ptr<NavMesh> mesh;  // null on failure
-    NavMeshBuildError error;        // set on failure
-    explicit operator bool() const { return mesh != nullptr; }
-};
+// The mesh, or what kept it from being built: a LoadError whose message starts with the step that failed
+// ("settings: ", "input: " or the Recast/Detour call) and carries the library's log lines; a settings
+// error has the setting's path ("/cellSize").
+using NavMeshBuildResult = Result<std::unique_ptr<NavMesh>>;
 
 // A point on the mesh and the polygon it lies on.
 struct NavPoint {

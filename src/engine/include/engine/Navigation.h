@@ -23,8 +23,8 @@
 #include "engine/Component.h"
 #include "engine/ComponentRegistry.h"
 #include "engine/EngineSystem.h"
-#include "engine/NavCrowd.h"
 #include "engine/LoadError.h"
+#include "engine/NavCrowd.h"
 #include "engine/NavMesh.h"
 
 namespace engine {

@@ -10,7 +10,8 @@
 //      top is at most STEP_HEIGHT above the body's bottom lifts the body onto it instead (a body
 //      stands on low boxes, and on a floor box whose top is a little above the floor plane);
 //   4. every trigger collider on a body collects every collider it overlaps (triggers too; never the
-//      colliders of its own object);
+//      colliders of its own object); a trigger whose object has no component that takes reports (each
+//      one left OnTriggerOverlap to the base, which said so at its first report) collects nothing;
 //   5. reports are delivered: OnTriggerOverlap(other) on every enabled component of the trigger's
 //      object, triggers and, per trigger, the colliders it overlaps in registration (instance id) order.
 // A collider is on a body when its object or one above it carries an enabled rigid body (the nearest
@@ -19,9 +20,12 @@
 // Before each delivery the trigger and the other collider are checked again: one disabled, deactivated
 // or destroyed by an earlier report is not reported again in that step.
 //
-// The broad phase is a uniform grid in the ground plane, rebuilt every step (about linear in the
-// number of colliders); colliders much larger than a cell sit in a list checked by every query.
-// The brute-force mode compares every pair and serves as the reference.
+// Colliders keep their world shapes between steps and build them again only when their object moved
+// (Collider). The broad phase is two uniform grids in the ground plane: one of the static colliders
+// that stood still lately, built again only when that set or one of its shapes changes, and one of
+// everything that moves (bodies' colliders, and static ones moved in the last SETTLE_STEPS steps), built
+// every step (about linear in their number); colliders much larger than a cell sit in a list checked by
+// every query. The brute-force mode compares every pair and serves as the reference.
 #pragma once
 
 #include <glm/glm.hpp>
@@ -47,11 +51,12 @@ class PhysicsWorld : public EngineSystem {
     enum class Broadphase { Grid, BruteForce };
 
     struct StepStats {
-        int colliders = 0;   // enabled colliders in the step
-        int bodies = 0;      // enabled rigid bodies in the step
-        int candidates = 0;  // pairs that passed the broad phase (bounds overlap)
-        int reports = 0;     // overlap reports collected
-        int delivered = 0;   // reports still valid when their turn came
+        int colliders = 0;     // enabled colliders in the step
+        int bodies = 0;        // enabled rigid bodies in the step
+        int candidates = 0;    // pairs that passed the broad phase (bounds overlap)
+        int reports = 0;       // overlap reports collected
+        int delivered = 0;     // reports still valid when their turn came
+        int staticBuilds = 0;  // 1 when the static colliders' grid was built again in the step
     };
 
     explicit PhysicsWorld(Engine& engine);
@@ -89,7 +94,8 @@ class PhysicsWorld : public EngineSystem {
     void MoveBodies(float dt);
     void Gather();
     void KeepOnFloor();
-    void BuildGrid();
+    void BuildGrids();
+    void BuildMovingGrid();
     void Query(const Bounds& bounds, std::vector<int>& out);
     void ResolveBodies();
     void CollectReports();
@@ -110,6 +116,7 @@ class PhysicsWorld : public EngineSystem {
 
     std::unique_ptr<Step> _step;  // scratch data of a step, reused
     StepStats _stats;
+    long long _stepCount = 0;
 };
 
 }  // namespace engine

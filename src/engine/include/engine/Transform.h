@@ -1,16 +1,23 @@
 // Position, rotation and scale of a game object, local to its parent, and the hierarchy itself.
 // Every GameObject owns exactly one Transform; it lives and dies with its object.
-// World values are derived from the parent chain on demand (hierarchies here are shallow).
+//
+// World values are cached. A change of local values or of the parent marks the transform and its whole
+// subtree stale (a stale transform's children are always stale too, so marking stops at one that already
+// is); a read of a stale transform recomputes it from its parent's (recomputing the parent first) and
+// keeps the result. Reads of a clean transform cost nothing beyond the copy. The cache is single-threaded
+// like the rest of the engine.
 #pragma once
 
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#include <cstdint>
 #include <vector>
 
 namespace engine {
 
 class GameObject;
+class Collider;
 
 class Transform {
   public:
@@ -37,9 +44,18 @@ class Transform {
     const glm::vec3& LocalPosition() const { return _localPosition; }
     const glm::quat& LocalRotation() const { return _localRotation; }
     const glm::vec3& LocalScale() const { return _localScale; }
-    void SetLocalPosition(const glm::vec3& p) { _localPosition = p; }
-    void SetLocalRotation(const glm::quat& q) { _localRotation = glm::normalize(q); }
-    void SetLocalScale(const glm::vec3& s) { _localScale = s; }
+    void SetLocalPosition(const glm::vec3& p) {
+        _localPosition = p;
+        MarkStale();
+    }
+    void SetLocalRotation(const glm::quat& q) {
+        _localRotation = glm::normalize(q);
+        MarkStale();
+    }
+    void SetLocalScale(const glm::vec3& s) {
+        _localScale = s;
+        MarkStale();
+    }
     glm::vec3 LocalEulerAngles() const;
     void SetLocalEulerAngles(const glm::vec3& degrees);
 
@@ -67,7 +83,21 @@ class Transform {
   private:
     friend class GameObject;
     friend class Engine;
+    friend class Collider;
     void DetachFromParent();
+    void AttachTo(Transform* parent);  // sets the parent link without touching local values
+    // Marks this subtree's cached world values stale.
+    void MarkStale() {
+        if (!_stale) MarkSubtreeStale();
+    }
+    void MarkSubtreeStale();
+    void Refresh() const {
+        if (_stale) RefreshWorld();
+    }
+    void RefreshWorld() const;
+    // Changes whenever the world pose may have changed (each time the transform turns stale); equal
+    // values mean an unchanged world position, rotation and scale.
+    std::uint32_t WorldVersion() const { return _worldVersion; }
 
     GameObject* _gameObject;
     Transform* _parent = nullptr;
@@ -75,6 +105,13 @@ class Transform {
     glm::vec3 _localPosition{0.0f};
     glm::quat _localRotation{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 _localScale{1.0f};
+
+    // World values as of the last refresh; meaningful while !_stale.
+    mutable glm::vec3 _worldPosition{0.0f};
+    mutable glm::quat _worldRotation{1.0f, 0.0f, 0.0f, 0.0f};
+    mutable glm::vec3 _worldScale{1.0f};
+    mutable bool _stale = true;
+    std::uint32_t _worldVersion = 0;
 };
 
 }  // namespace engine

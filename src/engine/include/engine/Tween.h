@@ -228,9 +228,19 @@ class TweenManager {
         ExecutionContext context;  // who made it; callbacks run as it
     };
 
+    // What differs between the kinds: reading the start value, writing the value at progress p (1: the end).
+    struct KindOps {
+        void (*capture)(Record& r, Transform& t);         // null: nothing to read
+        void (*apply)(Record& r, Transform* t, float p);  // null: nothing to write
+    };
+    static const KindOps& Ops(Kind kind);
+
     Record* Find(Tween t);
     const Record* Find(Tween t) const;
     Tween Make(Kind kind, Transform* transform, float duration);
+    Tween MakeTo(Kind kind, Transform& t, const glm::vec3& to, float duration);
+    Tween MakeTo(Kind kind, Transform& t, const glm::quat& to, float duration);
+    Tween MakeJump(Kind kind, Transform& t, const glm::vec3& to, float power, int jumps, float duration);
     // Advances by dt; true when it completed in this call, with the unused part of dt in `leftover`.
     bool Advance(std::uint32_t slot, double dt, double& leftover);
     bool AdvanceSequence(std::uint32_t slot, double dt, double& leftover);

@@ -12,6 +12,7 @@
 
 #include <glm/glm.hpp>
 
+#include <cstdint>
 #include <vector>
 
 #include "engine/EngineSystem.h"
@@ -23,6 +24,7 @@ class Engine;
 class GameObject;
 class Button;
 class Canvas;
+class CanvasScaler;
 class UiCollider2D;
 class UiRect;
 class UiTriggerArea2D;
@@ -85,6 +87,10 @@ class UiSystem final : public EngineSystem {
         Canvas* canvas;
         unsigned long long stamp;  // activation order
         glm::vec2 laidOutSize;     // canvas units at the last layout; negative: never laid out
+        // What placing needs to know of the hierarchy, as of Engine::StructureVersion() == structure.
+        std::uint64_t structure = 0;
+        bool root = false;
+        const CanvasScaler* scaler = nullptr;
     };
     void AddCanvas(Canvas& c);
     void RemoveCanvas(Canvas& c);

@@ -1,0 +1,11 @@
+#include "ui/TutorialView.h"
+
+namespace Gameplay::UI::Tutorial {
+
+ENGINE_REGISTER_COMPONENT(TutorialView, "TutorialView");
+
+void TutorialView::Reflect(engine::ComponentType<TutorialView>& t) {
+    t.Field("_type", &TutorialView::_type);
+}
+
+}  // namespace Gameplay::UI::Tutorial

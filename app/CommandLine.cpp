@@ -52,7 +52,13 @@ std::string Usage() {
            "                      seconds), then quit\n"
            "  --quit-after N      window: close after N seconds\n"
            "  --fps               window: print the frame rate once a second\n"
-           "  --help              this text\n";
+           "  --stations          window: start with the stations overlay shown (key B)\n"
+           "  --help              this text\n"
+           "keys in the window:\n"
+           "  arrows, WASD        steer (or drag with the mouse, or a controller's left stick)\n"
+           "  Escape              the settings panel (pauses the level)\n"
+           "  P                   hands the stick to the autopilot and back\n"
+           "  B                   the stations overlay: each room's queue, slot busy share and throughput\n";
 }
 
 ParseResult ParseCommandLine(const std::vector<std::string>& args) {
@@ -76,6 +82,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             o.autoplay = true;
         } else if (a == "--fps") {
             o.printFps = true;
+        } else if (a == "--stations") {
+            o.stations = true;
         } else if (a == "--scene") {
             if (!value(v) || v.empty()) return fail("--scene needs a scene name");
             o.scene = v;

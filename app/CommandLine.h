@@ -22,6 +22,7 @@ struct AppOptions {
     std::filesystem::path screenshot;  // window: write a PNG of the first frames here, then quit
     double windowSeconds = 0.0;        // window: quit after this many seconds (0: run until closed)
     bool printFps = false;             // window: print the frame rate once a second
+    bool stations = false;             // window: the stations overlay starts shown (B toggles it)
 };
 
 struct ParseResult {

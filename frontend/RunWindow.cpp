@@ -82,6 +82,7 @@ int RunWindow(engine::Engine& engine, const WindowOptions& options) {
         FpsCounter fps;
         bool running = true;
         FrameDrawList list;
+        InfoPanel panel;
         while (running) {
             windowSize = window->Size();
             window->PollEvents([&](const SDL_Event& e) {
@@ -115,10 +116,13 @@ int RunWindow(engine::Engine& engine, const WindowOptions& options) {
             list = FrameDrawList{};
             source.Gather(windowSize, list);
             ui.SetElements(list.ui);
+            panel = InfoPanel{};
+            if (options.panel) options.panel(panel);
 
             window->BeginFrame();
             renderer.Draw(list, window->DrawableSize());
             DrawOverlay(list, windowSize, window->GetFonts(), ui);
+            DrawInfoPanel(panel, windowSize, BelowTopBar(list.ui, windowSize), window->GetFonts());
             window->EndFrame();
             ++frames;
 

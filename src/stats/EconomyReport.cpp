@@ -114,12 +114,13 @@ nlohmann::json ReportJson(const PlayStatistics& stats) {
     for (const RoomStats& r : stats.Rooms()) {
         nlohmann::json busy = nlohmann::json::array();
         for (size_t i = 0; i < r.slotBusy.size(); ++i)
-            busy.push_back(r.slotWork[i] > 0.0 ? Round3(r.slotBusy[i] / r.slotWork[i]) : 0.0);
+            busy.push_back(Round3(r.BusyShare(i)));
         rooms.push_back({{"level", r.level},
                          {"room", r.room},
                          {"served", r.served},
+                         {"servedPerMinute", Round3(r.ServedPerMinute())},
                          {"maxQueue", r.maxQueue},
-                         {"meanQueue", r.seconds > 0.0 ? Round3(r.queueSum / r.seconds) : 0.0},
+                         {"meanQueue", Round3(r.MeanQueue())},
                          {"slotBusyShare", busy},
                          {"queue", Series(r.queue)}});
     }
@@ -162,15 +163,13 @@ std::string ReportHtml(const PlayStatistics& stats) {
     for (const Purchase& p : stats.Purchases())
         html += fmt::format("<tr><td>{:.2f}</td><td>{}</td><td>{}</td><td>{}</td><td>{}</td></tr>", p.time / 60.0,
                             Escape(p.level), p.room, p.slot, p.price);
-    html += "</table>\n<h2>Rooms</h2><table><tr><th>level</th><th>room</th><th>served</th><th>max queue</th>"
-            "<th>mean queue</th><th>slot busy share</th></tr>";
+    html += "</table>\n<h2>Rooms</h2><table><tr><th>level</th><th>room</th><th>served</th><th>served a minute</th>"
+            "<th>max queue</th><th>mean queue</th><th>slot busy share</th></tr>";
     for (const RoomStats& r : stats.Rooms()) {
         std::string busy;
-        for (size_t i = 0; i < r.slotBusy.size(); ++i)
-            busy += fmt::format("{}{:.0f}%", i ? " " : "", r.slotWork[i] > 0.0 ? 100.0 * r.slotBusy[i] / r.slotWork[i] : 0.0);
-        html += fmt::format("<tr><td>{}</td><td>{}</td><td>{}</td><td>{}</td><td>{:.2f}</td><td>{}</td></tr>",
-                            Escape(r.level), r.room, r.served, r.maxQueue, r.seconds > 0 ? r.queueSum / r.seconds : 0.0,
-                            busy);
+        for (size_t i = 0; i < r.slotBusy.size(); ++i) busy += fmt::format("{}{:.0f}%", i ? " " : "", 100.0 * r.BusyShare(i));
+        html += fmt::format("<tr><td>{}</td><td>{}</td><td>{}</td><td>{:.2f}</td><td>{}</td><td>{:.2f}</td><td>{}</td></tr>",
+                            Escape(r.level), r.room, r.served, r.ServedPerMinute(), r.maxQueue, r.MeanQueue(), busy);
     }
     return html + "</table></body></html>\n";
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "engine/Engine.h"
 #include "engine/SceneManager.h"
@@ -12,6 +13,8 @@
 #include "lobby/GatheringPoint.h"
 #include "rooms/AbstractRoomInteractionSlot.h"
 #include "rooms/CashBox.h"
+#include "rooms/HierarchicalInteractionSlot.h"
+#include "rooms/InnerInteractionSlot.h"
 #include "rooms/InteractionRoom.h"
 
 namespace Stats {
@@ -23,6 +26,20 @@ using namespace Services::Events;
 
 int Passed(const LevelEnvironment::GatheringPoint* point) {
     return point ? point->TakenChildCount() + point->ChildCount() : 0;
+}
+
+// How much of a working slot is in use: a plain slot serves one child; a table is as busy as the share
+// of its places that seat a child.
+double Occupancy(const LevelEnvironment::Room::AbstractRoomInteractionSlot& slot) {
+    if (const auto* table = dynamic_cast<const LevelEnvironment::Room::HierarchicalInteractionSlot*>(&slot)) {
+        const auto places = table->Places();
+        if (places.empty()) return 0.0;
+        int seated = 0;
+        for (const auto* place : places)
+            if (place && place->CurrentChild()) ++seated;
+        return double(seated) / double(places.size());
+    }
+    return slot.CurrentChild() ? 1.0 : 0.0;
 }
 
 }  // namespace
@@ -114,13 +131,17 @@ void PlayStatistics::Sample(engine::Engine& engine) {
         auto found = _roomIndex.find(key);
         if (found == _roomIndex.end()) {
             found = _roomIndex.emplace(key, _rooms.size()).first;
-            _rooms.push_back({_level, name});
+            RoomStats fresh;
+            fresh.level = _level;
+            fresh.room = name;
+            _rooms.push_back(std::move(fresh));
         }
         RoomStats& stats = _rooms[found->second];
         const auto& slots = room->InteractionSlots();
         stats.slotBusy.resize(std::max(stats.slotBusy.size(), slots.size()), 0.0);
         stats.slotWork.resize(std::max(stats.slotWork.size(), slots.size()), 0.0);
         const int queue = static_cast<int>(room->ChildrenQueue().size());
+        stats.queueNow = queue;
         stats.maxQueue = std::max(stats.maxQueue, queue);
         stats.queueSum += queue * dt;
         stats.seconds += dt;
@@ -132,7 +153,7 @@ void PlayStatistics::Sample(engine::Engine& engine) {
             if (!slots[i]) continue;
             const bool works = slots[i]->State() == SlotState::WORK;
             if (works) stats.slotWork[i] += dt;
-            if (works && slots[i]->CurrentChild()) stats.slotBusy[i] += dt;
+            if (works) stats.slotBusy[i] += dt * Occupancy(*slots[i]);
             if (works && !fresh && !working->second[i])
                 _purchases.push_back({_now, _level, name, static_cast<int>(i), slots[i]->Price()});
             working->second[i] = works;

@@ -52,9 +52,19 @@ struct RoomStats {
     double queueSum = 0.0;       // queue length × seconds
     double seconds = 0.0;        // sampled time
     int served = 0;              // children who left the room's slots (taken from its exit point)
-    std::vector<double> slotBusy;  // per slot: seconds with a child
+    std::vector<double> slotBusy;  // per slot: seconds in use (a table: weighted by its seated places)
     std::vector<double> slotWork;  // per slot: seconds bought
     std::vector<TimedValue> queue;  // queue length, one sample per game second
+    int queueNow = 0;              // queue length at the last sample
+
+    // The station figures the report and the window's overlay both show.
+    double MeanQueue() const { return seconds > 0.0 ? queueSum / seconds : 0.0; }
+    // Share 0..1 of the seconds slot i was bought in which it was in use.
+    double BusyShare(size_t slot) const {
+        return slot < slotWork.size() && slotWork[slot] > 0.0 ? slotBusy[slot] / slotWork[slot] : 0.0;
+    }
+    // Children served per game minute of the level.
+    double ServedPerMinute() const { return seconds > 0.0 ? served * 60.0 / seconds : 0.0; }
 };
 
 class PlayStatistics {

@@ -10,6 +10,7 @@
 #include "engine/Engine.h"
 #include "engine/SceneManager.h"
 #include "stats/PlayStatistics.h"
+#include "stats/StationTable.h"
 #include "characters/player/ChildrenStorage.h"
 #include "characters/player/PlayerController.h"
 #include "characters/player/PlayerResourcesController.h"
@@ -98,6 +99,21 @@ class AutopilotPlaysTest : public testing_support::GameFixture {
         EXPECT_LE(held, made) << "coins made from nothing at " << stats.Seconds() << " s";
         EXPECT_GE(held, made - IN_FLIGHT) << "coins lost at " << stats.Seconds() << " s";
 
+        // The station overlay shows this level's rooms as the level has them now: one row each, its queue,
+        // and a busy share for every bought slot.
+        const auto table = Stats::StationTable(stats);
+        EXPECT_EQ(table.size(), process->Rooms().size() + 1);
+        for (const auto* room : process->Rooms()) {
+            const std::string name = Stats::RoomLabel(std::string(ToString(room->RoomType())));
+            const auto row = std::find_if(table.begin(), table.end(), [&](const auto& r) { return r[0] == name; });
+            ASSERT_NE(row, table.end()) << name;
+            EXPECT_EQ((*row)[1], std::to_string(room->ChildrenQueue().size())) << name;
+            const auto slots = room->InteractionSlots();
+            const auto bought = std::count_if(slots.begin(), slots.end(),
+                                              [](const auto* slot) { return slot && slot->State() == SlotState::WORK; });
+            EXPECT_EQ(std::count((*row)[3].begin(), (*row)[3].end(), '%'), bought) << name << ": " << (*row)[3];
+        }
+
         EXPECT_LT(E().ObjectCount(), 4000u);
         EXPECT_LT(E().Tasks().PendingCount(), 2000u);
         EXPECT_LT(E().Sequences().RunningCount(), 1000u);
@@ -152,6 +168,14 @@ TEST_F(AutopilotPlaysTest, CompletesTheFirstLevelWithEveryCoinAndChildAccountedF
     const auto level1Purchases = std::count_if(stats.Purchases().begin(), stats.Purchases().end(),
                                                [](const Stats::Purchase& p) { return p.level == "Level1"; });
     EXPECT_EQ(level1Purchases, 20) << "every slot for sale was bought";
+    // Every room served children, so each room's first slot was in use some of the time; a table counts
+    // as busy while its places seat children.
+    for (const Stats::RoomStats& room : stats.Rooms()) {
+        if (room.level != "Level1") continue;
+        EXPECT_GT(room.BusyShare(0), 0.02) << room.room;
+        EXPECT_LE(room.BusyShare(0), 1.0) << room.room;
+        EXPECT_GT(room.ServedPerMinute(), 0.0) << room.room;
+    }
 
     // The store holds the next level and every room back at its defaults: slot 0 working, slot 1 for
     // sale, the rest closed.

@@ -147,9 +147,10 @@ TEST(HeadlessApp, SigtermOrSighupStopsTheRunAndTheLevelStillSaves) {
 
         ASSERT_TRUE(WIFEXITED(status)) << log;
         EXPECT_EQ(WEXITSTATUS(status), 0) << log;
-        if (!c.window)
+        if (!c.window) {
             EXPECT_NE(stdoutText.find(std::string("stopped: ") + c.name + " after"), std::string::npos)
                 << stdoutText;
+        }
         EXPECT_EQ(CommittedValue(data / "prefs.sqlite", "NextSceneName"), "0");
         EXPECT_EQ(CommittedValue(data / "prefs.sqlite", "SaveRoomDataExist"), "1");
     }

@@ -50,7 +50,7 @@ constexpr int PAYMENT = LevelEnvironment::Room::Lobby::ChildrenReturnArea::PAYME
 // player's hands.
 constexpr int IN_FLIGHT = 12;
 
-class AutopilotPlaysTest : public testing_support::GameFixture {
+class AutopilotPlaysTest : public testing_support::GameFixture, public testing::WithParamInterface<std::uint64_t> {
   protected:
     // The first level's books and places, checked while it runs: every coin the rules made (the start
     // money, the parents' payments) is in the cash box, the player's balance, a pay zone or in flight;
@@ -122,7 +122,6 @@ class AutopilotPlaysTest : public testing_support::GameFixture {
     int checks = 0;
     size_t maxObjects = 0;
 
-    // The run the economy was tuned on: seed 3 (see the README's economy figures).
     void StartSeeded(std::uint64_t seed) {
         _engine.reset();
         engine::EngineOptions o;
@@ -133,8 +132,8 @@ class AutopilotPlaysTest : public testing_support::GameFixture {
     }
 };
 
-TEST_F(AutopilotPlaysTest, CompletesTheFirstLevelWithEveryCoinAndChildAccountedForAndContinuesIntoTheSecond) {
-    StartSeeded(3);
+TEST_P(AutopilotPlaysTest, CompletesTheFirstLevelWithEveryCoinAndChildAccountedForAndContinuesIntoTheSecond) {
+    StartSeeded(GetParam());
     ASSERT_TRUE(Scenes().LoadStartScene().Succeeded());
     ASSERT_TRUE(StepUntilActive("GameTutorial", 600)) << "a new player starts in the tutorial";
 
@@ -193,5 +192,12 @@ TEST_F(AutopilotPlaysTest, CompletesTheFirstLevelWithEveryCoinAndChildAccountedF
     for (int i = 0; i < 600 && !Autopilot::Observe(E()).inLevel; ++i) E().StepFrame();
     EXPECT_TRUE(Autopilot::Observe(E()).inLevel);
 }
+
+// Seed 3 is the run the economy was tuned on (the README's figures); the others are runs the tuning
+// never saw.
+INSTANTIATE_TEST_SUITE_P(Seeds, AutopilotPlaysTest, testing::Values(1u, 3u, 5u, 7u),
+                         [](const testing::TestParamInfo<std::uint64_t>& info) {
+                             return "Seed" + std::to_string(info.param);
+                         });
 
 }  // namespace

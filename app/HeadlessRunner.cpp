@@ -104,7 +104,8 @@ int RunHeadless(const AppOptions& options) {
     std::printf("objects: %zu\n", objects);
     std::printf("digest: %016llx\n", static_cast<unsigned long long>(digest.Value()));
     for (const Stats::LevelCompletion& c : statistics.Completions())
-        std::printf("completed: %s at %.1f game seconds\n", c.level.c_str(), c.time);
+        std::printf("completed: %s at %.1f game seconds (%.1f game minutes after it began)\n",
+                    c.level.c_str(), c.time, (c.time - c.started) / 60.0);
     if (stoppedBy != 0)
         std::printf("stopped: %s after %lld frames\n", app::StopSignals::Name(stoppedBy), stepped);
     std::fflush(stdout);

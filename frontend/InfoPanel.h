@@ -1,6 +1,6 @@
 // A panel of text over the picture: a title, a table whose columns line up, and a footer line, in a
-// translucent box at the window's left edge, below the screen UI's top bar. The application fills it (a bottleneck view of the level);
-// the front-end only lays it out.
+// translucent box at the window's left edge, below the screen UI's top bar. The application fills it (a
+// bottleneck view of the level); the front-end only lays it out.
 #pragma once
 
 #include <glm/glm.hpp>

@@ -13,7 +13,9 @@ namespace Stats {
 
 namespace {
 
-double Round3(double v) { return std::round(v * 1000.0) / 1000.0; }
+double Round3(double v) {
+    return std::round(v * 1000.0) / 1000.0;
+}
 
 nlohmann::json Series(const std::vector<TimedValue>& values) {
     nlohmann::json out = nlohmann::json::array();
@@ -30,10 +32,14 @@ struct Line {
 std::string Escape(const std::string& s) {
     std::string out;
     for (char c : s) {
-        if (c == '<') out += "&lt;";
-        else if (c == '>') out += "&gt;";
-        else if (c == '&') out += "&amp;";
-        else out += c;
+        if (c == '<')
+            out += "&lt;";
+        else if (c == '>')
+            out += "&gt;";
+        else if (c == '&')
+            out += "&amp;";
+        else
+            out += c;
     }
     return out;
 }
@@ -52,7 +58,8 @@ std::string Chart(const std::string& title, const std::string& xLabel, const std
         "<text x=\"{}\" y=\"16\" font-size=\"14\">{}</text>"
         "<line x1=\"{}\" y1=\"{}\" x2=\"{}\" y2=\"{}\" stroke=\"#444\"/>"
         "<line x1=\"{}\" y1=\"{}\" x2=\"{}\" y2=\"{}\" stroke=\"#444\"/>"
-        "<text x=\"{}\" y=\"{}\" font-size=\"11\">0</text><text x=\"2\" y=\"{}\" font-size=\"11\">{:.0f}</text>"
+        "<text x=\"{}\" y=\"{}\" font-size=\"11\">0</text><text x=\"2\" y=\"{}\" "
+        "font-size=\"11\">{:.0f}</text>"
         "<text x=\"{}\" y=\"{}\" font-size=\"11\" text-anchor=\"end\">{:.0f} {}</text>",
         W, H, W, H, L, Escape(title), L, H - B, W - R, H - B, L, T, L, H - B, L - 12, H - B + 4, T + 4, maxY,
         W - R, H - 8, maxX, Escape(xLabel));
@@ -61,16 +68,17 @@ std::string Chart(const std::string& title, const std::string& xLabel, const std
         if (bars) {
             const double w = std::max(1.0, (W - L - R) / std::max<size_t>(1, l.points.size()) - 1.0);
             for (auto [x, y] : l.points)
-                svg += fmt::format("<rect x=\"{:.1f}\" y=\"{:.1f}\" width=\"{:.1f}\" height=\"{:.1f}\" fill=\"{}\"/>",
-                                   px(x), py(y), w, H - B - py(y), l.color);
+                svg += fmt::format(
+                    "<rect x=\"{:.1f}\" y=\"{:.1f}\" width=\"{:.1f}\" height=\"{:.1f}\" fill=\"{}\"/>", px(x),
+                    py(y), w, H - B - py(y), l.color);
         } else {
             std::string path;
             for (auto [x, y] : l.points) path += fmt::format("{:.1f},{:.1f} ", px(x), py(y));
-            svg += fmt::format("<polyline fill=\"none\" stroke=\"{}\" stroke-width=\"1.5\" points=\"{}\"/>", l.color,
-                               path);
+            svg += fmt::format("<polyline fill=\"none\" stroke=\"{}\" stroke-width=\"1.5\" points=\"{}\"/>",
+                               l.color, path);
         }
-        svg += fmt::format("<text x=\"{}\" y=\"16\" font-size=\"11\" fill=\"{}\">{}</text>", 260 + 110 * legend++,
-                           l.color, Escape(l.name));
+        svg += fmt::format("<text x=\"{}\" y=\"16\" font-size=\"11\" fill=\"{}\">{}</text>",
+                           260 + 110 * legend++, l.color, Escape(l.name));
     }
     return svg + "</svg></figure>\n";
 }
@@ -96,7 +104,10 @@ nlohmann::json ReportJson(const PlayStatistics& stats) {
     std::string level;
     for (const Purchase& p : stats.Purchases()) {
         if (p.level != level) last = 0.0, level = p.level;
-        purchases.push_back({{"time", Round3(p.time)}, {"level", p.level}, {"room", p.room}, {"slot", p.slot},
+        purchases.push_back({{"time", Round3(p.time)},
+                             {"level", p.level},
+                             {"room", p.room},
+                             {"slot", p.slot},
                              {"price", p.price}});
         if (last > 0.0) longest = std::max(longest, p.time - last);
         last = p.time;
@@ -105,7 +116,7 @@ nlohmann::json ReportJson(const PlayStatistics& stats) {
     j["longestGapBetweenPurchases"] = Round3(longest);
     nlohmann::json completions = nlohmann::json::array();
     for (const LevelCompletion& c : stats.Completions())
-        completions.push_back({{"level", c.level}, {"time", Round3(c.time)}});
+        completions.push_back({{"level", c.level}, {"time", Round3(c.time)}, {"started", Round3(c.started)}});
     j["levelsCompleted"] = completions;
     j["children"] = {{"in", Series(stats.ChildrenIn())},
                      {"served", Series(stats.ChildrenServed())},
@@ -113,8 +124,7 @@ nlohmann::json ReportJson(const PlayStatistics& stats) {
     nlohmann::json rooms = nlohmann::json::array();
     for (const RoomStats& r : stats.Rooms()) {
         nlohmann::json busy = nlohmann::json::array();
-        for (size_t i = 0; i < r.slotBusy.size(); ++i)
-            busy.push_back(Round3(r.BusyShare(i)));
+        for (size_t i = 0; i < r.slotBusy.size(); ++i) busy.push_back(Round3(r.BusyShare(i)));
         rooms.push_back({{"level", r.level},
                          {"room", r.room},
                          {"served", r.served},
@@ -135,9 +145,11 @@ std::string ReportHtml(const PlayStatistics& stats) {
         "</head><body><h1>Economy report</h1>\n";
     html += fmt::format("<p>{:.1f} game minutes, {} coins earned.</p>\n", stats.Seconds() / 60.0,
                         stats.CoinsEarned());
-    html += "<h2>Levels completed</h2><table><tr><th>level</th><th>game minute</th></tr>";
+    html +=
+        "<h2>Levels completed</h2><table><tr><th>level</th><th>game minute</th><th>minutes played</th></tr>";
     for (const LevelCompletion& c : stats.Completions())
-        html += fmt::format("<tr><td>{}</td><td>{:.2f}</td></tr>", Escape(c.level), c.time / 60.0);
+        html += fmt::format("<tr><td>{}</td><td>{:.2f}</td><td>{:.2f}</td></tr>", Escape(c.level),
+                            c.time / 60.0, (c.time - c.started) / 60.0);
     html += "</table>\n";
 
     html += Chart("Balance", "min", {{"balance", COLORS[0], Minutes(stats.Balance())}});
@@ -146,7 +158,8 @@ std::string ReportHtml(const PlayStatistics& stats) {
         perMinute.push_back({static_cast<double>(i), static_cast<double>(stats.CoinsPerMinute()[i])});
     html += Chart("Coins earned per minute", "min", {{"coins", COLORS[1], perMinute}}, true);
     std::vector<std::pair<double, double>> prices;
-    for (const Purchase& p : stats.Purchases()) prices.push_back({p.time / 60.0, static_cast<double>(p.price)});
+    for (const Purchase& p : stats.Purchases())
+        prices.push_back({p.time / 60.0, static_cast<double>(p.price)});
     html += Chart("Purchases (price at game minute)", "min", {{"price", COLORS[3], prices}}, true);
     html += Chart("Children", "min",
                   {{"in", COLORS[0], Minutes(stats.ChildrenIn())},
@@ -158,18 +171,23 @@ std::string ReportHtml(const PlayStatistics& stats) {
         queues.push_back({r.level + " " + r.room, COLORS[color++ % 6], Minutes(r.queue)});
     html += Chart("Room queues", "min", queues);
 
-    html += "<h2>Purchases</h2><table><tr><th>game minute</th><th>level</th><th>room</th><th>slot</th>"
-            "<th>price</th></tr>";
+    html +=
+        "<h2>Purchases</h2><table><tr><th>game minute</th><th>level</th><th>room</th><th>slot</th>"
+        "<th>price</th></tr>";
     for (const Purchase& p : stats.Purchases())
-        html += fmt::format("<tr><td>{:.2f}</td><td>{}</td><td>{}</td><td>{}</td><td>{}</td></tr>", p.time / 60.0,
-                            Escape(p.level), p.room, p.slot, p.price);
-    html += "</table>\n<h2>Rooms</h2><table><tr><th>level</th><th>room</th><th>served</th><th>served a minute</th>"
-            "<th>max queue</th><th>mean queue</th><th>slot busy share</th></tr>";
+        html += fmt::format("<tr><td>{:.2f}</td><td>{}</td><td>{}</td><td>{}</td><td>{}</td></tr>",
+                            p.time / 60.0, Escape(p.level), p.room, p.slot, p.price);
+    html +=
+        "</table>\n<h2>Rooms</h2><table><tr><th>level</th><th>room</th><th>served</th><th>served a "
+        "minute</th>"
+        "<th>max queue</th><th>mean queue</th><th>slot busy share</th></tr>";
     for (const RoomStats& r : stats.Rooms()) {
         std::string busy;
-        for (size_t i = 0; i < r.slotBusy.size(); ++i) busy += fmt::format("{}{:.0f}%", i ? " " : "", 100.0 * r.BusyShare(i));
-        html += fmt::format("<tr><td>{}</td><td>{}</td><td>{}</td><td>{:.2f}</td><td>{}</td><td>{:.2f}</td><td>{}</td></tr>",
-                            Escape(r.level), r.room, r.served, r.ServedPerMinute(), r.maxQueue, r.MeanQueue(), busy);
+        for (size_t i = 0; i < r.slotBusy.size(); ++i)
+            busy += fmt::format("{}{:.0f}%", i ? " " : "", 100.0 * r.BusyShare(i));
+        html += fmt::format(
+            "<tr><td>{}</td><td>{}</td><td>{}</td><td>{:.2f}</td><td>{}</td><td>{:.2f}</td><td>{}</td></tr>",
+            Escape(r.level), r.room, r.served, r.ServedPerMinute(), r.maxQueue, r.MeanQueue(), busy);
     }
     return html + "</table></body></html>\n";
 }

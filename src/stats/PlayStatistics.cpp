@@ -62,7 +62,9 @@ void PlayStatistics::OnBalance(const PlayerUpdateBalanceEvent& e) {
         _balance.push_back({_now, e.Sum});
 }
 
-void PlayStatistics::OnCompleted(const GameCompletedEvent&) { _completions.push_back({_level, _now}); }
+void PlayStatistics::OnCompleted(const GameCompletedEvent&) {
+    _completions.push_back({_level, _now, _levelStarted});
+}
 
 std::vector<const RoomStats*> PlayStatistics::CurrentRooms() const {
     std::vector<const RoomStats*> out;
@@ -93,6 +95,7 @@ void PlayStatistics::Sample(engine::Engine& engine) {
         // A level (again): its counters start at zero, its slots as loaded.
         _levelScene = engine.ActiveSceneId();
         _level = engine.Scenes().ActiveSceneName();
+        _levelStarted = _now;
         _levelIn = _levelServed = _levelHome = 0;
         _lastBox = -1;
         for (auto it = _working.begin(); it != _working.end();)

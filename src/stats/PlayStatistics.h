@@ -23,7 +23,7 @@ class GameProcess;
 namespace LevelEnvironment::Room::Lobby {
 class ChildrenReceptionArea;
 class ChildrenReturnArea;
-}
+}  // namespace LevelEnvironment::Room::Lobby
 
 namespace Stats {
 
@@ -42,20 +42,21 @@ struct Purchase {
 
 struct LevelCompletion {
     std::string level;
-    double time = 0.0;
+    double time = 0.0;     // game seconds since the run began
+    double started = 0.0;  // when this level's scene began, the same clock
 };
 
 struct RoomStats {
     std::string level;
     std::string room;
     int maxQueue = 0;
-    double queueSum = 0.0;       // queue length × seconds
-    double seconds = 0.0;        // sampled time
-    int served = 0;              // children who left the room's slots (taken from its exit point)
-    std::vector<double> slotBusy;  // per slot: seconds in use (a table: weighted by its seated places)
-    std::vector<double> slotWork;  // per slot: seconds bought
+    double queueSum = 0.0;          // queue length × seconds
+    double seconds = 0.0;           // sampled time
+    int served = 0;                 // children who left the room's slots (taken from its exit point)
+    std::vector<double> slotBusy;   // per slot: seconds in use (a table: weighted by its seated places)
+    std::vector<double> slotWork;   // per slot: seconds bought
     std::vector<TimedValue> queue;  // queue length, one sample per game second
-    int queueNow = 0;              // queue length at the last sample
+    int queueNow = 0;               // queue length at the last sample
 
     // The station figures the report and the window's overlay both show.
     double MeanQueue() const { return seconds > 0.0 ? queueSum / seconds : 0.0; }
@@ -105,15 +106,16 @@ class PlayStatistics {
     double _now = 0.0;
     std::string _level;
     int _levelScene = -1;
+    double _levelStarted = 0.0;
     std::vector<TimedValue> _balance;
     std::vector<int> _coinsPerMinute;
     std::vector<Purchase> _purchases;
     std::vector<LevelCompletion> _completions;
     std::vector<RoomStats> _rooms;
-    std::map<std::string, size_t> _roomIndex;  // level/room -> _rooms
+    std::map<std::string, size_t> _roomIndex;           // level/room -> _rooms
     std::map<std::string, std::vector<bool>> _working;  // level/room -> slot bought at the last sample
     std::vector<TimedValue> _childrenIn, _childrenServed, _childrenHome;
-    int _in = 0, _served = 0, _home = 0;       // totals over the run
+    int _in = 0, _served = 0, _home = 0;                 // totals over the run
     int _levelIn = 0, _levelServed = 0, _levelHome = 0;  // this level's counters at the last sample
     int _lastBox = -1;
     int _coinsEarned = 0;

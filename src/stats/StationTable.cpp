@@ -19,9 +19,11 @@ std::vector<std::vector<std::string>> StationTable(const PlayStatistics& stats) 
         // Slots never bought have no share to show.
         std::string busy;
         for (size_t i = 0; i < r->slotWork.size(); ++i)
-            if (r->slotWork[i] > 0.0) busy += fmt::format("{}{:.0f}%", busy.empty() ? "" : " ", 100.0 * r->BusyShare(i));
-        rows.push_back({RoomLabel(r->room), std::to_string(r->queueNow), fmt::format("{:.2f}", r->MeanQueue()),
-                        busy.empty() ? "-" : busy, fmt::format("{:.2f}", r->ServedPerMinute())});
+            if (r->slotWork[i] > 0.0)
+                busy += fmt::format("{}{:.0f}%", busy.empty() ? "" : " ", 100.0 * r->BusyShare(i));
+        rows.push_back({RoomLabel(r->room), std::to_string(r->queueNow),
+                        fmt::format("{:.2f}", r->MeanQueue()), busy.empty() ? "-" : busy,
+                        fmt::format("{:.2f}", r->ServedPerMinute())});
     }
     return rows;
 }

@@ -32,8 +32,10 @@ TEST(EconomyReport, TheSameRunWritesTheSameReportAndDigest) {
     testing_support::TempDir a, b;
     // 90 game seconds: the first purchases, children in and out, coins paid at the cash box.
     const std::string flags = " --scene Level1 --seconds 90 --seed 3";
-    const AppRun first = Autoplay("--data " + (a / "save").string() + " --report " + (a / "r.json").string() + flags);
-    const AppRun second = Autoplay("--data " + (b / "save").string() + " --report " + (b / "r.json").string() + flags);
+    const AppRun first =
+        Autoplay("--data " + (a / "save").string() + " --report " + (a / "r.json").string() + flags);
+    const AppRun second =
+        Autoplay("--data " + (b / "save").string() + " --report " + (b / "r.json").string() + flags);
     ASSERT_EQ(first.status, 0) << first.out;
     ASSERT_EQ(second.status, 0) << second.out;
     EXPECT_EQ(first.Line("digest"), second.Line("digest"));
@@ -47,10 +49,14 @@ TEST(EconomyReport, TheSameRunWritesTheSameReportAndDigest) {
     EXPECT_GE(report.at("purchases").size(), 1u) << "the start money buys a slot at once";
     EXPECT_GE(report.at("children").at("in").back().at(1).get<int>(), 2);
     EXPECT_EQ(report.at("rooms").size(), 4u);
-    EXPECT_EQ(report.at("balance").front().at(1).get<int>(),
-              nlohmann::json::parse(std::ifstream(std::string(KG_ASSET_DIR) + "/config/GameProcessConfig.json"))
-                  .at("GameProcessConfig").at("playerSettings").at("_statsSettings").at("startMoneyBalance")
-                  .get<int>())
+    EXPECT_EQ(
+        report.at("balance").front().at(1).get<int>(),
+        nlohmann::json::parse(std::ifstream(std::string(KG_ASSET_DIR) + "/config/GameProcessConfig.json"))
+            .at("GameProcessConfig")
+            .at("playerSettings")
+            .at("_statsSettings")
+            .at("startMoneyBalance")
+            .get<int>())
         << "the balance starts at the configured start money";
     const std::string html = Read(a / "r.html");
     EXPECT_NE(html.find("<svg"), std::string::npos);

@@ -7,6 +7,9 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <string>
 #include <utility>
@@ -154,4 +157,17 @@ TEST(HeadlessApp, SigtermOrSighupStopsTheRunAndTheLevelStillSaves) {
         EXPECT_EQ(CommittedValue(data / "prefs.sqlite", "NextSceneName"), "0");
         EXPECT_EQ(CommittedValue(data / "prefs.sqlite", "SaveRoomDataExist"), "1");
     }
+}
+
+TEST(HeadlessApp, TheHelpTextIsTheReadmesFlagsSection) {
+    const AppRun help = RunApp("--help");
+    ASSERT_EQ(help.status, 0);
+    std::ifstream in(std::filesystem::path(KG_ASSET_DIR).parent_path() / "README.md");
+    const std::string readme((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string opening = "```\nkindergarten [--headless] [options]\n";
+    const auto from = readme.find(opening);
+    ASSERT_NE(from, std::string::npos) << "the README's Flags section";
+    const auto to = readme.find("```", from + 3);
+    EXPECT_EQ("usage: " + readme.substr(from + 4, to - from - 4), help.out)
+        << "the README's flags and keys and `kindergarten --help` say the same";
 }

@@ -29,6 +29,11 @@ struct Line {
     std::vector<std::pair<double, double>> points;
 };
 
+// A level's name, with the count of its play when the run came back to it ("Level1, play 2").
+std::string Played(const RoomStats& r) {
+    return r.visit > 1 ? r.level + ", play " + std::to_string(r.visit) : r.level;
+}
+
 std::string Escape(const std::string& s) {
     std::string out;
     for (char c : s) {
@@ -126,6 +131,7 @@ nlohmann::json ReportJson(const PlayStatistics& stats) {
         nlohmann::json busy = nlohmann::json::array();
         for (size_t i = 0; i < r.slotBusy.size(); ++i) busy.push_back(Round3(r.BusyShare(i)));
         rooms.push_back({{"level", r.level},
+                         {"visit", r.visit},
                          {"room", r.room},
                          {"served", r.served},
                          {"servedPerMinute", Round3(r.ServedPerMinute())},
@@ -168,7 +174,7 @@ std::string ReportHtml(const PlayStatistics& stats) {
     std::vector<Line> queues;
     size_t color = 0;
     for (const RoomStats& r : stats.Rooms())
-        queues.push_back({r.level + " " + r.room, COLORS[color++ % 6], Minutes(r.queue)});
+        queues.push_back({Played(r) + " " + r.room, COLORS[color++ % 6], Minutes(r.queue)});
     html += Chart("Room queues", "min", queues);
 
     html +=
@@ -187,7 +193,7 @@ std::string ReportHtml(const PlayStatistics& stats) {
             busy += fmt::format("{}{:.0f}%", i ? " " : "", 100.0 * r.BusyShare(i));
         html += fmt::format(
             "<tr><td>{}</td><td>{}</td><td>{}</td><td>{:.2f}</td><td>{}</td><td>{:.2f}</td><td>{}</td></tr>",
-            Escape(r.level), r.room, r.served, r.ServedPerMinute(), r.maxQueue, r.MeanQueue(), busy);
+            Escape(Played(r)), r.room, r.served, r.ServedPerMinute(), r.maxQueue, r.MeanQueue(), busy);
     }
     return html + "</table></body></html>\n";
 }

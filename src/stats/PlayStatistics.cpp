@@ -69,7 +69,7 @@ void PlayStatistics::OnCompleted(const GameCompletedEvent&) {
 std::vector<const RoomStats*> PlayStatistics::CurrentRooms() const {
     std::vector<const RoomStats*> out;
     for (const RoomStats& r : _rooms)
-        if (r.level == _level && _levelScene >= 0) out.push_back(&r);
+        if (r.level == _level && r.visit == _visit && _levelScene >= 0) out.push_back(&r);
     return out;
 }
 
@@ -98,8 +98,8 @@ void PlayStatistics::Sample(engine::Engine& engine) {
         _levelStarted = _now;
         _levelIn = _levelServed = _levelHome = 0;
         _lastBox = -1;
-        for (auto it = _working.begin(); it != _working.end();)
-            it = it->first.rfind(_level + "/", 0) == 0 ? _working.erase(it) : std::next(it);
+        _visit = ++_visits[_level];
+        _working.clear();
     }
 
     if (auto* reception = _reception.Get()) {
@@ -130,13 +130,14 @@ void PlayStatistics::Sample(engine::Engine& engine) {
     for (const LevelEnvironment::Room::InteractionRoom* room : process->Rooms()) {
         if (!room || !room->IsInitialized()) continue;
         const std::string name(ToString(room->RoomType()));
-        const std::string key = _level + "/" + name;
+        const std::string key = _level + "#" + std::to_string(_visit) + "/" + name;
         auto found = _roomIndex.find(key);
         if (found == _roomIndex.end()) {
             found = _roomIndex.emplace(key, _rooms.size()).first;
             RoomStats fresh;
             fresh.level = _level;
             fresh.room = name;
+            fresh.visit = _visit;
             _rooms.push_back(std::move(fresh));
         }
         RoomStats& stats = _rooms[found->second];

@@ -49,6 +49,7 @@ struct LevelCompletion {
 struct RoomStats {
     std::string level;
     std::string room;
+    int visit = 1;  // 1 for the level's first play in the run, 2 when the run came back to it, ...
     int maxQueue = 0;
     double queueSum = 0.0;          // queue length × seconds
     double seconds = 0.0;           // sampled time
@@ -112,8 +113,10 @@ class PlayStatistics {
     std::vector<Purchase> _purchases;
     std::vector<LevelCompletion> _completions;
     std::vector<RoomStats> _rooms;
-    std::map<std::string, size_t> _roomIndex;           // level/room -> _rooms
-    std::map<std::string, std::vector<bool>> _working;  // level/room -> slot bought at the last sample
+    int _visit = 0;                                     // of the level now running
+    std::map<std::string, int> _visits;                 // level -> times it began
+    std::map<std::string, size_t> _roomIndex;           // level#visit/room -> _rooms
+    std::map<std::string, std::vector<bool>> _working;  // this level's room -> slot bought at the last sample
     std::vector<TimedValue> _childrenIn, _childrenServed, _childrenHome;
     int _in = 0, _served = 0, _home = 0;                 // totals over the run
     int _levelIn = 0, _levelServed = 0, _levelHome = 0;  // this level's counters at the last sample

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <set>
 #include <string>
 
@@ -20,6 +21,7 @@
 #include "engine/SceneManager.h"
 #include "engine/Sequence.h"
 #include "engine/Task.h"
+#include "engine/Time.h"
 #include "frame/GameProcess.h"
 #include "lobby/ChildrenReceptionArea.h"
 #include "lobby/ChildrenReturnArea.h"
@@ -32,6 +34,7 @@
 #include "rooms/SlotPayZone.h"
 #include "stats/PlayStatistics.h"
 #include "stats/StationTable.h"
+#include "support/ShippedConfig.h"
 #include "tutorial/GameProcessTutorial.h"
 
 namespace testing_support {
@@ -40,9 +43,14 @@ class LevelBooks {
   public:
     // Coins a parent pays for a child taken home.
     static constexpr int PAYMENT = LevelEnvironment::Room::Lobby::ChildrenReturnArea::PAYMENT_SUM;
-    // Coins that may be on their way at one moment: a parent's payment, a few from the cash box to the
-    // player's hands.
-    static constexpr int IN_FLIGHT = 12;
+    // Coins that may be on their way at one moment, none of them counted anywhere: the cash box hands
+    // the player a coin every physics step and each one counts when it lands, a flight later; and two
+    // parents' payments may be on their way into the box.
+    static int InFlight() {
+        const double flight =
+            ShippedGameConfig().at("playerSettings").at("_statsSettings").at("_itemMoveDuration");
+        return static_cast<int>(std::ceil(flight / engine::Clock::FIXED_STEP)) + 1 + 2 * PAYMENT;
+    }
 
     // Call every frame after the statistics sampled it: notes what a level starts with. Returns whether
     // a level's game is running (and not yet completed), so Check has something to look at.
@@ -134,8 +142,15 @@ class LevelBooks {
         if (!dynamic_cast<const Gameplay::GameProcessTutorial*>(p.process)) {
             const int made = _baseline + PAYMENT * p.exit->ChildGatheringPoint()->TakenChildCount();
             const int held = p.player->GetBalance() + p.exit->GetCashBox()->MoneyAmount() + spent;
-            EXPECT_LE(held, made) << _level << ": coins made from nothing at " << stats.Seconds() << " s";
-            EXPECT_GE(held, made - IN_FLIGHT) << _level << ": coins lost at " << stats.Seconds() << " s";
+            const std::string books =
+                " (balance " + std::to_string(p.player->GetBalance()) + ", cash box " +
+                std::to_string(p.exit->GetCashBox()->MoneyAmount()) + ", spent " + std::to_string(spent) +
+                "; at the start " + std::to_string(_baseline) + ", " +
+                std::to_string(p.exit->ChildGatheringPoint()->TakenChildCount()) + " children paid for)";
+            EXPECT_LE(held, made) << _level << ": coins made from nothing at " << stats.Seconds() << " s"
+                                  << books;
+            EXPECT_GE(held, made - _inFlight)
+                << _level << ": coins lost at " << stats.Seconds() << " s" << books;
             ++bookedChecks;
         }
 
@@ -178,6 +193,7 @@ class LevelBooks {
     }
 
     engine::Engine* _engine = nullptr;
+    int _inFlight = InFlight();
     PartRefs _parts;
     long _lookedAt = -1;  // frame of the last lookup
     int _scene = -1;

@@ -47,7 +47,8 @@ void BM_AutoplayFrame(benchmark::State& state) {
     Count(state, measured, allocs0);
     engine::InputSystem::Reset();
 }
-BENCHMARK(BM_AutoplayFrame)->Unit(benchmark::kMicrosecond);
+// A fixed window of 100 game seconds, so that both rows measure the same stretch of play in every run.
+BENCHMARK(BM_AutoplayFrame)->Unit(benchmark::kMicrosecond)->Iterations(6000);
 
 // The stick turns by a little more than a quarter every two seconds, as in frame_bench.
 void BM_ScriptedStickFrame(benchmark::State& state) {
@@ -73,6 +74,6 @@ void BM_ScriptedStickFrame(benchmark::State& state) {
     Count(state, measured, allocs0);
     engine::InputSystem::Reset();
 }
-BENCHMARK(BM_ScriptedStickFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ScriptedStickFrame)->Unit(benchmark::kMicrosecond)->Iterations(6000);
 
 }  // namespace

@@ -99,7 +99,7 @@ void PlayStatistics::Sample(engine::Engine& engine) {
         _levelIn = _levelServed = _levelHome = 0;
         _lastBox = -1;
         _visit = ++_visits[_level];
-        _working.clear();
+        _currentRooms.clear();
     }
 
     if (auto* reception = _reception.Get()) {
@@ -129,19 +129,21 @@ void PlayStatistics::Sample(engine::Engine& engine) {
     const bool second = _now >= _nextSecond;
     for (const LevelEnvironment::Room::InteractionRoom* room : process->Rooms()) {
         if (!room || !room->IsInitialized()) continue;
-        const std::string name(ToString(room->RoomType()));
-        const std::string key = _level + "#" + std::to_string(_visit) + "/" + name;
-        auto found = _roomIndex.find(key);
-        if (found == _roomIndex.end()) {
-            found = _roomIndex.emplace(key, _rooms.size()).first;
+        // Each room of this play is looked up by its address (compared, never followed): building its
+        // name and key every frame would cost allocations a frame.
+        auto current = std::find_if(_currentRooms.begin(), _currentRooms.end(),
+                                    [room](const CurrentRoom& c) { return c.room == room; });
+        if (current == _currentRooms.end()) {
             RoomStats fresh;
             fresh.level = _level;
-            fresh.room = name;
+            fresh.room = std::string(ToString(room->RoomType()));
             fresh.visit = _visit;
+            _currentRooms.push_back({room, _rooms.size(), {}, true});
             _rooms.push_back(std::move(fresh));
+            current = std::prev(_currentRooms.end());
         }
-        RoomStats& stats = _rooms[found->second];
-        const auto& slots = room->InteractionSlots();
+        RoomStats& stats = _rooms[current->index];
+        const auto slots = room->InteractionSlots();
         stats.slotBusy.resize(std::max(stats.slotBusy.size(), slots.size()), 0.0);
         stats.slotWork.resize(std::max(stats.slotWork.size(), slots.size()), 0.0);
         const int queue = static_cast<int>(room->ChildrenQueue().size());
@@ -152,15 +154,19 @@ void PlayStatistics::Sample(engine::Engine& engine) {
         stats.served = room->TakenChildCount();
         if (second) stats.queue.push_back({_now, queue});
 
-        auto [working, fresh] = _working.try_emplace(key, slots.size(), false);
+        // Slots working at the first look were bought before this play: no purchase.
+        std::vector<bool>& working = current->working;
+        const bool fresh = current->fresh;
+        current->fresh = false;
+        working.resize(std::max(working.size(), slots.size()), false);
         for (size_t i = 0; i < slots.size(); ++i) {
             if (!slots[i]) continue;
             const bool works = slots[i]->State() == SlotState::WORK;
             if (works) stats.slotWork[i] += dt;
             if (works) stats.slotBusy[i] += dt * Occupancy(*slots[i]);
-            if (works && !fresh && !working->second[i])
-                _purchases.push_back({_now, _level, name, static_cast<int>(i), slots[i]->Price()});
-            working->second[i] = works;
+            if (works && !fresh && !working[i])
+                _purchases.push_back({_now, _level, stats.room, static_cast<int>(i), slots[i]->Price()});
+            working[i] = works;
         }
     }
     if (second) {

@@ -20,6 +20,9 @@ class Engine;
 namespace Gameplay {
 class GameProcess;
 }
+namespace LevelEnvironment::Room {
+class InteractionRoom;
+}
 namespace LevelEnvironment::Room::Lobby {
 class ChildrenReceptionArea;
 class ChildrenReturnArea;
@@ -113,10 +116,15 @@ class PlayStatistics {
     std::vector<Purchase> _purchases;
     std::vector<LevelCompletion> _completions;
     std::vector<RoomStats> _rooms;
-    int _visit = 0;                                     // of the level now running
-    std::map<std::string, int> _visits;                 // level -> times it began
-    std::map<std::string, size_t> _roomIndex;           // level#visit/room -> _rooms
-    std::map<std::string, std::vector<bool>> _working;  // this level's room -> slot bought at the last sample
+    int _visit = 0;                      // of the level now running
+    std::map<std::string, int> _visits;  // level -> times it began
+    struct CurrentRoom {
+        const LevelEnvironment::Room::InteractionRoom* room = nullptr;  // compared only, never followed
+        size_t index = 0;                                               // into _rooms
+        std::vector<bool> working;                                      // slot bought at the last sample
+        bool fresh = true;                                              // not sampled yet
+    };
+    std::vector<CurrentRoom> _currentRooms;  // the rooms of this play of the level
     std::vector<TimedValue> _childrenIn, _childrenServed, _childrenHome;
     int _in = 0, _served = 0, _home = 0;                 // totals over the run
     int _levelIn = 0, _levelServed = 0, _levelHome = 0;  // this level's counters at the last sample

@@ -93,9 +93,10 @@ class LevelBooks {
             if (purchase.level == _level && purchase.time >= _levelSince) spent += purchase.price;
         std::set<const IChild*> seen;
         auto place = [&](const IChild* child, const char* where) {
-            if (child)
+            if (child) {
                 EXPECT_TRUE(seen.insert(child).second)
                     << _level << ": a child twice, the second time " << where;
+            }
         };
         // The station overlay shows this level's rooms as the level has them now: their queues, and a busy
         // share for every bought slot.

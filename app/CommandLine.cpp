@@ -44,12 +44,22 @@ std::string Usage() {
            "  --data DIR          folder of the saved game (default: the user's data folder)\n"
            "  --assets DIR        folder of the game's assets (default: the source tree's assets/)\n"
            "  --quiet             headless: print the summary and warnings only\n"
+           "  --report FILE       headless: write the economy report (JSON) to FILE and its charts beside\n"
+           "                      it (.html)\n"
+           "  --autoplay          the autopilot plays, through the stick and the screens' buttons (window:\n"
+           "                      key P hands the stick to it and back)\n"
            "  --size WxH          window size (default 540x960, portrait; any size works)\n"
            "  --screenshot FILE   window: save a PNG after the first second (with --quit-after N: after N\n"
            "                      seconds), then quit\n"
            "  --quit-after N      window: close after N seconds\n"
            "  --fps               window: print the frame rate once a second\n"
-           "  --help              this text\n";
+           "  --stations          window: start with the stations overlay shown (key B)\n"
+           "  --help              this text\n"
+           "keys in the window:\n"
+           "  arrows, WASD        steer (or drag with the mouse, or a controller's left stick)\n"
+           "  Escape              the settings panel (pauses the level)\n"
+           "  P                   hands the stick to the autopilot and back\n"
+           "  B                   the stations overlay: each room's queue, slot busy share and throughput\n";
 }
 
 ParseResult ParseCommandLine(const std::vector<std::string>& args) {
@@ -69,8 +79,12 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             o.help = true;
         } else if (a == "--quiet") {
             o.quiet = true;
+        } else if (a == "--autoplay") {
+            o.autoplay = true;
         } else if (a == "--fps") {
             o.printFps = true;
+        } else if (a == "--stations") {
+            o.stations = true;
         } else if (a == "--scene") {
             if (!value(v) || v.empty()) return fail("--scene needs a scene name");
             o.scene = v;
@@ -81,6 +95,9 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             if (!value(v) || !ParseInteger(v, o.seed))
                 return fail("--seed needs a decimal whole number from 0 to 18446744073709551615, got '" + v +
                             "'");
+        } else if (a == "--report") {
+            if (!value(v) || v.empty()) return fail("--report needs a file name");
+            o.report = v;
         } else if (a == "--data") {
             if (!value(v) || v.empty()) return fail("--data needs a folder");
             o.dataDir = v;

@@ -2,12 +2,16 @@
 
 #include "AppStart.h"
 #include "StopSignals.h"
+#include "autopilot/Autopilot.h"
+#include "stats/EconomyReport.h"
+#include "stats/PlayStatistics.h"
 
 #include <fmt/format.h>
 
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -71,8 +75,13 @@ int RunHeadless(const AppOptions& options) {
 
     const long long frames = std::llround(options.seconds / engineOptions.frameStep);
     long long stepped = 0;
+    Stats::PlayStatistics statistics;
+    std::optional<Autopilot::Autopilot> autopilot;
+    if (options.autoplay) autopilot.emplace();
     while (stepped < frames && app::StopSignals::Received() == 0) {
+        if (autopilot) autopilot->Update(engine);
         engine.StepFrame();
+        statistics.Sample(engine);
         ++stepped;
     }
     const int stoppedBy = app::StopSignals::Received();
@@ -94,8 +103,19 @@ int RunHeadless(const AppOptions& options) {
     std::printf("game seconds: %.3f\n", gameSeconds);
     std::printf("objects: %zu\n", objects);
     std::printf("digest: %016llx\n", static_cast<unsigned long long>(digest.Value()));
+    for (const Stats::LevelCompletion& c : statistics.Completions())
+        std::printf("completed: %s at %.1f game seconds (%.1f game minutes after it began)\n",
+                    c.level.c_str(), c.time, (c.time - c.started) / 60.0);
     if (stoppedBy != 0)
         std::printf("stopped: %s after %lld frames\n", app::StopSignals::Name(stoppedBy), stepped);
     std::fflush(stdout);
+    if (!options.report.empty()) {
+        std::string error;
+        if (!Stats::WriteReport(statistics, options.report, error)) {
+            std::fprintf(stderr, "headless: %s\n", error.c_str());
+            return 1;
+        }
+        std::printf("report: %s and %s\n", options.report.c_str(), Stats::HtmlPathFor(options.report).c_str());
+    }
     return 0;
 }

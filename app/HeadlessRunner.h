@@ -12,7 +12,11 @@
 //   game seconds: 10.000
 //   objects: 42                            live objects when the stepping ended
 //   digest: 0123456789abcdef               FNV-1a over scenes, object paths and positions (mm)
+//   completed: Level1 at 1234.5 game seconds   each level completed during the run
 //   stopped: SIGINT after 120 frames       only when a signal ended the run early
+//   report: FILE and FILE.html              with --report, once both are written
+// With --autoplay the autopilot (src/autopilot) plays through the injected stick; the play statistics
+// (src/stats) watch every run and, with --report, write the economy report at the end.
 // Exit status 0, or 1 when the first scene could not be loaded.
 #pragma once
 

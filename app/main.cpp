@@ -1,3 +1,5 @@
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -9,6 +11,9 @@
 #include "CommandLine.h"
 #include "HeadlessRunner.h"
 #include "StopSignals.h"
+#include "autopilot/Autopilot.h"
+#include "stats/PlayStatistics.h"
+#include "stats/StationTable.h"
 
 #ifdef KG_HAVE_FRONTEND
 #include "RunWindow.h"
@@ -44,6 +49,31 @@ int RunGameWindow(const AppOptions& options) {
     if (!w.screenshot.empty() || w.quitAfterFrames > 0) w.frameStep = FRAME_STEP;
     w.stopRequested = [] { return app::StopSignals::Received() != 0; };
     w.printFps = options.printFps;
+    // P hands the stick to the autopilot and back (it starts on with --autoplay); B shows the stations'
+    // figures over the level, from the same statistics as the headless report.
+    Autopilot::Autopilot autopilot;
+    Stats::PlayStatistics stats;
+    bool autoplay = options.autoplay;
+    bool stations = options.stations;
+    w.onKeyDown = [&](int key) {
+        if (key == 'p') {
+            autoplay = !autoplay;
+            if (!autoplay) autopilot.Release();
+            std::printf("autopilot %s\n", autoplay ? "on" : "off");
+        } else if (key == 'b') {
+            stations = !stations;
+        }
+    };
+    w.beforeStep = [&] {
+        if (autoplay) autopilot.Update(engine);
+    };
+    w.panel = [&](frontend::InfoPanel& panel) {
+        stats.Sample(engine);
+        if (!stations) return;
+        panel.title = fmt::format("Stations, {:.1f} game min", stats.Seconds() / 60.0);
+        panel.rows = Stats::StationTable(stats);
+        panel.footer = std::string("B hides, P autopilot (") + (autoplay ? "playing" : "off") + ")";
+    };
     const int rc = frontend::RunWindow(engine, w);  // ends with Engine::Quit: the game saves
     if (rc != 0)
         std::fputs("kindergarten: the window could not run; `kindergarten --headless` plays without one.\n",

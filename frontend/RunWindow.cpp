@@ -82,6 +82,7 @@ int RunWindow(engine::Engine& engine, const WindowOptions& options) {
         FpsCounter fps;
         bool running = true;
         FrameDrawList list;
+        InfoPanel panel;
         while (running) {
             windowSize = window->Size();
             window->PollEvents([&](const SDL_Event& e) {
@@ -90,6 +91,9 @@ int RunWindow(engine::Engine& engine, const WindowOptions& options) {
                 // Escape is the back key: the game's answer (its settings panel), else the window closes.
                 if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_ESCAPE && !e.key.repeat && !source.OnCancel())
                     running = false;
+                if (e.type == SDL_KEYDOWN && !e.key.repeat && options.onKeyDown && e.key.keysym.sym > 0 &&
+                    e.key.keysym.sym < 128)
+                    options.onKeyDown(static_cast<int>(e.key.keysym.sym));
                 input.Handle(e, windowSize);
             });
             if (options.stopRequested && options.stopRequested()) running = false;
@@ -105,16 +109,20 @@ int RunWindow(engine::Engine& engine, const WindowOptions& options) {
                                                options.maxFrameStep);
             last = now;
             source.BeforeStep(windowSize);
+            if (options.beforeStep) options.beforeStep();
             engine.StepFrame(dt);
             if (engine.HasQuit()) break;
 
             list = FrameDrawList{};
             source.Gather(windowSize, list);
             ui.SetElements(list.ui);
+            panel = InfoPanel{};
+            if (options.panel) options.panel(panel);
 
             window->BeginFrame();
             renderer.Draw(list, window->DrawableSize());
             DrawOverlay(list, windowSize, window->GetFonts(), ui);
+            DrawInfoPanel(panel, windowSize, BelowTopBar(list.ui, windowSize), window->GetFonts());
             window->EndFrame();
             ++frames;
 

@@ -14,6 +14,7 @@
 #include <string>
 
 #include "FrontendInput.h"
+#include "InfoPanel.h"
 
 namespace engine {
 class Engine;
@@ -38,6 +39,14 @@ struct WindowOptions {
     bool printFps = false;             // print the frame rate on stdout once a second
     // Empty callbacks: engine::InputSystem's queue (EngineInput()).
     FrontendInput input;
+    // A plain key (a letter or digit, its lower-case ASCII code) pressed, without repeats; for the
+    // application's own keys.
+    std::function<void(int key)> onKeyDown;
+    // Called once per frame right before the engine steps it (after the frame's input events).
+    std::function<void()> beforeStep;
+    // Called once per frame after the engine stepped it: what the panel over the picture shows (left
+    // empty: no panel).
+    std::function<void(InfoPanel& panel)> panel;
     // Asked between frames; true ends the loop as a close would (the app's signal handlers).
     std::function<bool()> stopRequested;
     // Null: the engine's scene (a SceneAdapter); otherwise this source (a DemoScene, a test's).

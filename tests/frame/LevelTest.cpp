@@ -2,6 +2,7 @@
 // run flag, the win count-up record, the resume point, and what the teardown commits.
 #include <gtest/gtest.h>
 
+
 #include <string>
 #include <vector>
 
@@ -16,6 +17,7 @@
 #include "rooms/InteractionSlot.h"
 #include "rooms/SlotPayZone.h"
 #include "support/GameFixture.h"
+#include "support/ShippedConfig.h"
 
 using namespace Services::Events;
 using Gameplay::GameProcess;
@@ -69,11 +71,12 @@ struct Ticker : Gameplay::Level::GameEntity::ITick,
     void OnLateUpdate() override { ++late; }
 };
 
-// The default records of the shipped configuration's price rule (10, multiplier 1).
-const std::string DEFAULTS =
-    R"([{"Level":0,"ID":0,"Price":10,"CurrentState":2},{"Level":0,"ID":1,"Price":10,"CurrentState":1},)"
-    R"({"Level":0,"ID":2,"Price":20,"CurrentState":0},{"Level":0,"ID":3,"Price":30,"CurrentState":0},)"
-    R"({"Level":0,"ID":4,"Price":40,"CurrentState":0},{"Level":0,"ID":5,"Price":50,"CurrentState":0}])";
+// The default records of the shipped configuration's price rule.
+// Read on first use: a static initialiser must not depend on another file's statics.
+const std::string& Defaults() {
+    static const std::string records = testing_support::ShippedDefaultSlotRecords();
+    return records;
+}
 
 // The saved records of a six-slot room that was given one record: slot 0 as set up, slots 1 to 5 as the
 // scene built them (no price, closed).
@@ -215,7 +218,7 @@ TEST_F(LevelTest, TeardownCommitsEveryInitialisedRoomByTypeTheLaterRoomOfATypeWi
     LeaveLevel();
     const std::string laterBathroom = SlotZeroAndFiveWithoutRecord(9, 2);
     EXPECT_EQ(Committed("RoomData"), R"({"Slots":{"3":[{"Level":0,"ID":0,"Price":7,"CurrentState":2}],"0":)" +
-                                         laterBathroom + R"(,"2":)" + DEFAULTS + "}}");
+                                         laterBathroom + R"(,"2":)" + Defaults() + "}}");
     EXPECT_EQ(Committed("SaveRoomDataExist"), "1");
     EXPECT_EQ(Committed("NextSceneName"), "0");
     EXPECT_FALSE(Store().HasPendingWrites());  // one commit took everything
@@ -225,8 +228,8 @@ TEST_F(LevelTest, ANewGameSavesTheDefaultRecordsOfTheConfiguredPriceRule) {
     MakeSingletons();
     Load("Level1");
     LeaveLevel();
-    EXPECT_EQ(Committed("RoomData"), R"({"Slots":{"0":)" + DEFAULTS + R"(,"1":)" + DEFAULTS + R"(,"2":)" +
-                                         DEFAULTS + R"(,"3":)" + DEFAULTS + "}}");
+    EXPECT_EQ(Committed("RoomData"), R"({"Slots":{"0":)" + Defaults() + R"(,"1":)" + Defaults() + R"(,"2":)" +
+                                         Defaults() + R"(,"3":)" + Defaults() + "}}");
 }
 
 TEST_F(LevelTest, ALevelOnTheBuiltInConfigurationSavesNothing) {
@@ -276,7 +279,7 @@ TEST_F(LevelTest, RoomsWhoseSavedRecordsCannotBeLoadedStartFromTheDefaultsAndThe
         for (const InteractionRoom* room : process->Rooms()) EXPECT_EQ(room->GetRoomData().size(), 6u);
 
         LeaveLevel();
-        EXPECT_EQ(Committed("RoomData"), R"({"Slots":{"0":)" + DEFAULTS + R"(,"3":)" + DEFAULTS + "}}");
+        EXPECT_EQ(Committed("RoomData"), R"({"Slots":{"0":)" + Defaults() + R"(,"3":)" + Defaults() + "}}");
         EXPECT_EQ(Committed("RoomDataCorrupt"), c.keptCopy);
     }
 }
@@ -378,8 +381,8 @@ TEST_F(LevelTest, TheLastPurchaseCompletesTheLevelOnceAndItsTeardownSavesTheBala
 
     // The next level starts as a new location; the balance is kept.
     LeaveLevel();
-    EXPECT_EQ(Committed("RoomData"), R"({"Slots":{"0":)" + DEFAULTS + R"(,"1":)" + DEFAULTS + R"(,"2":)" +
-                                         DEFAULTS + R"(,"3":)" + DEFAULTS + "}}");
+    EXPECT_EQ(Committed("RoomData"), R"({"Slots":{"0":)" + Defaults() + R"(,"1":)" + Defaults() + R"(,"2":)" +
+                                         Defaults() + R"(,"3":)" + Defaults() + "}}");
     EXPECT_EQ(Committed("PlayerBank"), "33");
     EXPECT_EQ(Committed("NextSceneName"), "1");
 }

@@ -18,6 +18,7 @@
 #include "Camera.h"
 #include "DemoScene.h"
 #include "GlTestSupport.h"
+#include "InfoPanel.h"
 #include "InputMapper.h"
 #include "Meshes.h"
 #include "Overlay.h"
@@ -558,6 +559,73 @@ TEST(RunWindow, FeedsTheEngineClicksButtonsAndWritesTheScreenshot) {
     EXPECT_EQ(touch.PrimaryPress().Actuation(), 1.0f);
     EXPECT_EQ(engine::InputSystem::GetGamepad().LeftStick().Value(), glm::vec2(0, 1));
     engine::InputSystem::Reset();
+}
+
+// The application's panel is drawn over the picture, below the top bar, on every frame it is filled,
+// and not at all when it is left empty.
+TEST(RunWindow, DrawsTheApplicationsPanelBelowTheTopBar) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    testing_support::TempDir dir;
+
+    struct TopBarDemo : ScriptedDemo {
+        float top = -1.0f;
+        void Gather(glm::ivec2 screenSize, FrameDrawList& out) override {
+            ScriptedDemo::Gather(screenSize, out);
+            top = BelowTopBar(out.ui, screenSize);
+        }
+    };
+    auto run = [&](bool withPanel, int& calls, float& top) -> Image {
+        TopBarDemo demo;
+        WindowOptions w;
+        w.width = 540;
+        w.height = 960;
+        w.hidden = true;
+        w.vsync = false;
+        w.source = &demo;
+        w.screenshot = dir / (withPanel ? "panel.png" : "plain.png");
+        w.screenshotFrame = 3;
+        w.frameStep = 1.0 / 60.0;
+        w.maxFps = 0.0;
+        w.panel = [&](InfoPanel& panel) {
+            ++calls;
+            if (!withPanel) return;
+            panel.title = "Stations";
+            panel.rows = {{"room", "queue"}, {"bathroom", "2"}, {"bedroom", "0"}};
+            panel.footer = "B hides";
+        };
+        engine::EngineOptions o;  // an engine a run: the window's close ends it
+        o.prefsFile = dir / "prefs.sqlite";
+        engine::Engine e(o);
+        if (RunWindow(e, w) != 0 || demo.frames == 0) return {};
+        top = demo.top;
+        int pw = 0, ph = 0, channels = 0;
+        stbi_uc* png = stbi_load(w.screenshot.c_str(), &pw, &ph, &channels, 3);
+        Image img;
+        if (!png) return img;
+        img.width = pw;
+        img.height = ph;
+        img.rgb.assign(png, png + size_t(pw) * size_t(ph) * 3);
+        stbi_image_free(png);
+        return img;
+    };
+    int panelCalls = 0, plainCalls = 0;
+    float top = 0.0f, plainTop = 0.0f;
+    const Image panel = run(true, panelCalls, top);
+    if (panel.Empty()) GTEST_SKIP() << "no window here";
+    const Image plain = run(false, plainCalls, plainTop);
+    ASSERT_FALSE(plain.Empty());
+    EXPECT_EQ(panelCalls, 3) << "once a frame";
+    EXPECT_EQ(plainCalls, 3);
+
+    auto dark = [](glm::ivec3 c) { return c.x < 90 && c.y < 90 && c.z < 90; };
+    // A strip inside the box's left edge, below its rounded corner and left of the text.
+    const int y0 = int(top) + 16;
+    const Region strip{10, y0, 14, y0 + 40};
+    EXPECT_EQ(Count(panel, strip, dark), 4 * 40) << "the panel's box below the top bar at " << top << " px";
+    EXPECT_EQ(Count(plain, strip, dark), 0) << "no panel when the application leaves it empty";
+    // Above the box the picture is the plain one.
+    const Region above{10, std::max(0, int(top) - 6), 14, std::max(1, int(top) - 2)};
+    EXPECT_EQ(Count(panel, above, dark), Count(plain, above, dark));
 }
 
 }  // namespace

@@ -30,7 +30,7 @@
 #include "rooms/InteractionRoom.h"
 #include "rooms/SlotPayZone.h"
 #include "rooms/TablePlace.h"
-#include "support/GameFixture.h"
+#include "support/LevelOnePlayer.h"
 
 namespace {
 
@@ -46,65 +46,8 @@ using LevelEnvironment::Room::SlotPayZone;
 using LevelEnvironment::Room::VisitRoomType;
 using LevelEnvironment::Room::Lobby::ChildrenReturnArea;
 
-// Level 1: the hall runs along z = 9 between the two rows of rooms, every room's door is reached
-// straight from the hall, and the lobby lies down the corridor at x = 0.
-constexpr float HALL_Z = 9.0f;
-constexpr float LOBBY_Z = -13.0f;
-constexpr int FPS = 60;
-
-class ChildDayTest : public testing_support::GameFixture {
+class ChildDayTest : public testing_support::LevelOnePlayer {
   protected:
-    void SetUp() override {
-        GameFixture::SetUp();
-        MakeSingletons();
-        ASSERT_TRUE(Services::Data::Player::PlayerBank().SaveMoney(0, true)) << "a player with no money";
-        Enter("Level1");
-        player = E().FindObject("Player")->GetComponent<PlayerController>();
-        ASSERT_TRUE(player && player->IsInitialized());
-        process = E().FindObjectOfType<Gameplay::GameProcess>();
-        box = E().FindObjectOfType<CashBox>();
-        reception = E().FindObjectOfType<LevelEnvironment::Room::Lobby::ChildrenReceptionArea>();
-        exitArea = E().FindObjectOfType<ChildrenReturnArea>();
-        ASSERT_TRUE(process && box && reception && exitArea);
-    }
-    glm::vec2 At() const {
-        const glm::vec3 p = player->GetTransform().Position();
-        return {p.x, p.z};
-    }
-    static glm::vec2 Ground(const engine::Transform& t) { return {t.Position().x, t.Position().z}; }
-
-    // Pushes the stick toward each point in turn until the player stands within 0.4 of it, or until
-    // `done` holds; false when a point is not reached within `frames` frames.
-    template <class F>
-    bool WalkThrough(const std::vector<glm::vec2>& points, F done, int framesPerPoint = 20 * FPS) {
-        for (const glm::vec2& p : points) {
-            for (int frames = framesPerPoint;; --frames) {
-                const glm::vec2 d = p - At();
-                if (glm::length(d) < 0.4f || done()) break;
-                if (frames == 0) {
-                    ADD_FAILURE() << "not at (" << p.x << ", " << p.y << "), stuck at (" << At().x << ", "
-                                  << At().y << ")";
-                    Stop();
-                    return false;
-                }
-                InputSystem::QueueLeftStick(glm::normalize(d));
-                E().StepFrame();
-            }
-            if (done()) break;
-        }
-        Stop();
-        return true;
-    }
-    void Stop() {
-        InputSystem::QueueLeftStick({0.0f, 0.0f});
-        E().StepFrame();
-    }
-    template <class F>
-    bool StepUntil(F done, int frames) {
-        for (int i = 0; i < frames && !done(); ++i) E().StepFrame();
-        return done();
-    }
-
     InteractionRoom* Room(VisitRoomType type) const {
         for (InteractionRoom* r : process->Rooms())
             if (r->RoomType() == type) return r;
@@ -189,11 +132,6 @@ class ChildDayTest : public testing_support::GameFixture {
         }
     }
 
-    PlayerController* player = nullptr;
-    Gameplay::GameProcess* process = nullptr;
-    CashBox* box = nullptr;
-    LevelEnvironment::Room::Lobby::ChildrenReceptionArea* reception = nullptr;
-    ChildrenReturnArea* exitArea = nullptr;
     ChildController* child = nullptr;
 };
 

@@ -6,7 +6,10 @@
 
 #include <vector>
 
+#include <glm/geometric.hpp>
+
 #include "engine/Engine.h"
+#include "engine/Log.h"
 #include "engine/Navigation.h"
 #include "support/TempDir.h"
 
@@ -113,4 +116,25 @@ TEST_F(NavMeshMoveEngineTest, AFewCharactersWalkToTheirPoints) {
         EXPECT_NEAR(p.x, walks[i].to.x, 0.5f) << i;
         EXPECT_NEAR(p.z, walks[i].to.z, 0.5f) << i;
     }
+}
+
+TEST_F(NavMeshMoveEngineTest, ADestinationOffTheFloorIsTheNearestFloorAndNoneStandsStill) {
+    // The floor spans -10..10 (less the agent's radius).
+    NavMeshMoveEngine& e = Character(4.0f, {0, 0, 0});
+    e.MoveTo({13, 0, 0});  // beyond the snap box, within the wider search
+    ASSERT_TRUE(agent->HasDestination());
+    EXPECT_NEAR(agent->Destination()->x, 10.0f, 0.6f);
+    world->StepSeconds(5.0);
+    EXPECT_NEAR(e.GetTransform().Position().x, 10.0f, 0.8f) << "walked to the floor's edge";
+
+    // No floor within reach: the old destination is dropped, with one warning for repeated calls.
+    e.MoveTo({-5, 0, 0});
+    engine::LogCapture log;
+    e.MoveTo({60, 0, 60});
+    e.MoveTo({61, 0, 60});
+    EXPECT_FALSE(agent->HasDestination());
+    EXPECT_EQ(log.Count(engine::LogLevel::Warning, "no floor near it"), 1u);
+    const glm::vec3 before = e.GetTransform().Position();
+    world->StepSeconds(2.0);
+    EXPECT_LT(glm::distance(e.GetTransform().Position(), before), 0.2f) << "stands, not walking to (-5, 0, 0)";
 }

@@ -15,6 +15,7 @@
 #include "characters/parents/ParentWaitState.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
+#include "engine/NavMesh.h"
 #include "engine/Navigation.h"
 #include "engine/Transform.h"
 #include "frame/GameProcess.h"
@@ -172,8 +173,11 @@ TEST_F(LevelFamiliesTest, TenGameMinutesOfFamiliesWithTheReturnAreaNeverStuck) {
     const int paid = static_cast<int>(payments.size());
     EXPECT_GE(paid, broughtIn - 6);
     EXPECT_EQ(box.MoneyAmount(), 3 * paid) << "three coins each, all landed in the cash box";
-    for (const Payment& p : payments)
-        if (p.leftAfter >= 0) EXPECT_NEAR(p.leftAfter, 2.2, 1.5 / 60) << "starts home 2200 ms after paying";
+    for (const Payment& p : payments) {
+        if (p.leftAfter >= 0) {
+            EXPECT_NEAR(p.leftAfter, 2.2, 1.5 / 60) << "starts home 2200 ms after paying";
+        }
+    }
     ASSERT_GT(stands.size(), 40u);
     for (double stand : stands) EXPECT_NEAR(stand, 2.0, 1.5 / 60) << "stands for the spawner's return delay";
     ASSERT_GT(arrivalLags.size(), 5u) << "most parents are sent for a child before they reach their place";
@@ -181,11 +185,63 @@ TEST_F(LevelFamiliesTest, TenGameMinutesOfFamiliesWithTheReturnAreaNeverStuck) {
     // Homes stay at the spawn points, outside the entrance, however often a parent is reused.
     for (const auto& f : spawner->ParentFactories())
         for (const auto& e : f->GetPool().Elements())
-            if (trips.count(e.RealGO))  // handed out at least once
+            if (trips.count(e.RealGO)) {  // handed out at least once
                 EXPECT_LT(glm::distance(e.RealGO->HomePosition(), f->SpawnPosition()), 1e-3f);
+            }
     // Pools are reused, not grown without end.
     for (const auto& f : spawner->ChildrenFactories()) EXPECT_LE(f->GetPool().Size(), 20u);
     for (const auto& f : spawner->ParentFactories()) EXPECT_LE(f->GetPool().Size(), 20u);
+}
+
+TEST_F(LevelFamiliesTest, ALongLineOfParentsStaysInsideAndIsServedToTheLast) {
+    // A slow player: for four minutes every child is taken from the reception and kept (in a room, say),
+    // so new families keep coming and every parent comes back to a line longer than the lobby is wide.
+    // Then every child is brought to the return area; each one is collected and paid for.
+    MakeSingletons();
+    Enter("Level1");
+    auto* reception = E().FindObjectOfType<ChildrenReceptionArea>();
+    auto* area = E().FindObjectOfType<ChildrenReturnArea>();
+    ASSERT_TRUE(reception && area);
+    std::vector<IChild*> kept;
+    for (int frame = 0; frame < 60 * 240; ++frame) {
+        for (IChild* child : std::vector<IChild*>(reception->GetGatheringPoint()->Children()))
+            if (child->Status() == ChildStatus::WAIT) {
+                child->TakingInHands();
+                child->MyTransform().SetPosition({0.0f, 0.0f, 0.0f});
+                kept.push_back(child);
+            }
+        E().StepFrame();
+    }
+    const size_t line = area->Parents().size();
+    ASSERT_GE(line, 20u) << "the line outgrows the lobby's width";
+
+    // Every place of the line is reached over the floor from the one before: none behind a wall.
+    const engine::NavMesh& mesh = *engine::NavigationSystem::Get().Mesh();
+    for (size_t i = 1; i < line; ++i) {
+        const glm::vec3 from = area->GetQueuePosition(static_cast<int>(i) - 1);
+        const glm::vec3 to = area->GetQueuePosition(static_cast<int>(i));
+        EXPECT_TRUE(mesh.Raycast(from, to)) << "place " << i << " at (" << to.x << ", " << to.z << ")";
+        EXPECT_TRUE(to.x < 20.0f && to.z > -20.0f) << "place " << i << " stands inside the hall";
+    }
+    // And every parent stands at (within two metres of) its place, none left outside.
+    for (size_t i = 0; i < line; ++i) {
+        const auto* parent = static_cast<const ParentController*>(area->Parents()[i]);
+        EXPECT_LT(Vector3Math::GetSqrDistanceXZ(parent->GetTransform().Position(),
+                                                area->GetQueuePosition(static_cast<int>(i))),
+                  4.0f)
+            << "parent " << i << " of the line";
+    }
+
+    const glm::vec3 dropPoint = area->GetTransform().Position() + glm::vec3(-2.0f, 0.0f, 2.0f);
+    for (IChild* child : kept) {
+        child->MyTransform().SetPosition(dropPoint);
+        area->AddChild(*child);
+    }
+    const int coinsBefore = area->GetCashBox()->MoneyAmount();
+    // Served one per release delay plus the walk to the receipt point.
+    E().StepSeconds(static_cast<double>(kept.size()) * 12.0 + 30.0);
+    EXPECT_EQ(area->GetCashBox()->MoneyAmount() - coinsBefore, 3 * static_cast<int>(kept.size()))
+        << "every child kept was collected and paid for";
 }
 
 }  // namespace

@@ -30,7 +30,7 @@
 #include "rooms/Table.h"
 #include "rooms/TablePlace.h"
 #include "settings/GameSettings.h"
-#include "support/GameFixture.h"
+#include "support/LevelOnePlayer.h"
 
 namespace {
 
@@ -42,72 +42,14 @@ using LevelEnvironment::Room::CashBox;
 using LevelEnvironment::Room::InteractionRoom;
 using LevelEnvironment::Room::SlotPayZone;
 
-// Level 1: the hall runs along z = 9 between the two rows of rooms; every room's door lies on the line
-// x = room x, and the lobby is reached down the corridor at x = 0.
-constexpr float HALL_Z = 9.0f;
-constexpr float LOBBY_Z = -13.0f;
-
-class LevelHandsTest : public testing_support::GameFixture {
+class LevelHandsTest : public testing_support::LevelOnePlayer {
   protected:
-    void SetUp() override {
-        GameFixture::SetUp();
-        MakeSingletons();
-        ASSERT_TRUE(Services::Data::Player::PlayerBank().SaveMoney(0, true)) << "a player with no money";
-        Enter("Level1");
-        player = E().FindObject("Player")->GetComponent<PlayerController>();
-        ASSERT_TRUE(player && player->IsInitialized());
-        process = E().FindObjectOfType<Gameplay::GameProcess>();
-        box = E().FindObjectOfType<CashBox>();
-        reception = E().FindObjectOfType<LevelEnvironment::Room::Lobby::ChildrenReceptionArea>();
-        ASSERT_TRUE(process && process->GetMoneyFactory() && box && reception);
-    }
-    glm::vec2 At() const {
-        const glm::vec3 p = player->GetTransform().Position();
-        return {p.x, p.z};
-    }
-    // Pushes the stick toward each point in turn until the player stands within 0.4 of it, or until
-    // `done` holds; false when a point is not reached within 20 s of game time.
-    template <class F>
-    bool WalkThrough(const std::vector<glm::vec2>& points, F done) {
-        for (const glm::vec2& p : points) {
-            for (int frames = 20 * 60;; --frames) {
-                const glm::vec2 d = p - At();
-                if (glm::length(d) < 0.4f || done()) break;
-                if (frames == 0) {
-                    ADD_FAILURE() << "not at (" << p.x << ", " << p.y << "), stuck at (" << At().x << ", "
-                                  << At().y << ")";
-                    InputSystem::QueueLeftStick({0.0f, 0.0f});
-                    return false;
-                }
-                InputSystem::QueueLeftStick(glm::normalize(d));
-                E().StepFrame();
-            }
-            if (done()) break;
-        }
-        InputSystem::QueueLeftStick({0.0f, 0.0f});
-        E().StepFrame();
-        return true;
-    }
-    bool WalkThrough(const std::vector<glm::vec2>& points) {
-        return WalkThrough(points, [] { return false; });
-    }
-    template <class F>
-    bool StepUntil(F done, double seconds) {
-        for (int i = 0; i < static_cast<int>(seconds * 60.0) && !done(); ++i) E().StepFrame();
-        return done();
-    }
-    static glm::vec2 Ground(const engine::Transform& t) { return {t.Position().x, t.Position().z}; }
     int HeldCount() const { return static_cast<int>(player->ResourcesController()->HeldItems().size()); }
     int ShownBalance() const {
         const auto* shown =
             Services::Events::EventBus<Services::Events::PlayerUpdateBalanceEvent>::CurrentInfoState();
         return shown ? shown->Sum : -1;
     }
-
-    PlayerController* player = nullptr;
-    Gameplay::GameProcess* process = nullptr;
-    CashBox* box = nullptr;
-    LevelEnvironment::Room::Lobby::ChildrenReceptionArea* reception = nullptr;
 };
 
 TEST_F(LevelHandsTest, ThePlayerCarriesAChildToItsRoomAndBuysASlotThereWithCollectedCoins) {
@@ -123,7 +65,7 @@ TEST_F(LevelHandsTest, ThePlayerCarriesAChildToItsRoomAndBuysASlotThereWithColle
                 if (c->Status() == ChildStatus::WAIT) child = dynamic_cast<ChildController*>(c);
             return child != nullptr;
         },
-        40))
+        40 * FPS))
         << "a child waits at the reception";
 
     // The room it needs, as its bubble tells.
@@ -154,7 +96,7 @@ TEST_F(LevelHandsTest, ThePlayerCarriesAChildToItsRoomAndBuysASlotThereWithColle
             if (slot->CurrentChild()) return true;
         return false;
     };
-    EXPECT_TRUE(StepUntil(seated, 15)) << "the children queue and the working slot calls the first";
+    EXPECT_TRUE(StepUntil(seated, 15 * FPS)) << "the children queue and the working slot calls the first";
 
     // The room's next slot is for sale, at more than the player holds.
     engine::Transform* forSale = room->NextPurchasedSlot();
@@ -177,7 +119,7 @@ TEST_F(LevelHandsTest, ThePlayerCarriesAChildToItsRoomAndBuysASlotThereWithColle
 
     // ... which the player collects standing beside the box.
     ASSERT_TRUE(WalkThrough({{roomAt.x, HALL_Z}, {0.0f, HALL_Z}, {0.0f, LOBBY_Z}, {11.0f, LOBBY_Z}}));
-    ASSERT_TRUE(StepUntil([&] { return player->GetBalance() == paidIn; }, 3));
+    ASSERT_TRUE(StepUntil([&] { return player->GetBalance() == paidIn; }, 3 * FPS));
     EXPECT_EQ(box->MoneyAmount(), 0);
     EXPECT_EQ(ShownBalance(), paidIn);
 
@@ -185,7 +127,7 @@ TEST_F(LevelHandsTest, ThePlayerCarriesAChildToItsRoomAndBuysASlotThereWithColle
     const glm::vec2 zoneAt = Ground(zone->GetTransform());
     ASSERT_TRUE(WalkThrough({{0.0f, LOBBY_Z}, {0.0f, HALL_Z}, {roomAt.x, HALL_Z}, roomAt, zoneAt},
                             [&] { return zone->Cost() == 0; }));
-    ASSERT_TRUE(StepUntil([&] { return zone->Cost() == 0; }, 5));
+    ASSERT_TRUE(StepUntil([&] { return zone->Cost() == 0; }, 5 * FPS));
     E().StepSeconds(0.5);
     EXPECT_EQ(player->GetBalance(), 0) << "every collected coin went into the slot";
     EXPECT_EQ(ShownBalance(), 0);
@@ -220,25 +162,25 @@ TEST_F(LevelHandsTest, ThePlayerFetchesFoodServesASeatedChildAndBinsTheRest) {
     auto* table = dynamic_cast<LevelEnvironment::Room::DiningRoom::Table*>(dining->InteractionSlots()[0]);
     ASSERT_NE(table, nullptr);
     auto* place = dynamic_cast<LevelEnvironment::Room::DiningRoom::TablePlace*>(table->Places()[0]);
-    ASSERT_TRUE(StepUntil([&] { return place->IsReceiverActive(); }, 20)) << "seated, waiting for food";
+    ASSERT_TRUE(StepUntil([&] { return place->IsReceiverActive(); }, 20 * FPS)) << "seated, waiting for food";
 
     // Into the dining room and up to the food point until two portions are in the hands.
     const glm::vec2 doorway{10.0f, HALL_Z};
     const glm::vec2 foodPoint = Ground(E().FindObject("FoodPoint")->GetTransform());
     ASSERT_TRUE(WalkThrough({doorway, {10.0f, 18.0f}, foodPoint - glm::vec2(2.0f, 2.0f)}));
-    ASSERT_TRUE(StepUntil([&] { return HeldCount() == 2; }, 15)) << "two portions fetched";
+    ASSERT_TRUE(StepUntil([&] { return HeldCount() == 2; }, 15 * FPS)) << "two portions fetched";
 
     // To the seated child's place: it takes one portion.
     ASSERT_TRUE(
         WalkThrough({Ground(place->GetTransform())}, [&] { return player->FoodDeliveredCount() == 1; }));
-    ASSERT_TRUE(StepUntil([&] { return player->FoodDeliveredCount() == 1; }, 2));
+    ASSERT_TRUE(StepUntil([&] { return player->FoodDeliveredCount() == 1; }, 2 * FPS));
     EXPECT_NE(place->Item(), nullptr) << "the place holds the portion";
     EXPECT_EQ(HeldCount(), 1);
 
     // And to the bin with the other.
     const glm::vec2 bin = Ground(E().FindObject("FoodBin")->GetTransform());
     ASSERT_TRUE(WalkThrough({bin - glm::vec2(1.5f, 0.0f)}, [&] { return !player->IsFoodExist(); }));
-    ASSERT_TRUE(StepUntil([&] { return !player->IsFoodExist(); }, 2)) << "thrown away";
+    ASSERT_TRUE(StepUntil([&] { return !player->IsFoodExist(); }, 2 * FPS)) << "thrown away";
     E().StepSeconds(0.5);
     EXPECT_FALSE(player->GetComponent<engine::Animator>()->GetBool("CARRY")) << "empty hands";
     EXPECT_EQ(player->FoodDeliveredCount(), 1);

@@ -201,6 +201,7 @@ TEST(BadInput, EveryBrokenInputIsAClearErrorAndLeavesTheSavedGameAlone) {
         {"--seed 0x10", nullptr, "--seed 0x10", 2, "--seed needs a decimal whole number"},
         {"--seed -1", nullptr, "--seed -1", 2, "usage: kindergarten"},
         {"--quit-after nan", nullptr, "--quit-after nan", 2, "usage: kindergarten"},
+        {"--report without a file", nullptr, "--report", 2, "--report needs a file name"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

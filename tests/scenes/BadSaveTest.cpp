@@ -16,25 +16,9 @@
 #include "support/TempDir.h"
 
 using testing_support::TempDir;
+using testing_support::TypedContents;
 
 namespace {
-
-std::map<std::string, std::string> Contents(const std::filesystem::path& file) {
-    std::map<std::string, std::string> out;
-    sqlite3* db = nullptr;
-    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
-        sqlite3_stmt* st = nullptr;
-        if (sqlite3_prepare_v2(db, "SELECT key, type || ':' || value FROM prefs", -1, &st, nullptr) ==
-            SQLITE_OK) {
-            while (sqlite3_step(st) == SQLITE_ROW)
-                out[reinterpret_cast<const char*>(sqlite3_column_text(st, 0))] =
-                    reinterpret_cast<const char*>(sqlite3_column_text(st, 1));
-            sqlite3_finalize(st);
-        }
-    }
-    sqlite3_close(db);
-    return out;
-}
 
 void Sql(const std::filesystem::path& file, const std::string& sql) {
     sqlite3* db = nullptr;
@@ -107,10 +91,10 @@ TEST_P(BadSaveTest, IsReportedAndTheSavedGameLosesNothing) {
     std::filesystem::copy(KG_ASSET_DIR, assets, std::filesystem::copy_options::recursive);
     std::filesystem::create_directories(data);
     PrepareSavedGame(store);
-    const auto before = Contents(store);
+    const auto before = TypedContents(store);
     c.breakIt(assets, store);
     if (HasFatalFailure()) return;
-    const auto broken = Contents(store);
+    const auto broken = TypedContents(store);
 
     const testing_support::AppRun run =
         testing_support::RunApp(true, "--seconds 2 --assets " + assets.string() + " --data " + data.string());
@@ -119,7 +103,7 @@ TEST_P(BadSaveTest, IsReportedAndTheSavedGameLosesNothing) {
     EXPECT_EQ(run.status, 0) << out;
     EXPECT_NE(out.find(c.message), std::string::npos) << out;
 
-    const auto after = Contents(store);
+    const auto after = TypedContents(store);
     if (*c.keptKey == '\0') {
         EXPECT_EQ(after, before) << out;
     } else {
@@ -149,7 +133,7 @@ INSTANTIATE_TEST_SUITE_P(
                  "startMoneyBalance"},
         BadInput{"ConfigurationNegativePrice",
                  [](auto& assets, auto&) {
-                     Replace(Config(assets), R"("_minSlotPrice": 10)", R"("_minSlotPrice": -10)");
+                     Replace(Config(assets), R"("_minSlotPrice": )", R"("_minSlotPrice": -)");  // whatever the price
                  },
                  "_minSlotPrice"},
         BadInput{"ConfigurationUnknownTemplate",

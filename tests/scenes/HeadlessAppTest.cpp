@@ -7,11 +7,15 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <string>
 #include <utility>
 
 #include "support/AppRun.h"
+#include "support/ShippedConfig.h"
 #include "support/GameFixture.h"
 #include "support/TempDir.h"
 
@@ -32,10 +36,12 @@ void Insert(const std::filesystem::path& file, const std::string& sql) {
     sqlite3_close(db);
 }
 
-const std::string DEFAULTS =
-    R"([{"Level":0,"ID":0,"Price":10,"CurrentState":2},{"Level":0,"ID":1,"Price":10,"CurrentState":1},)"
-    R"({"Level":0,"ID":2,"Price":20,"CurrentState":0},{"Level":0,"ID":3,"Price":30,"CurrentState":0},)"
-    R"({"Level":0,"ID":4,"Price":40,"CurrentState":0},{"Level":0,"ID":5,"Price":50,"CurrentState":0}])";
+// The default records of the shipped configuration's price rule.
+// Read on first use: a static initialiser must not depend on another file's statics.
+const std::string& Defaults() {
+    static const std::string records = testing_support::ShippedDefaultSlotRecords();
+    return records;
+}
 
 }  // namespace
 
@@ -61,8 +67,8 @@ TEST(HeadlessApp, ANewPlayerStartsInTheTutorialUntilItIsDoneAndAReturningOneResu
     AppRun first = RunApp(dataArg + " --seconds 1");
     ASSERT_EQ(first.status, 0) << first.out;
     EXPECT_EQ(first.Line("scenes"), "Start -> Router -> Level1");
-    const std::string rooms = R"({"Slots":{"0":)" + DEFAULTS + R"(,"1":)" + DEFAULTS + R"(,"2":)" + DEFAULTS +
-                              R"(,"3":)" + DEFAULTS + "}}";
+    const std::string rooms = R"({"Slots":{"0":)" + Defaults() + R"(,"1":)" + Defaults() + R"(,"2":)" + Defaults() +
+                              R"(,"3":)" + Defaults() + "}}";
     EXPECT_EQ(Contents(file), (std::map<std::string, std::string>{{"ShowGameTutorial", "1"},
                                                                   {"NextSceneName", "0"},
                                                                   {"RoomData", rooms},
@@ -144,10 +150,24 @@ TEST(HeadlessApp, SigtermOrSighupStopsTheRunAndTheLevelStillSaves) {
 
         ASSERT_TRUE(WIFEXITED(status)) << log;
         EXPECT_EQ(WEXITSTATUS(status), 0) << log;
-        if (!c.window)
+        if (!c.window) {
             EXPECT_NE(stdoutText.find(std::string("stopped: ") + c.name + " after"), std::string::npos)
                 << stdoutText;
+        }
         EXPECT_EQ(CommittedValue(data / "prefs.sqlite", "NextSceneName"), "0");
         EXPECT_EQ(CommittedValue(data / "prefs.sqlite", "SaveRoomDataExist"), "1");
     }
+}
+
+TEST(HeadlessApp, TheHelpTextIsTheReadmesFlagsSection) {
+    const AppRun help = RunApp("--help");
+    ASSERT_EQ(help.status, 0);
+    std::ifstream in(std::filesystem::path(KG_ASSET_DIR).parent_path() / "README.md");
+    const std::string readme((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string opening = "```\nkindergarten [--headless] [options]\n";
+    const auto from = readme.find(opening);
+    ASSERT_NE(from, std::string::npos) << "the README's Flags section";
+    const auto to = readme.find("```", from + 3);
+    EXPECT_EQ("usage: " + readme.substr(from + 4, to - from - 4), help.out)
+        << "the README's flags and keys and `kindergarten --help` say the same";
 }

@@ -42,13 +42,14 @@ inline AppRun RunApp(const std::string& args) {
     return RunApp(false, args);
 }
 
-// Every committed key and value of a store file.
-inline std::map<std::string, std::string> Contents(const std::filesystem::path& file) {
+// Every committed key of a store file with what one query column makes of its row.
+inline std::map<std::string, std::string> StoreRows(const std::filesystem::path& file, const char* column) {
     std::map<std::string, std::string> out;
     sqlite3* db = nullptr;
+    const std::string query = std::string("SELECT key, ") + column + " FROM prefs";
     if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
         sqlite3_stmt* st = nullptr;
-        if (sqlite3_prepare_v2(db, "SELECT key, value FROM prefs", -1, &st, nullptr) == SQLITE_OK) {
+        if (sqlite3_prepare_v2(db, query.c_str(), -1, &st, nullptr) == SQLITE_OK) {
             while (sqlite3_step(st) == SQLITE_ROW)
                 out[reinterpret_cast<const char*>(sqlite3_column_text(st, 0))] =
                     reinterpret_cast<const char*>(sqlite3_column_text(st, 1));
@@ -57,6 +58,14 @@ inline std::map<std::string, std::string> Contents(const std::filesystem::path& 
     }
     sqlite3_close(db);
     return out;
+}
+// Every committed key and value of a store file.
+inline std::map<std::string, std::string> Contents(const std::filesystem::path& file) {
+    return StoreRows(file, "value");
+}
+// The same with each value's stored type in front ("int:20"), for saves that must not change type.
+inline std::map<std::string, std::string> TypedContents(const std::filesystem::path& file) {
+    return StoreRows(file, "type || ':' || value");
 }
 
 }  // namespace testing_support

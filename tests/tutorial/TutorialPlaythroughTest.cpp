@@ -122,7 +122,9 @@ TEST_F(TutorialPlaythroughTest, ANewPlayerFollowsTheArrowToTheEndOfTheTutorialAn
             std::string name = NAMES[static_cast<int>(state->CurrentStep())];
             if (state->CurrentRoomIndex() >= 0) name += std::to_string(state->CurrentRoomIndex());
             if (seen.empty() || seen.back() != name) seen.push_back(name);
-            if (state->CurrentStep() == Step::SHOW_RECEPTION) EXPECT_FALSE(input->IsActive());
+            if (state->CurrentStep() == Step::SHOW_RECEPTION) {
+                EXPECT_FALSE(input->IsActive());
+            }
         }
         engine::Transform* target = arrow->Target();
         glm::vec2 stick{0.0f};

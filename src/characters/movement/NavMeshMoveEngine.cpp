@@ -2,6 +2,9 @@
 
 #include <algorithm>
 
+#include "engine/GameObject.h"
+#include "engine/Log.h"
+#include "engine/NavMesh.h"
 #include "engine/Navigation.h"
 
 namespace Gameplay::Characters::Movement {
@@ -15,10 +18,32 @@ void NavMeshMoveEngine::Init(float speed, float rotateSpeed) {
     _speedMultiplier = 1.0f;
 }
 
+namespace {
+// How far from a destination off the floor the walk looks for the nearest standing place, metres.
+constexpr float FAR_SNAP_HALF_EXTENT = 8.0f;
+}  // namespace
+
 void NavMeshMoveEngine::MoveTo(glm::vec3 position) {
     if (_agent) {
         _agent->SetEnabled(true);
-        _agent->SetDestination(position);
+        if (!_agent->SetDestination(position)) {
+            // Off the floor (behind a wall, past the floor's edge): walk to the nearest place there is.
+            const engine::NavMesh* mesh = engine::NavigationSystem::Get().Mesh();
+            const auto near = mesh ? mesh->FindNearest(
+                                         position, glm::vec3(FAR_SNAP_HALF_EXTENT, 2.0f, FAR_SNAP_HALF_EXTENT))
+                                   : std::nullopt;
+            if (!near || !_agent->SetDestination(near->position)) {
+                if (!_refusedLogged)
+                    engine::log::Warning("'{}' cannot walk to ({}, {}, {}): no floor near it; it stays where it is.",
+                                         GetGameObject().Path(), position.x, position.y, position.z);
+                _refusedLogged = true;
+                _agent->ResetPath();
+            } else {
+                _refusedLogged = false;
+            }
+        } else {
+            _refusedLogged = false;
+        }
     }
     SetSpeed(_maxSpeed);
 }

@@ -1,6 +1,9 @@
 // The movement engine of children and parents: hands destinations to the navigation agent on the same
 // object and keeps the agent's speed.
 //
+// A destination off the floor is replaced by the nearest floor within a few metres; with none, the agent
+// stands (with a warning, once until a destination is taken) rather than keep walking to an older one.
+//
 // The agent is enabled by every MoveTo and disabled by every Stop (a disabled agent leaves the transform
 // to tweens and parents). Speed reports are the requested speed itself clamped to 0..1, neither
 // multiplied nor divided by the maximum: with a maximum of 1 or more every MoveTo reports 1.
@@ -45,6 +48,7 @@ class NavMeshMoveEngine : public engine::Component, public IChangeSpeed, public 
     float _maxSpeed = 0.0f;                  // units per second
     float _speedMultiplier = 1.0f;           // factor on the speed; 1 after Init
     float _currentSpeed = 0.0f;              // last requested speed, units per second, >= 0
+    bool _refusedLogged = false;             // a refused destination was logged since the last taken one
     engine::Event<float> _changeMoveSpeedEvent;
 };
 

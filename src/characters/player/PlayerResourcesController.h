@@ -78,6 +78,8 @@ class PlayerResourcesController final : public engine::Component {
     // ---- for tests and tools
     // Held items in pick-up order, those still flying into the hand included.
     const std::vector<LevelEnvironment::GameItems::IGameItem*>& HeldItems() const { return _gameItems; }
+    // The children carried, in stacking order; none before Init.
+    const ChildrenStorage* Storage() const { return _childrenStorage.get(); }
     engine::Transform* ItemOrigin() const { return _itemOrigin; }
     engine::Transform* ChildrenStackOrigin() const { return _childrenStackOrigin; }
 

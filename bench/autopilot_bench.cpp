@@ -1,0 +1,79 @@
+// The headless autopilot's speed: frames of the first level played by the autopilot with the play
+// statistics sampled (as `kindergarten --headless --autoplay` runs them), against frames of the same
+// level under a plain scripted stick, in one run. The autopilot looks at the level four times a second
+// and steers every frame; its level brings families, served children and coins the scripted stick
+// never does, so the ratio is the cost of a level in full play, not of the autopilot alone.
+//
+// Counters: game_s_per_wall_s (the speed-up over real time; the goal is at least 100) and
+// allocs_per_frame.
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+
+#include "autopilot/Autopilot.h"
+#include "engine/InputSystem.h"
+#include "stats/PlayStatistics.h"
+#include "support/CountingAllocator.h"
+#include "support/RunningGame.h"
+
+namespace {
+
+constexpr int WARM_UP_FRAMES = 120 * 60;  // two game minutes: the first purchases, families under way
+
+void Count(benchmark::State& state, long long measured, long long allocs0) {
+    const double n = static_cast<double>(measured);
+    state.counters["allocs_per_frame"] = static_cast<double>(bench::Allocations() - allocs0) / n;
+    state.counters["game_s_per_wall_s"] = benchmark::Counter(n / 60.0, benchmark::Counter::kIsRate);
+}
+
+void BM_AutoplayFrame(benchmark::State& state) {
+    engine::InputSystem::Reset();
+    bench::RunningGame game(KG_ASSET_DIR, 3);
+    game.StartAt("Level1");
+    Autopilot::Autopilot autopilot;
+    Stats::PlayStatistics stats;
+    auto frame = [&] {
+        autopilot.Update(game.E());
+        game.E().StepFrame();
+        stats.Sample(game.E());
+    };
+    for (int i = 0; i < WARM_UP_FRAMES; ++i) frame();
+    const long long allocs0 = bench::Allocations();
+    long long measured = 0;
+    for (auto _ : state) {
+        frame();
+        ++measured;
+    }
+    Count(state, measured, allocs0);
+    engine::InputSystem::Reset();
+}
+// A fixed window of 100 game seconds, so that both rows measure the same stretch of play in every run.
+BENCHMARK(BM_AutoplayFrame)->Unit(benchmark::kMicrosecond)->Iterations(6000);
+
+// The stick turns by a little more than a quarter every two seconds, as in frame_bench.
+void BM_ScriptedStickFrame(benchmark::State& state) {
+    engine::InputSystem::Reset();
+    bench::RunningGame game(KG_ASSET_DIR, 3);
+    game.StartAt("Level1");
+    long long frame = 0;
+    auto step = [&] {
+        if (frame % 120 == 0) {
+            const float a = static_cast<float>(frame / 120) * 1.9f;
+            engine::InputSystem::QueueLeftStick({std::cos(a), std::sin(a)});
+        }
+        ++frame;
+        game.E().StepFrame();
+    };
+    for (int i = 0; i < WARM_UP_FRAMES; ++i) step();
+    const long long allocs0 = bench::Allocations();
+    long long measured = 0;
+    for (auto _ : state) {
+        step();
+        ++measured;
+    }
+    Count(state, measured, allocs0);
+    engine::InputSystem::Reset();
+}
+BENCHMARK(BM_ScriptedStickFrame)->Unit(benchmark::kMicrosecond)->Iterations(6000);
+
+}  // namespace

@@ -1,0 +1,199 @@
+#include "stats/PlayStatistics.h"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+#include "engine/Engine.h"
+#include "engine/SceneManager.h"
+#include "frame/EventBus.h"
+#include "frame/GameProcess.h"
+#include "lobby/ChildrenReceptionArea.h"
+#include "lobby/ChildrenReturnArea.h"
+#include "lobby/GatheringPoint.h"
+#include "rooms/AbstractRoomInteractionSlot.h"
+#include "rooms/CashBox.h"
+#include "rooms/HierarchicalInteractionSlot.h"
+#include "rooms/InnerInteractionSlot.h"
+#include "rooms/InteractionRoom.h"
+
+namespace Stats {
+
+namespace {
+
+using Services::Data::Player::RoomInfo::SlotState;
+using namespace Services::Events;
+
+int Passed(const LevelEnvironment::GatheringPoint* point) {
+    return point ? point->TakenChildCount() + point->ChildCount() : 0;
+}
+
+// How much of a working slot is in use: a plain slot serves one child; a table is as busy as the share
+// of its places that seat a child.
+double Occupancy(const LevelEnvironment::Room::AbstractRoomInteractionSlot& slot) {
+    if (const auto* table = dynamic_cast<const LevelEnvironment::Room::HierarchicalInteractionSlot*>(&slot)) {
+        const auto places = table->Places();
+        if (places.empty()) return 0.0;
+        int seated = 0;
+        for (const auto* place : places)
+            if (place && place->CurrentChild()) ++seated;
+        return double(seated) / double(places.size());
+    }
+    return slot.CurrentChild() ? 1.0 : 0.0;
+}
+
+}  // namespace
+
+PlayStatistics::PlayStatistics() {
+    EventBus<PlayerUpdateBalanceEvent>::AddListener(EventListener(this, &PlayStatistics::OnBalance), false);
+    EventBus<GameCompletedEvent>::AddListener(EventListener(this, &PlayStatistics::OnCompleted), false);
+}
+
+PlayStatistics::~PlayStatistics() {
+    EventBus<PlayerUpdateBalanceEvent>::RemoveListener(EventListener(this, &PlayStatistics::OnBalance));
+    EventBus<GameCompletedEvent>::RemoveListener(EventListener(this, &PlayStatistics::OnCompleted));
+}
+
+void PlayStatistics::OnBalance(const PlayerUpdateBalanceEvent& e) {
+    if (!_balance.empty() && _balance.back().value == e.Sum) return;
+    if (!_balance.empty() && _balance.back().time == _now)
+        _balance.back().value = e.Sum;
+    else
+        _balance.push_back({_now, e.Sum});
+}
+
+void PlayStatistics::OnCompleted(const GameCompletedEvent&) {
+    _completions.push_back({_level, _now, _levelStarted});
+}
+
+std::vector<const RoomStats*> PlayStatistics::CurrentRooms() const {
+    std::vector<const RoomStats*> out;
+    for (const RoomStats& r : _rooms)
+        if (r.level == _level && r.visit == _visit && _levelScene >= 0) out.push_back(&r);
+    return out;
+}
+
+void PlayStatistics::Sample(engine::Engine& engine) {
+    const double time = engine.GetClock().time;
+    const double dt = std::max(0.0, time - _now);
+    _now = time;
+
+    // The level's parts are looked up once per scene: a walk over every object each frame would cost
+    // more than the frame.
+    if (engine.ActiveSceneId() != _scene || !_process.IsAlive()) {
+        _scene = engine.ActiveSceneId();
+        _process = engine.FindObjectOfType<Gameplay::GameProcess>();
+        _reception = engine.FindObjectOfType<LevelEnvironment::Room::Lobby::ChildrenReceptionArea>();
+        _exit = engine.FindObjectOfType<LevelEnvironment::Room::Lobby::ChildrenReturnArea>();
+    }
+    auto* process = _process.Get();
+    if (!process) {
+        _levelScene = -1;
+        return;
+    }
+    if (engine.ActiveSceneId() != _levelScene) {
+        // A level (again): its counters start at zero, its slots as loaded.
+        _levelScene = engine.ActiveSceneId();
+        _level = engine.Scenes().ActiveSceneName();
+        _levelStarted = _now;
+        _levelIn = _levelServed = _levelHome = 0;
+        _lastBox = -1;
+        _visit = ++_visits[_level];
+        _currentRooms.clear();
+    }
+
+    if (auto* reception = _reception.Get()) {
+        const int in = Passed(reception->GetGatheringPoint());
+        _in += std::max(0, in - _levelIn);
+        _levelIn = in;
+    }
+    if (auto* exit = _exit.Get()) {
+        const LevelEnvironment::GatheringPoint* point = exit->ChildGatheringPoint();
+        const int served = Passed(point), home = point ? point->TakenChildCount() : 0;
+        _served += std::max(0, served - _levelServed);
+        _home += std::max(0, home - _levelHome);
+        _levelServed = served;
+        _levelHome = home;
+        if (const auto* box = exit->GetCashBox()) {
+            const int coins = box->MoneyAmount();
+            if (_lastBox >= 0 && coins > _lastBox) {
+                const size_t minute = static_cast<size_t>(_now / 60.0);
+                if (_coinsPerMinute.size() <= minute) _coinsPerMinute.resize(minute + 1, 0);
+                _coinsPerMinute[minute] += coins - _lastBox;
+                _coinsEarned += coins - _lastBox;
+            }
+            _lastBox = coins;
+        }
+    }
+
+    const bool second = _now >= _nextSecond;
+    for (const LevelEnvironment::Room::InteractionRoom* room : process->Rooms()) {
+        if (!room || !room->IsInitialized()) continue;
+        // Each room of this play is looked up by its address (compared, never followed): building its
+        // name and key every frame would cost allocations a frame.
+        auto current = std::find_if(_currentRooms.begin(), _currentRooms.end(),
+                                    [room](const CurrentRoom& c) { return c.room == room; });
+        if (current == _currentRooms.end()) {
+            RoomStats fresh;
+            fresh.level = _level;
+            fresh.room = std::string(ToString(room->RoomType()));
+            fresh.visit = _visit;
+            _currentRooms.push_back({room, _rooms.size(), {}, true});
+            _rooms.push_back(std::move(fresh));
+            current = std::prev(_currentRooms.end());
+        }
+        RoomStats& stats = _rooms[current->index];
+        const auto slots = room->InteractionSlots();
+        stats.slotBusy.resize(std::max(stats.slotBusy.size(), slots.size()), 0.0);
+        stats.slotWork.resize(std::max(stats.slotWork.size(), slots.size()), 0.0);
+        const int queue = static_cast<int>(room->ChildrenQueue().size());
+        stats.queueNow = queue;
+        stats.maxQueue = std::max(stats.maxQueue, queue);
+        stats.queueSum += queue * dt;
+        stats.seconds += dt;
+        stats.served = room->TakenChildCount();
+        if (second) stats.queue.push_back({_now, queue});
+
+        // Slots working at the first look were bought before this play: no purchase.
+        std::vector<bool>& working = current->working;
+        const bool fresh = current->fresh;
+        current->fresh = false;
+        working.resize(std::max(working.size(), slots.size()), false);
+        for (size_t i = 0; i < slots.size(); ++i) {
+            if (!slots[i]) continue;
+            const bool works = slots[i]->State() == SlotState::WORK;
+            if (works) stats.slotWork[i] += dt;
+            if (works) stats.slotBusy[i] += dt * Occupancy(*slots[i]);
+            if (works && !fresh && !working[i])
+                _purchases.push_back({_now, _level, stats.room, static_cast<int>(i), slots[i]->Price()});
+            working[i] = works;
+        }
+    }
+    if (second) {
+        _nextSecond = (std::floor(_now / _interval) + 1.0) * _interval;
+        _childrenIn.push_back({_now, _in});
+        _childrenServed.push_back({_now, _served});
+        _childrenHome.push_back({_now, _home});
+        // A long run keeps its memory flat: past MAX_POINTS samples every series keeps every other one
+        // and the sampling interval doubles.
+        if (_childrenIn.size() > MAX_POINTS) {
+            auto thin = [](std::vector<TimedValue>& series) {
+                size_t kept = 0;
+                for (size_t i = 0; i < series.size(); i += 2) series[kept++] = series[i];
+                series.resize(kept);
+            };
+            thin(_childrenIn);
+            thin(_childrenServed);
+            thin(_childrenHome);
+            for (RoomStats& r : _rooms) thin(r.queue);
+            _interval *= 2.0;
+        }
+        if (_balance.size() > 2 * MAX_POINTS) {
+            size_t kept = 0;
+            for (size_t i = 0; i < _balance.size(); i += 2) _balance[kept++] = _balance[i];
+            _balance.resize(kept);
+        }
+    }
+}
+
+}  // namespace Stats

@@ -15,7 +15,7 @@ constexpr std::size_t FRAME_CLASSES = 32;  // frames up to 2 KiB are pooled
 struct FreeFrame {
     FreeFrame* next;
 };
-FreeFrame* g_freeFrames[FRAME_CLASSES] = {};
+[[maybe_unused]] FreeFrame* g_freeFrames[FRAME_CLASSES] = {};  // unused when the sanitizers watch every block
 }  // namespace
 
 void* PooledAllocate(std::size_t size) {

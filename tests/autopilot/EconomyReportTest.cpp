@@ -21,13 +21,6 @@ AppRun Autoplay(const std::string& args) {
     return testing_support::RunApp(true, "--autoplay " + args);
 }
 
-std::string Read(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
 TEST(EconomyReport, TheSameRunWritesTheSameReportAndDigest) {
     testing_support::TempDir a, b;
     // 90 game seconds: the first purchases, children in and out, coins paid at the cash box.
@@ -41,9 +34,9 @@ TEST(EconomyReport, TheSameRunWritesTheSameReportAndDigest) {
     EXPECT_EQ(first.Line("digest"), second.Line("digest"));
     EXPECT_FALSE(first.Line("digest").empty());
 
-    const std::string json = Read(a / "r.json");
-    EXPECT_EQ(json, Read(b / "r.json"));
-    EXPECT_EQ(Read(a / "r.html"), Read(b / "r.html"));
+    const std::string json = testing_support::ReadFile(a / "r.json");
+    EXPECT_EQ(json, testing_support::ReadFile(b / "r.json"));
+    EXPECT_EQ(testing_support::ReadFile(a / "r.html"), testing_support::ReadFile(b / "r.html"));
     const nlohmann::json report = nlohmann::json::parse(json);
     EXPECT_DOUBLE_EQ(report.at("gameSeconds").get<double>(), 90.0);
     EXPECT_GE(report.at("purchases").size(), 1u) << "the start money buys a slot at once";
@@ -58,7 +51,7 @@ TEST(EconomyReport, TheSameRunWritesTheSameReportAndDigest) {
             .at("startMoneyBalance")
             .get<int>())
         << "the balance starts at the configured start money";
-    const std::string html = Read(a / "r.html");
+    const std::string html = testing_support::ReadFile(a / "r.html");
     EXPECT_NE(html.find("<svg"), std::string::npos);
     EXPECT_NE(html.find("Coins earned per minute"), std::string::npos);
 }

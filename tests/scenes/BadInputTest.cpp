@@ -54,18 +54,11 @@ void ReturningPlayer(const fs::path& dataDir) {
     sqlite3_close(db);
 }
 
-std::string ReadText(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
 // A document of the assets copy, changed by `edit` and written back; MARK in the written text becomes
 // `raw`, for values no JSON library writes (1e400).
 constexpr const char* MARK = "\"@raw@\"";
 void Edit(const fs::path& file, const std::function<void(ordered_json&)>& edit, const std::string& raw = "") {
-    ordered_json doc = ordered_json::parse(ReadText(file));
+    ordered_json doc = ordered_json::parse(testing_support::ReadFile(file));
     edit(doc);
     std::string text = doc.dump();
     if (const auto at = text.find(MARK); at != std::string::npos)

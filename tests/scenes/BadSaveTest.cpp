@@ -16,25 +16,11 @@
 #include "support/TempDir.h"
 
 using testing_support::TempDir;
+using testing_support::ReadFile;
+using testing_support::RunSql;
 using testing_support::TypedContents;
 
 namespace {
-
-void Sql(const std::filesystem::path& file, const std::string& sql) {
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
-    char* error = nullptr;
-    EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error), SQLITE_OK) << (error ? error : "");
-    sqlite3_free(error);
-    sqlite3_close(db);
-}
-
-std::string Read(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 void Write(const std::filesystem::path& file, const std::string& text) {
     std::ofstream(file, std::ios::binary | std::ios::trunc) << text;
@@ -42,7 +28,7 @@ void Write(const std::filesystem::path& file, const std::string& text) {
 
 // Replaces the one occurrence of `from` in `file`; fails the test when it is not there.
 void Replace(const std::filesystem::path& file, const std::string& from, const std::string& to) {
-    std::string text = Read(file);
+    std::string text = ReadFile(file);
     const auto at = text.find(from);
     ASSERT_NE(at, std::string::npos) << from << " not in " << file;
     Write(file, text.replace(at, from.size(), to));
@@ -54,7 +40,7 @@ const std::string BOUGHT_BATHROOM =
 
 // A player on the second level with money and a bought bathroom slot.
 void PrepareSavedGame(const std::filesystem::path& file) {
-    Sql(file,
+    RunSql(file,
         "CREATE TABLE prefs(key TEXT PRIMARY KEY, type TEXT NOT NULL CHECK(type IN "
         "('int','float','string')), "
         "value);"
@@ -122,7 +108,7 @@ INSTANTIATE_TEST_SUITE_P(
                  "GameProcessConfig.json not loaded"},
         BadInput{"ConfigurationCutOff",
                  [](auto& assets, auto&) {
-                     const std::string text = Read(Config(assets));
+                     const std::string text = ReadFile(Config(assets));
                      Write(Config(assets), text.substr(0, text.size() / 2));
                  },
                  "GameProcessConfig.json not loaded"},
@@ -145,22 +131,22 @@ INSTANTIATE_TEST_SUITE_P(
         // The saved game: the unreadable value is kept, the level plays on from the defaults.
         BadInput{"BalanceStoredAsText",
                  [](auto&, auto& store) {
-                     Sql(store, "UPDATE prefs SET type='string', value='lots' WHERE key='PlayerBank'");
+                     RunSql(store, "UPDATE prefs SET type='string', value='lots' WHERE key='PlayerBank'");
                  },
                  "PlayerBankCorrupt", "PlayerBankCorrupt", "string:lots"},
         BadInput{"BalanceStoredAsFloat",
                  [](auto&, auto& store) {
-                     Sql(store, "UPDATE prefs SET type='float', value=12.5 WHERE key='PlayerBank'");
+                     RunSql(store, "UPDATE prefs SET type='float', value=12.5 WHERE key='PlayerBank'");
                  },
                  "PlayerBankCorrupt", "PlayerBankCorrupt", "string:12.5"},
         BadInput{"BalanceBeyondTheIntRange",
                  [](auto&, auto& store) {
-                     Sql(store, "UPDATE prefs SET value=4294967296 WHERE key='PlayerBank'");
+                     RunSql(store, "UPDATE prefs SET value=4294967296 WHERE key='PlayerBank'");
                  },
                  "PlayerBankCorrupt", "PlayerBankCorrupt", "string:4294967296"},
         BadInput{"RoomDocumentCutOff",
                  [](auto&, auto& store) {
-                     Sql(store, "UPDATE prefs SET value='{\"Slots\":{\"0\":[' WHERE key='RoomData'");
+                     RunSql(store, "UPDATE prefs SET value='{\"Slots\":{\"0\":[' WHERE key='RoomData'");
                  },
                  "RoomDataCorrupt", "RoomDataCorrupt", "string:{\"Slots\":{\"0\":["}),
     [](const auto& info) { return std::string(info.param.name); });

@@ -23,18 +23,10 @@ using testing_support::AppRun;
 using testing_support::CommittedValue;
 using testing_support::Contents;
 using testing_support::RunApp;
+using testing_support::RunSql;
 using testing_support::TempDir;
 
 namespace {
-
-void Insert(const std::filesystem::path& file, const std::string& sql) {
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
-    char* error = nullptr;
-    EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error), SQLITE_OK) << (error ? error : "");
-    sqlite3_free(error);
-    sqlite3_close(db);
-}
 
 // The default records of the shipped configuration's price rule.
 // Read on first use: a static initialiser must not depend on another file's statics.
@@ -63,7 +55,7 @@ TEST(HeadlessApp, ANewPlayerStartsInTheTutorialUntilItIsDoneAndAReturningOneResu
     }
 
     // A player who has done it starts at the first level ...
-    Insert(file, "INSERT INTO prefs VALUES('ShowGameTutorial','int',1)");
+    RunSql(file, "INSERT INTO prefs VALUES('ShowGameTutorial','int',1)");
     AppRun first = RunApp(dataArg + " --seconds 1");
     ASSERT_EQ(first.status, 0) << first.out;
     EXPECT_EQ(first.Line("scenes"), "Start -> Router -> Level1");

@@ -1,13 +1,16 @@
-// Running the game executable headless from a test, and reading the saved game it leaves with SQLite
-// directly.
+// Running the game executable headless from a test, reading the saved game it leaves with SQLite
+// directly, and the files it reads or writes.
 #pragma once
 
+#include <gtest/gtest.h>
 #include <sqlite3.h>
 #include <sys/wait.h>
 
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <map>
+#include <sstream>
 #include <string>
 
 namespace testing_support {
@@ -66,6 +69,24 @@ inline std::map<std::string, std::string> Contents(const std::filesystem::path& 
 // The same with each value's stored type in front ("int:20"), for saves that must not change type.
 inline std::map<std::string, std::string> TypedContents(const std::filesystem::path& file) {
     return StoreRows(file, "type || ':' || value");
+}
+
+// Runs SQL on a store file (made when missing), as a tool outside the game would.
+inline void RunSql(const std::filesystem::path& file, const std::string& sql) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+    char* error = nullptr;
+    EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error), SQLITE_OK) << (error ? error : "");
+    sqlite3_free(error);
+    sqlite3_close(db);
+}
+
+// A whole file as bytes; empty when it cannot be read.
+inline std::string ReadFile(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
 }
 
 }  // namespace testing_support

@@ -108,8 +108,7 @@ void ChildrenReturnArea::LayOutQueueTo(int positionIndex) const {
     const float spacing = _queueOffsetDistance;
     // A place is open when the straight walk from the previous one reaches it over the floor.
     auto open = [&](glm::vec3 from, glm::vec3 to) {
-        glm::vec3 reached;
-        if (!mesh.Raycast(from, to, &reached)) return false;
+        if (!mesh.Raycast(from, to)) return false;
         const auto onMesh = mesh.FindNearest(to);
         if (!onMesh) return false;
         const glm::vec2 gap(onMesh->position.x - to.x, onMesh->position.z - to.z);
@@ -127,10 +126,9 @@ void ChildrenReturnArea::LayOutQueueTo(int positionIndex) const {
     int rowLength = -1;  // places in a row after its first; known once the first row meets a wall
     int stepsInRow = 0;
     bool runOn = false;
-    bool full = false;
     glm::vec3 side(0.0f);
     while (_queueSlots.size() < wanted) {
-        if (!full && (rowLength < 0 || stepsInRow < rowLength)) {
+        if (rowLength < 0 || stepsInRow < rowLength) {
             const glm::vec3 next = place + dir * spacing;
             if (open(place, next)) {
                 place = next;
@@ -140,7 +138,7 @@ void ChildrenReturnArea::LayOutQueueTo(int positionIndex) const {
             }
             if (rowLength < 0) rowLength = stepsInRow;
         }
-        if (!full && side == glm::vec3(0.0f)) {
+        if (side == glm::vec3(0.0f)) {
             // Turn away from the receipt point, so the line never wraps over the parent being served.
             glm::vec3 a(back.z, 0.0f, -back.x);
             glm::vec3 b = -a;
@@ -153,21 +151,20 @@ void ChildrenReturnArea::LayOutQueueTo(int positionIndex) const {
             else if (open(place, place + b * spacing))
                 side = b;
         }
-        if (!full && rowLength > 0 && side != glm::vec3(0.0f) && open(place, place + side * spacing)) {
+        if (rowLength > 0 && side != glm::vec3(0.0f) && open(place, place + side * spacing)) {
             place += side * spacing;
             dir = -dir;
             stepsInRow = 0;
             _queueSlots.push_back(place);
             continue;
         }
-        if (!full && !runOn && rowLength > 0) {
+        if (!runOn && rowLength > 0) {
             // No room for another row: this one runs on as far as the floor goes.
             runOn = true;
             rowLength = std::numeric_limits<int>::max();
             continue;
         }
-        full = true;  // the rest of the line waits at its last place
-        _queueSlots.push_back(place);
+        _queueSlots.resize(wanted, place);  // the rest of the line waits at its last place
     }
 }
 

@@ -23,27 +23,26 @@ namespace {
 constexpr float FAR_SNAP_HALF_EXTENT = 8.0f;
 }  // namespace
 
+bool NavMeshMoveEngine::TakeDestination(glm::vec3 position) {
+    if (_agent->SetDestination(position)) return true;
+    // Off the floor (behind a wall, past the floor's edge): walk to the nearest place there is.
+    const engine::NavMesh* mesh = engine::NavigationSystem::Get().Mesh();
+    if (!mesh) return false;
+    const auto near = mesh->FindNearest(position, glm::vec3(FAR_SNAP_HALF_EXTENT, 2.0f, FAR_SNAP_HALF_EXTENT));
+    return near && _agent->SetDestination(near->position);
+}
+
 void NavMeshMoveEngine::MoveTo(glm::vec3 position) {
     if (_agent) {
         _agent->SetEnabled(true);
-        if (!_agent->SetDestination(position)) {
-            // Off the floor (behind a wall, past the floor's edge): walk to the nearest place there is.
-            const engine::NavMesh* mesh = engine::NavigationSystem::Get().Mesh();
-            const auto near = mesh ? mesh->FindNearest(
-                                         position, glm::vec3(FAR_SNAP_HALF_EXTENT, 2.0f, FAR_SNAP_HALF_EXTENT))
-                                   : std::nullopt;
-            if (!near || !_agent->SetDestination(near->position)) {
-                if (!_refusedLogged)
-                    engine::log::Warning("'{}' cannot walk to ({}, {}, {}): no floor near it; it stays where it is.",
-                                         GetGameObject().Path(), position.x, position.y, position.z);
-                _refusedLogged = true;
-                _agent->ResetPath();
-            } else {
-                _refusedLogged = false;
-            }
-        } else {
-            _refusedLogged = false;
+        const bool taken = TakeDestination(position);
+        if (!taken) {
+            if (!_refusedLogged)
+                engine::log::Warning("'{}' cannot walk to ({}, {}, {}): no floor near it; it stays where it is.",
+                                     GetGameObject().Path(), position.x, position.y, position.z);
+            _agent->ResetPath();
         }
+        _refusedLogged = !taken;
     }
     SetSpeed(_maxSpeed);
 }

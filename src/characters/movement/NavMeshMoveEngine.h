@@ -43,6 +43,8 @@ class NavMeshMoveEngine : public engine::Component, public IChangeSpeed, public 
     // Writing: stores max(0, value) and reports it clamped to 0..1.
     void CurrentSpeed(float value);
     void SetSpeed(float speed);
+    // Gives the agent `position`, or the nearest floor to it; false when there is none.
+    bool TakeDestination(glm::vec3 position);
 
     engine::NavMeshAgent* _agent = nullptr;  // on the same object, taken in Init
     float _maxSpeed = 0.0f;                  // units per second

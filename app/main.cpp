@@ -10,8 +10,10 @@
 #include "AppStart.h"
 #include "CommandLine.h"
 #include "HeadlessRunner.h"
+#include "OutputFile.h"
 #include "StopSignals.h"
 #include "autopilot/Autopilot.h"
+#include "stats/EconomyReport.h"
 #include "stats/PlayStatistics.h"
 #include "stats/StationTable.h"
 
@@ -97,6 +99,20 @@ int main(int argc, char** argv) {
     if (options.help) {
         std::fputs(Usage().c_str(), stdout);
         return 0;
+    }
+    // What the run writes at its end must be writable before it begins.
+    std::string outputError;
+    if (!options.report.empty()) {
+        outputError = Stats::CheckReportName(options.report);
+        if (outputError.empty()) outputError = CheckOutputFile("--report", options.report);
+        if (outputError.empty())
+            outputError = CheckOutputFile("--report", Stats::HtmlPathFor(options.report));
+    }
+    if (outputError.empty() && !options.screenshot.empty())
+        outputError = CheckOutputFile("--screenshot", options.screenshot);
+    if (!outputError.empty()) {
+        std::fprintf(stderr, "%s\n%s", outputError.c_str(), Usage().c_str());
+        return 2;
     }
     return options.headless ? RunHeadless(options) : RunGameWindow(options);
 }

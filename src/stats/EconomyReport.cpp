@@ -203,12 +203,14 @@ std::filesystem::path HtmlPathFor(const std::filesystem::path& file) {
     return html.replace_extension(".html");
 }
 
+std::string CheckReportName(const std::filesystem::path& file) {
+    if (HtmlPathFor(file) != file) return {};
+    return "the report file '" + file.string() + "' is named like its page: give it another extension";
+}
+
 bool WriteReport(const PlayStatistics& stats, const std::filesystem::path& file, std::string& error) {
     const std::filesystem::path html = HtmlPathFor(file);
-    if (html == file) {
-        error = "the report file '" + file.string() + "' is named like its page: give it another extension";
-        return false;
-    }
+    if (error = CheckReportName(file); !error.empty()) return false;
     const std::pair<std::filesystem::path, std::string> outputs[] = {{file, ReportJson(stats).dump(2) + "\n"},
                                                                      {html, ReportHtml(stats)}};
     for (const auto& [path, text] : outputs) {

@@ -18,5 +18,7 @@ std::string ReportHtml(const PlayStatistics& stats);
 bool WriteReport(const PlayStatistics& stats, const std::filesystem::path& file, std::string& error);
 // The page's file beside the JSON file.
 std::filesystem::path HtmlPathFor(const std::filesystem::path& file);
+// Empty when FILE names a report whose page is another file; otherwise why not.
+std::string CheckReportName(const std::filesystem::path& file);
 
 }  // namespace Stats

@@ -56,13 +56,17 @@ TEST(EconomyReport, TheSameRunWritesTheSameReportAndDigest) {
     EXPECT_NE(html.find("Coins earned per minute"), std::string::npos);
 }
 
-TEST(EconomyReport, AReportThatCannotBeWrittenIsAnErrorNamingTheFile) {
+// Refused before the run begins: an hour of play is not lost to a mistyped folder.
+TEST(EconomyReport, AReportThatCannotBeWrittenIsRefusedBeforeTheRun) {
     testing_support::TempDir a;
     const std::string file = (a / "no-such-folder" / "r.json").string();
     const AppRun run = Autoplay("--data " + (a / "save").string() + " --seconds 1 --report " + file);
-    EXPECT_EQ(run.status, 1) << run.out;
-    EXPECT_NE(run.out.find("cannot write the report file '" + file + "'"), std::string::npos) << run.out;
-    EXPECT_TRUE(std::filesystem::exists(a / "save")) << "the run itself saved as usual";
+    EXPECT_EQ(run.status, 2) << run.out;
+    EXPECT_NE(run.out.find("--report: cannot write '" + file + "': the folder '" +
+                           (a / "no-such-folder").string() + "' does not exist"),
+              std::string::npos)
+        << run.out;
+    EXPECT_FALSE(std::filesystem::exists(a / "save")) << "nothing ran, so nothing was saved";
 }
 
 }  // namespace

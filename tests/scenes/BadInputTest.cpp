@@ -195,6 +195,16 @@ TEST(BadInput, EveryBrokenInputIsAClearErrorAndLeavesTheSavedGameAlone) {
         {"--seed -1", nullptr, "--seed -1", 2, "usage: kindergarten"},
         {"--quit-after nan", nullptr, "--quit-after nan", 2, "usage: kindergarten"},
         {"--report without a file", nullptr, "--report", 2, "--report needs a file name"},
+        // Files written at the end of a run are refused before it begins (no frame is run).
+        {"--report naming a folder", nullptr, "--report /tmp", 2,
+         "--report: cannot write '/tmp': it is a folder"},
+        {"--report beside a folder of its page's name",
+         [](const fs::path& a, const fs::path&) { fs::create_directories(a / "r.html"); },
+         "--report ASSETS/r.json", 2, "--report: cannot write 'ASSETS/r.html': it is a folder"},
+        {"--report named like its page", nullptr, "--report r.html", 2, "is named like its page"},
+        {"--screenshot into a missing folder", nullptr, "--screenshot /no-such-folder-kg/s.png", 2,
+         "--screenshot: cannot write '/no-such-folder-kg/s.png': the folder '/no-such-folder-kg' does not "
+         "exist"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -205,10 +215,18 @@ TEST(BadInput, EveryBrokenInputIsAClearErrorAndLeavesTheSavedGameAlone) {
         fs::copy_file(store, data / "prefs.sqlite");
         if (c.breakIt) c.breakIt(assets, data / "prefs.sqlite");
         const auto before = Contents(data / "prefs.sqlite");
-        const AppRun run = RunApp(
-            true, "--seconds 2 --assets " + assets.string() + " --data " + data.string() + " " + c.args);
+        auto withAssets = [&](std::string text) {
+            for (size_t at; (at = text.find("ASSETS")) != std::string::npos;)
+                text.replace(at, 6, assets.string());
+            return text;
+        };
+        const AppRun run = RunApp(true, "--seconds 2 --assets " + assets.string() + " --data " +
+                                            data.string() + " " + withAssets(c.args));
         EXPECT_EQ(run.status, c.status) << run.out.substr(0, 2000);
-        EXPECT_NE(run.out.find(c.expected), std::string::npos) << run.out.substr(0, 2000);
+        EXPECT_NE(run.out.find(withAssets(c.expected)), std::string::npos) << run.out.substr(0, 2000);
+        if (c.status == 2) {
+            EXPECT_EQ(run.out.find("frames:"), std::string::npos) << "refused before any frame";
+        }
         EXPECT_EQ(Contents(data / "prefs.sqlite").size(), before.size());
         for (const auto& [key, value] : Contents(data / "prefs.sqlite"))
             EXPECT_EQ(value.substr(0, 200), before.count(key) ? before.at(key).substr(0, 200) : "(none)")

@@ -10,7 +10,7 @@
 #include "AppStart.h"
 #include "CommandLine.h"
 #include "HeadlessRunner.h"
-#include "OutputFile.h"
+#include "RunPaths.h"
 #include "StopSignals.h"
 #include "autopilot/Autopilot.h"
 #include "stats/EconomyReport.h"
@@ -100,18 +100,23 @@ int main(int argc, char** argv) {
         std::fputs(Usage().c_str(), stdout);
         return 0;
     }
-    // What the run writes at its end must be writable before it begins.
-    std::string outputError;
+    // The folders the run reads and saves in exist, and what it writes at its end is writable, before it
+    // begins. (Without --data the saved game's default folder is the store's own business: a run there
+    // that cannot save says so and plays on.)
+    std::string pathError;
+    auto check = [&pathError](std::string error) {
+        if (pathError.empty()) pathError = std::move(error);
+    };
+    if (!options.assetDir.empty()) check(CheckInputFolder("--assets", options.assetDir));
     if (!options.report.empty()) {
-        outputError = Stats::CheckReportName(options.report);
-        if (outputError.empty()) outputError = CheckOutputFile("--report", options.report);
-        if (outputError.empty())
-            outputError = CheckOutputFile("--report", Stats::HtmlPathFor(options.report));
+        check(Stats::CheckReportName(options.report));
+        check(CheckOutputFile("--report", options.report));
+        check(CheckOutputFile("--report", Stats::HtmlPathFor(options.report)));
     }
-    if (outputError.empty() && !options.screenshot.empty())
-        outputError = CheckOutputFile("--screenshot", options.screenshot);
-    if (!outputError.empty()) {
-        std::fprintf(stderr, "%s\n%s", outputError.c_str(), Usage().c_str());
+    if (!options.screenshot.empty()) check(CheckOutputFile("--screenshot", options.screenshot));
+    if (pathError.empty() && !options.dataDir.empty()) check(MakeDataFolder("--data", options.dataDir));
+    if (!pathError.empty()) {
+        std::fprintf(stderr, "%s\n%s", pathError.c_str(), Usage().c_str());
         return 2;
     }
     return options.headless ? RunHeadless(options) : RunGameWindow(options);

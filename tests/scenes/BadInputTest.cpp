@@ -202,6 +202,10 @@ TEST(BadInput, EveryBrokenInputIsAClearErrorAndLeavesTheSavedGameAlone) {
          [](const fs::path& a, const fs::path&) { fs::create_directories(a / "r.html"); },
          "--report ASSETS/r.json", 2, "--report: cannot write 'ASSETS/r.html': it is a folder"},
         {"--report named like its page", nullptr, "--report r.html", 2, "is named like its page"},
+        {"--assets naming a missing folder", nullptr, "--assets /no-such-folder-kg", 2,
+         "--assets: the folder '/no-such-folder-kg' does not exist"},
+        {"--data naming a file", nullptr, "--data ASSETS/config/GameProcessConfig.json", 2,
+         "--data: 'ASSETS/config/GameProcessConfig.json' is not a folder"},
         {"--screenshot into a missing folder", nullptr, "--screenshot /no-such-folder-kg/s.png", 2,
          "--screenshot: cannot write '/no-such-folder-kg/s.png': the folder '/no-such-folder-kg' does not "
          "exist"},

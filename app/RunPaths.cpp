@@ -1,4 +1,4 @@
-#include "OutputFile.h"
+#include "RunPaths.h"
 
 #include <unistd.h>
 
@@ -18,5 +18,22 @@ std::string CheckOutputFile(const std::string& flag, const fs::path& file) {
     } else if (::access(folder.c_str(), W_OK | X_OK) != 0) {
         return head + "the folder '" + folder.string() + "' may not be written to";
     }
+    return {};
+}
+
+std::string CheckInputFolder(const std::string& flag, const fs::path& folder) {
+    std::error_code ec;
+    if (!fs::exists(folder, ec)) return flag + ": the folder '" + folder.string() + "' does not exist";
+    if (!fs::is_directory(folder, ec)) return flag + ": '" + folder.string() + "' is not a folder";
+    return {};
+}
+
+std::string MakeDataFolder(const std::string& flag, const fs::path& folder) {
+    std::error_code ec;
+    if (fs::is_directory(folder, ec)) return {};
+    if (fs::exists(folder, ec)) return flag + ": '" + folder.string() + "' is not a folder";
+    std::error_code made;
+    if (!fs::create_directories(folder, made) && !fs::is_directory(folder, ec))
+        return flag + ": cannot make the folder '" + folder.string() + "': " + made.message();
     return {};
 }

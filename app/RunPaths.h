@@ -1,0 +1,18 @@
+// The files and folders a command line names are checked before the run starts, so that a wrong path
+// costs a message at once instead of a run that saves nothing or loses its results at the end: the files
+// written only at the end (the economy report and its page, the screenshot), the assets' folder and the
+// saved game's folder.
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+// Empty when `file` can be written now: its folder exists, is a folder and may be written to, and the
+// file itself is not a folder (nor a file that may not be written). Otherwise what stands in the way,
+// starting with `flag` and the file's name.
+std::string CheckOutputFile(const std::string& flag, const std::filesystem::path& file);
+
+// Empty when `folder` is a folder that exists.
+std::string CheckInputFolder(const std::string& flag, const std::filesystem::path& folder);
+// Empty when `folder` is a folder or has been made one now (with its parents).
+std::string MakeDataFolder(const std::string& flag, const std::filesystem::path& folder);

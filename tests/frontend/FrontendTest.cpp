@@ -338,12 +338,6 @@ TEST(ScreenUi, ClickIsPressAndReleaseInsideOneInteractableButton) {
 
 // ------------------------------------------------------------------------------------------ pictures
 
-std::filesystem::path OutputDir() {
-    auto dir = std::filesystem::path(KG_TEST_BINARY_DIR) / "frontend";
-    std::filesystem::create_directories(dir);
-    return dir;
-}
-
 class Offscreen : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -413,7 +407,8 @@ TEST_F(Offscreen, DemoScenePictureIsLitUnmirroredAndLabelled) {
     const int w = img.width, h = img.height;
 
     std::string error;
-    const auto file = OutputDir() / "demo_scene.png";
+    testing_support::TempDir dir;  // a folder of this run's own: the same test may run beside itself
+    const auto file = dir / "demo_scene.png";
     ASSERT_TRUE(WritePng(img, file, error)) << error;
     int pw = 0, ph = 0, channels = 0;
     stbi_uc* png = stbi_load(file.string().c_str(), &pw, &ph, &channels, 3);
@@ -539,8 +534,7 @@ TEST(RunWindow, FeedsTheEngineClicksButtonsAndWritesTheScreenshot) {
     w.hidden = true;
     w.vsync = false;
     w.source = &demo;
-    w.screenshot = OutputDir() / "run_window.png";
-    std::filesystem::remove(w.screenshot);
+    w.screenshot = dir / "run_window.png";
     // Frames enough for the script and the frame after it; the window closes with the picture.
     w.screenshotFrame = 6;
     w.frameStep = 1.0 / 60.0;

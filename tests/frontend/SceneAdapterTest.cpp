@@ -225,12 +225,12 @@ TEST_F(SceneAdapterTest, WindowShowsTheSceneAndItsButtonClicks) {
     w.height = 720;
     w.hidden = true;
     w.vsync = false;
-    w.screenshot = std::filesystem::path(KG_TEST_BINARY_DIR) / "frontend" / "scene_adapter.png";
+    testing_support::TempDir dir;  // a folder of this run's own: the same test may run beside itself
+    w.screenshot = dir / "scene_adapter.png";
     // The click goes in on frame 3 and is read at the start of frame 4; the picture comes after it.
     w.screenshotFrame = 5;
     w.frameStep = 1.0 / 60.0;
     w.maxFps = 0.0;
-    std::filesystem::remove(w.screenshot);
     const int rc = frontend::RunWindow(E(), w);
     if (rc != 0 && frames == 0) GTEST_SKIP() << "no window here";
     ASSERT_EQ(rc, 0);
@@ -276,7 +276,7 @@ TEST(RealScene, TheDemoSceneOfTheAssetsIsDrawn) {
     frontend::WindowOptions w;
     w.hidden = true;
     w.vsync = false;
-    w.screenshot = std::filesystem::path(KG_TEST_BINARY_DIR) / "frontend" / "demo_scene_assets.png";
+    w.screenshot = dir / "demo_scene_assets.png";
     w.screenshotFrame = 30;
     w.frameStep = 1.0 / 60.0;
     w.maxFps = 0.0;

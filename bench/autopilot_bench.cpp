@@ -20,7 +20,16 @@ namespace {
 
 constexpr int WARM_UP_FRAMES = 120 * 60;  // two game minutes: the first purchases, families under way
 
-void Count(benchmark::State& state, long long measured, long long allocs0) {
+// Warms the level up with `step`, then measures one `step` an iteration and reports the counters.
+template <class Step>
+void MeasureFrames(benchmark::State& state, Step&& step) {
+    for (int i = 0; i < WARM_UP_FRAMES; ++i) step();
+    const long long allocs0 = bench::Allocations();
+    long long measured = 0;
+    for (auto _ : state) {
+        step();
+        ++measured;
+    }
     const double n = static_cast<double>(measured);
     state.counters["allocs_per_frame"] = static_cast<double>(bench::Allocations() - allocs0) / n;
     state.counters["game_s_per_wall_s"] = benchmark::Counter(n / 60.0, benchmark::Counter::kIsRate);
@@ -37,14 +46,7 @@ void BM_AutoplayFrame(benchmark::State& state) {
         game.E().StepFrame();
         stats.Sample(game.E());
     };
-    for (int i = 0; i < WARM_UP_FRAMES; ++i) frame();
-    const long long allocs0 = bench::Allocations();
-    long long measured = 0;
-    for (auto _ : state) {
-        frame();
-        ++measured;
-    }
-    Count(state, measured, allocs0);
+    MeasureFrames(state, frame);
     engine::InputSystem::Reset();
 }
 // A fixed window of 100 game seconds, so that both rows measure the same stretch of play in every run.
@@ -64,14 +66,7 @@ void BM_ScriptedStickFrame(benchmark::State& state) {
         ++frame;
         game.E().StepFrame();
     };
-    for (int i = 0; i < WARM_UP_FRAMES; ++i) step();
-    const long long allocs0 = bench::Allocations();
-    long long measured = 0;
-    for (auto _ : state) {
-        step();
-        ++measured;
-    }
-    Count(state, measured, allocs0);
+    MeasureFrames(state, step);
     engine::InputSystem::Reset();
 }
 BENCHMARK(BM_ScriptedStickFrame)->Unit(benchmark::kMicrosecond)->Iterations(6000);

@@ -17,6 +17,8 @@
 #include "items/MoneyFactory.h"
 #include "lobby/ChildrenReceptionArea.h"
 #include "lobby/ChildrenReturnArea.h"
+#include "scenes/LevelEconomy.h"
+#include "scenes/SceneDataManager.h"
 #include "settings/ConstPrm.h"
 
 namespace Gameplay {
@@ -55,8 +57,6 @@ bool GameProcess::IsLinked(const void* collaborator, std::string_view name) cons
 void GameProcess::Init(const Services::Data::GameSettings::GameProcessConfig& config,
                        const Services::Data::Scene::LevelSettings& levelSettings,
                        Services::Data::DataManager& dataManager) {
-    (void)levelSettings;  // accepted; the game process reads nothing of it
-
     // 1. Stopped; keep the configuration and the data manager.
     _isGameRun = false;
     _config = config;
@@ -65,9 +65,13 @@ void GameProcess::Init(const Services::Data::GameSettings::GameProcessConfig& co
     _isPlayerInitialized = false;
     _isLevelCompleted = false;
 
-    // 2. The price rule of default slots, before any room loads.
-    _dataManager->RoomDataProvider.SetConfig(_config.SlotPriceSettings().MinSlotPrice(),
-                                             _config.SlotPriceSettings().SlotPriceMultiplier());
+    // 2. The level's economy in the current round; its price rule of default slots, before any room loads.
+    {
+        const SceneDataManager* scenes = SceneDataManager::Instance();
+        _economy = Services::Data::Scene::EconomyOf(_config, levelSettings, scenes ? scenes->CurrentRound() : 0,
+                                                    scenes ? scenes->RoundPriceFactor() : 1.0);
+    }
+    _dataManager->RoomDataProvider.SetConfig(_economy.prices.MinSlotPrice(), _economy.prices.SlotPriceMultiplier());
 
     // 3. The tick registry.
     _entityManager = std::make_unique<Gameplay::Level::GameEntity::GameEntityManager>();
@@ -87,7 +91,7 @@ void GameProcess::Init(const Services::Data::GameSettings::GameProcessConfig& co
         GetTransform());
 
     // 7. The reception area (after the spawner has subscribed to its requests).
-    if (IsLinked(_receptionArea, "ChildrenReceptionArea")) _receptionArea->Init(_config.ReceptionSettings());
+    if (IsLinked(_receptionArea, "ChildrenReceptionArea")) _receptionArea->Init(_economy.reception);
 
     // 8. The return area, which also initialises its cash box.
     if (IsLinked(_returnArea, "ChildrenReturnArea")) _returnArea->Init(*_moneyFactory);
@@ -120,7 +124,8 @@ void GameProcess::InitRooms() {
                                  GetGameObject().Path());
             continue;
         }
-        room->Init(LoadRoomRecords(room->RoomType()));
+        room->Init(_dataManager->RoomDataProvider.FitToSlots(LoadRoomRecords(room->RoomType()),
+                                                             room->InteractionSlots().size()));
         _initializedRooms.emplace_back(room);
         // A normal level completes with the purchase that makes its last slot work, after the room's
         // OpenSlotEvent.
@@ -249,8 +254,13 @@ void GameProcess::SaveRoomData() {
 
     // A completed level hands the next one a fresh kindergarten: every room type starts again from the
     // default records (first slot working, the second for sale), as a new location does.
+    // The records are priced by the next level's rule, in the round it is played in.
     if (_isLevelCompleted) {
         rooms.clear();
+        if (const SceneDataManager* scenes = SceneDataManager::Instance(); scenes && scenes->IsConfigLoaded()) {
+            const auto next = Services::Data::Scene::EconomyOfScene(_config, scenes->GetLastSaveScene());
+            _dataManager->RoomDataProvider.SetConfig(next.prices.MinSlotPrice(), next.prices.SlotPriceMultiplier());
+        }
         for (VisitRoomType type : {VisitRoomType::BATHROOM, VisitRoomType::PLAYGROUND, VisitRoomType::DINING_ROOM,
                                    VisitRoomType::BEDROOM})
             rooms.emplace_back(type, _dataManager->RoomDataProvider.GetDefaultData(RoomDataProvider::SLOT_DEFAULT_COUNT));

@@ -4,7 +4,8 @@
 //
 // Initialisation order (Init), one block per step in GameProcess.cpp:
 //    1. run flag cleared, configuration and data manager kept
-//    2. the room data provider gets the slot price rule (before any room loads)
+//    2. the level's economy (its price rule and reception, else the configuration's, prices raised by the
+//       round); the room data provider gets its slot price rule (before any room loads)
 //    3. a new tick registry
 //    4. the action maps and the virtual stick        8. the return area
 //    5. the character spawner                         9. the food point
@@ -41,6 +42,7 @@
 #include "frame/GameEntityManager.h"
 #include "frame/IGameProcess.h"
 #include "rooms/InteractionRoom.h"
+#include "scenes/LevelEconomy.h"
 #include "scenes/LevelSettings.h"
 #include "settings/GameProcessConfig.h"
 
@@ -95,6 +97,8 @@ class GameProcess : public engine::Component, public IGameProcess {
     // The level's coin source, made by Init; none before.
     LevelEnvironment::GameItems::Money::MoneyFactory* GetMoneyFactory() const { return _moneyFactory.get(); }
     const std::vector<LevelEnvironment::Room::InteractionRoom*>& Rooms() const { return _rooms; }
+    // What the level plays with (its price rule, its reception, the round), set by Init.
+    const Services::Data::Scene::LevelEconomy& Economy() const { return _economy; }
 
     static void Reflect(engine::ComponentType<GameProcess>& t);
 
@@ -137,6 +141,7 @@ class GameProcess : public engine::Component, public IGameProcess {
     LevelEnvironment::GameItems::Food::FoodDistributionController* _foodController = nullptr;
 
     Services::Data::GameSettings::GameProcessConfig _config;  // given to Init
+    Services::Data::Scene::LevelEconomy _economy;              // the level's settings over the configuration
     Services::Data::DataManager* _dataManager = nullptr;      // given to Init; owned by the scene entry
     std::unique_ptr<LevelEnvironment::GameItems::Money::MoneyFactory> _moneyFactory;  // made by Init
     std::unique_ptr<Gameplay::Level::GameEntity::GameEntityManager> _entityManager;   // made by Init

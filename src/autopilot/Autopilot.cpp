@@ -21,6 +21,11 @@ namespace {
 constexpr float PICK_ON_THE_WAY = 4.0f;  // metres: a waiting child this close joins the carried ones
 constexpr float AVOID_RADIUS = 0.5f;
 constexpr double AVOID_SECONDS = 20.0;
+// An upgrade or a helper is bought like a slot, ranked as if it cost this much more: a slot serves
+// children at once, the others only make the player's (or nobody's) walking pay more.
+constexpr float UPGRADE_WEIGHT = 1.5f;
+
+float Ranked(const PayZoneView& z) { return z.kind == PayKind::SLOT ? z.cost : z.cost * UPGRADE_WEIGHT; }
 
 float Ground(const glm::vec3& a, const glm::vec3& b) { return glm::length(glm::vec2(a.x - b.x, a.z - b.z)); }
 
@@ -174,6 +179,7 @@ Autopilot::Choice Autopilot::Decide(const LevelView& view, double now) const {
             return {Task::FEED, *place};
     // 3. The cheapest slot it can pay for, with coins from the cash box when they make the difference.
     // Among equal prices, the room whose queue is longest (the bottleneck a person sees), then the nearest.
+    // Upgrades and helpers compete at their ranked price (UPGRADE_WEIGHT).
     const PayZoneView* cheapest = nullptr;
     auto queueOf = [&](const PayZoneView& z) {
         const RoomView* r = view.Room(z.room);
@@ -181,8 +187,8 @@ Autopilot::Choice Autopilot::Decide(const LevelView& view, double now) const {
     };
     for (const PayZoneView& z : view.payZones) {
         if (Avoided(z.position, now)) continue;
-        if (!cheapest || z.cost < cheapest->cost ||
-            (z.cost == cheapest->cost &&
+        if (!cheapest || Ranked(z) < Ranked(*cheapest) ||
+            (Ranked(z) == Ranked(*cheapest) &&
              (queueOf(z) > queueOf(*cheapest) ||
               (queueOf(z) == queueOf(*cheapest) &&
                Ground(z.position, p.position) < Ground(cheapest->position, p.position)))))

@@ -17,6 +17,7 @@
 #include "items/MoneyFactory.h"
 #include "lobby/ChildrenReceptionArea.h"
 #include "lobby/ChildrenReturnArea.h"
+#include "rooms/UpgradeStation.h"
 #include "scenes/LevelEconomy.h"
 #include "scenes/SceneDataManager.h"
 #include "settings/ConstPrm.h"
@@ -42,7 +43,8 @@ void GameProcess::Reflect(engine::ComponentType<GameProcess>& t) {
         .Field("_receptionArea", &GameProcess::_receptionArea)
         .Field("_returnArea", &GameProcess::_returnArea)
         .Field("_rooms", &GameProcess::_rooms)
-        .Field("_foodController", &GameProcess::_foodController);
+        .Field("_foodController", &GameProcess::_foodController)
+        .Field("_upgradeStation", &GameProcess::_upgradeStation);
 }
 
 bool GameProcess::IsLinked(const void* collaborator, std::string_view name) const {
@@ -63,6 +65,7 @@ void GameProcess::Init(const Services::Data::GameSettings::GameProcessConfig& co
     _dataManager = &dataManager;
     _initializedRooms.clear();
     _isPlayerInitialized = false;
+    _isUpgradesLoaded = false;
     _isLevelCompleted = false;
 
     // 2. The level's economy in the current round; its price rule of default slots, before any room loads.
@@ -106,10 +109,13 @@ void GameProcess::Init(const Services::Data::GameSettings::GameProcessConfig& co
     // 11. The player.
     InitPlayer(_config, _moneyFactory.get());
 
-    // 12. Start the spawner.
+    // 12. The player's upgrades.
+    if (UsesUpgrades()) InitUpgrades();
+
+    // 13. Start the spawner.
     PostInit();
 
-    // 13. Initialised.
+    // 14. Initialised.
     if (_onInitializeEvent.HasSubscribers()) _onInitializeEvent.Raise();
 }
 
@@ -169,6 +175,14 @@ void GameProcess::InitPlayer(const Services::Data::GameSettings::GameProcessConf
         _player->Init(_virtualGamepad, config.PlayerSettings(), moneyFactory, _dataManager->Bank);
         _isPlayerInitialized = _player->IsInitialized();
     }
+}
+
+void GameProcess::InitUpgrades() {
+    _upgrades = Services::Data::Player::PlayerUpgrades(_config.UpgradeSettings());
+    _upgrades.Load();
+    _isUpgradesLoaded = true;
+    if (_isPlayerInitialized) _player->ApplyUpgrades(_upgrades.ExtraChildren(), _upgrades.ExtraHand(), _upgrades.ExtraSpeed());
+    if (_upgradeStation) _upgradeStation->Init(_upgrades, _isPlayerInitialized ? _player : nullptr);
 }
 
 void GameProcess::PostInit() {
@@ -268,6 +282,7 @@ void GameProcess::SaveRoomData() {
     if (!rooms.empty()) SaveRooms(rooms);
     // The balance, once the player was initialised.
     if (_isPlayerInitialized && _player) _dataManager->Bank.SaveMoney(_player->GetBalance(), false);
+    if (_isUpgradesLoaded) _upgrades.Save();
     Services::Data::CurrentStore().Save();
 }
 

@@ -11,7 +11,8 @@
 //    5. the character spawner                         9. the food point
 //    6. the money factory                            10. the rooms (InitRooms)
 //    7. the reception area                           11. the player (InitPlayer)
-//   12. PostInit (the spawner starts)                13. OnInitializeEvent
+//   12. the upgrades (InitUpgrades, not in the tutorial)
+//   13. PostInit (the spawner starts)                14. OnInitializeEvent
 // A collaborator that the scene does not link is skipped, with one warning naming it.
 //
 // Rooms whose saved records cannot be loaded (the saved flag is set but the document is missing, or it
@@ -35,6 +36,7 @@
 
 #include "data/DataManager.h"
 #include "data/InteractionSlotData.h"
+#include "data/PlayerUpgrades.h"
 #include "engine/Component.h"
 #include "engine/ComponentRegistry.h"
 #include "engine/Event.h"
@@ -67,6 +69,9 @@ class FoodDistributionController;
 namespace LevelEnvironment::GameItems::Money {
 class MoneyFactory;
 }
+namespace LevelEnvironment::Room {
+class UpgradeStation;
+}
 
 namespace Gameplay {
 
@@ -97,6 +102,8 @@ class GameProcess : public engine::Component, public IGameProcess {
     // The level's coin source, made by Init; none before.
     LevelEnvironment::GameItems::Money::MoneyFactory* GetMoneyFactory() const { return _moneyFactory.get(); }
     const std::vector<LevelEnvironment::Room::InteractionRoom*>& Rooms() const { return _rooms; }
+    // The player's bought upgrades (loaded by Init in a level that sells them).
+    const Services::Data::Player::PlayerUpgrades& Upgrades() const { return _upgrades; }
     // What the level plays with (its price rule, its reception, the round), set by Init.
     const Services::Data::Scene::LevelEconomy& Economy() const { return _economy; }
 
@@ -115,6 +122,11 @@ class GameProcess : public engine::Component, public IGameProcess {
     // earlier one), or after a completion the default records of every room type, then the player's
     // balance, committed together.
     virtual void SaveRoomData();
+
+    // Base: true, the player's upgrades are read, applied and sold at the upgrade station. The tutorial has none.
+    virtual bool UsesUpgrades() const { return true; }
+    // Reads the upgrades, applies them to the player and initialises the station.
+    void InitUpgrades();
 
     // The tick forwarding, while the run flag is set.
     void OnFrame() override;
@@ -139,6 +151,7 @@ class GameProcess : public engine::Component, public IGameProcess {
     LevelEnvironment::Room::Lobby::ChildrenReturnArea* _returnArea = nullptr;
     std::vector<LevelEnvironment::Room::InteractionRoom*> _rooms;  // in the designer's order
     LevelEnvironment::GameItems::Food::FoodDistributionController* _foodController = nullptr;
+    LevelEnvironment::Room::UpgradeStation* _upgradeStation = nullptr;  // may be none: nothing to buy
 
     Services::Data::GameSettings::GameProcessConfig _config;  // given to Init
     Services::Data::Scene::LevelEconomy _economy;              // the level's settings over the configuration
@@ -150,6 +163,8 @@ class GameProcess : public engine::Component, public IGameProcess {
     // What Init reached, so that the teardown saves only that.
     std::vector<engine::WeakRef<LevelEnvironment::Room::InteractionRoom>> _initializedRooms;
     bool _isPlayerInitialized = false;
+    Services::Data::Player::PlayerUpgrades _upgrades;
+    bool _isUpgradesLoaded = false;  // InitUpgrades read them: the teardown saves them
     bool _isLevelCompleted = false;  // LevelCompleted ran (the last slot was bought)
 
   private:

@@ -17,6 +17,7 @@
 #include "settings/PlayerSettings.h"
 #include "settings/ReceptionAreaSettings.h"
 #include "settings/SlotPriceSettings.h"
+#include "settings/UpgradeSettings.h"
 #include "settings/VfxSettings.h"
 
 namespace Services::Data::GameSettings {
@@ -61,6 +62,10 @@ class GameProcessConfig {
     const ::Services::Data::GameSettings::SlotPriceSettings& SlotPriceSettings() const {
         return _slotPriceSettings;
     }
+    const ::Services::Data::GameSettings::UpgradeSettings& UpgradeSettings() const { return _upgradeSettings; }
+    void SetUpgradeSettings(const ::Services::Data::GameSettings::UpgradeSettings& upgrades) {
+        _upgradeSettings = upgrades;
+    }
     bool IsShowTutorial() const { return _isShowTutorial; }
     bool IsShowDebugUI() const { return _isShowDebugUI; }
 
@@ -71,6 +76,7 @@ class GameProcessConfig {
                *a._receptionSettings == *b._receptionSettings &&
                a._foodDistributionSettings == b._foodDistributionSettings &&
                a._gameItemSettings == b._gameItemSettings && a._slotPriceSettings == b._slotPriceSettings &&
+               a._upgradeSettings == b._upgradeSettings &&
                a._isShowTutorial == b._isShowTutorial && a._isShowDebugUI == b._isShowDebugUI;
     }
 
@@ -86,6 +92,7 @@ class GameProcessConfig {
             .Field("_foodDistributionSettings", &C::_foodDistributionSettings)
             .Field("_gameItemSettings", &C::_gameItemSettings)
             .Field("_slotPriceSettings", &C::_slotPriceSettings)
+            .Field("_upgradeSettings", &C::_upgradeSettings)
             .Field("_isShowTutorial", &C::_isShowTutorial)
             .Field("_isShowDebugUI", &C::_isShowDebugUI);
     }
@@ -107,6 +114,7 @@ class GameProcessConfig {
     ::Services::Data::GameSettings::FoodDistributionSettings _foodDistributionSettings;
     ::Services::Data::GameSettings::GameItemSettings _gameItemSettings;
     ::Services::Data::GameSettings::SlotPriceSettings _slotPriceSettings;
+    ::Services::Data::GameSettings::UpgradeSettings _upgradeSettings;  // none for sale when left out
     bool _isShowTutorial = false;  // offer the tutorial scene to a player who has not completed it
     bool _isShowDebugUI = false;   // show the debug overlay
 };

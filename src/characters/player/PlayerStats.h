@@ -19,10 +19,15 @@ class PlayerStats {
     float LastPaymentUpdate() const { return _lastPaymentUpdate; }
 
     float PaymentDelay() const { return _settings.PaymentDelay(); }
-    float MaxHandCapacity() const { return static_cast<float>(_settings.MaxHandCapacity()); }
+    float MaxHandCapacity() const { return static_cast<float>(_settings.MaxHandCapacity() + _extraHand); }
     float ItemJumpHeight() const { return _settings.ItemJumpHeight(); }
     float ItemMoveDuration() const { return _settings.ItemMoveDuration(); }
-    int MaxChildrenCapacity() const { return _settings.MaxChildrenCapacity(); }
+    int MaxChildrenCapacity() const { return _settings.MaxChildrenCapacity() + _extraChildren; }
+    // What bought upgrades add to the configured capacities (>= 0 each).
+    void SetExtraCapacity(int children, int hand) {
+        _extraChildren = children < 0 ? 0 : children;
+        _extraHand = hand < 0 ? 0 : hand;
+    }
 
     // 1 when a coin was spent (the balance drops by one, the payment time is now), 0 on an empty balance.
     int SpendMoney();
@@ -31,6 +36,8 @@ class PlayerStats {
   private:
     int _moneyBalance = 0;            // coins
     float _lastPaymentUpdate = 0.0f;  // seconds of game time
+    int _extraChildren = 0;           // children carried beyond the configured capacity
+    int _extraHand = 0;               // portions carried beyond the configured capacity
     Services::Data::GameSettings::PlayerSettings::Stats _settings;
 };
 

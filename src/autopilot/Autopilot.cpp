@@ -21,11 +21,23 @@ namespace {
 constexpr float PICK_ON_THE_WAY = 4.0f;  // metres: a waiting child this close joins the carried ones
 constexpr float AVOID_RADIUS = 0.5f;
 constexpr double AVOID_SECONDS = 20.0;
-// An upgrade or a helper is bought like a slot, ranked as if it cost this much more: a slot serves
-// children at once, the others only make the player's (or nobody's) walking pay more.
+// Upgrades and helpers are bought like slots, ranked at their price times a weight: an upgrade only makes
+// the player's walks carry more, so it waits for the cheaper slots; a helper works on its own from the
+// moment it is hired, so it comes before slots of up to twice its price.
 constexpr float UPGRADE_WEIGHT = 1.5f;
+constexpr float HELPER_WEIGHT = 0.5f;
 
-float Ranked(const PayZoneView& z) { return z.kind == PayKind::SLOT ? z.cost : z.cost * UPGRADE_WEIGHT; }
+float Ranked(const PayZoneView& z) {
+    switch (z.kind) {
+        case PayKind::UPGRADE:
+            return static_cast<float>(z.cost) * UPGRADE_WEIGHT;
+        case PayKind::HELPER:
+            return static_cast<float>(z.cost) * HELPER_WEIGHT;
+        case PayKind::SLOT:
+            break;
+    }
+    return static_cast<float>(z.cost);
+}
 
 float Ground(const glm::vec3& a, const glm::vec3& b) { return glm::length(glm::vec2(a.x - b.x, a.z - b.z)); }
 

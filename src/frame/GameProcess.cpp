@@ -18,6 +18,10 @@
 #include "lobby/ChildrenReceptionArea.h"
 #include "lobby/ChildrenReturnArea.h"
 #include "rooms/UpgradeStation.h"
+#include "lobby/HelperHire.h"
+#include "data/HiredHelpers.h"
+#include "engine/Engine.h"
+#include "engine/SceneManager.h"
 #include "scenes/LevelEconomy.h"
 #include "scenes/SceneDataManager.h"
 #include "settings/ConstPrm.h"
@@ -44,7 +48,8 @@ void GameProcess::Reflect(engine::ComponentType<GameProcess>& t) {
         .Field("_returnArea", &GameProcess::_returnArea)
         .Field("_rooms", &GameProcess::_rooms)
         .Field("_foodController", &GameProcess::_foodController)
-        .Field("_upgradeStation", &GameProcess::_upgradeStation);
+        .Field("_upgradeStation", &GameProcess::_upgradeStation)
+        .Field("_helperHire", &GameProcess::_helperHire);
 }
 
 bool GameProcess::IsLinked(const void* collaborator, std::string_view name) const {
@@ -66,6 +71,8 @@ void GameProcess::Init(const Services::Data::GameSettings::GameProcessConfig& co
     _initializedRooms.clear();
     _isPlayerInitialized = false;
     _isUpgradesLoaded = false;
+    _isHelpersLoaded = false;
+    _sceneName = GetGameObject().GetEngine().Scenes().ActiveSceneName();
     _isLevelCompleted = false;
 
     // 2. The level's economy in the current round; its price rule of default slots, before any room loads.
@@ -110,7 +117,10 @@ void GameProcess::Init(const Services::Data::GameSettings::GameProcessConfig& co
     InitPlayer(_config, _moneyFactory.get());
 
     // 12. The player's upgrades.
-    if (UsesUpgrades()) InitUpgrades();
+    if (UsesUpgrades()) {
+        InitUpgrades();
+        InitHelpers();
+    }
 
     // 13. Start the spawner.
     PostInit();
@@ -183,6 +193,13 @@ void GameProcess::InitUpgrades() {
     _isUpgradesLoaded = true;
     if (_isPlayerInitialized) _player->ApplyUpgrades(_upgrades.ExtraChildren(), _upgrades.ExtraHand(), _upgrades.ExtraSpeed());
     if (_upgradeStation) _upgradeStation->Init(_upgrades, _isPlayerInitialized ? _player : nullptr);
+}
+
+void GameProcess::InitHelpers() {
+    if (!_helperHire) return;
+    _helperHire->Init(_config.HelperSettings(), Services::Data::Player::HiredHelpers::Load(_sceneName), _rooms,
+                      _receptionArea, _returnArea);
+    _isHelpersLoaded = true;
 }
 
 void GameProcess::PostInit() {
@@ -283,6 +300,9 @@ void GameProcess::SaveRoomData() {
     // The balance, once the player was initialised.
     if (_isPlayerInitialized && _player) _dataManager->Bank.SaveMoney(_player->GetBalance(), false);
     if (_isUpgradesLoaded) _upgrades.Save();
+    // A completed level's helpers go home with its rooms.
+    if (_isHelpersLoaded && _helperHire)
+        Services::Data::Player::HiredHelpers::Save(_sceneName, _isLevelCompleted ? 0 : _helperHire->Hired());
     Services::Data::CurrentStore().Save();
 }
 

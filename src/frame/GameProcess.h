@@ -11,7 +11,7 @@
 //    5. the character spawner                         9. the food point
 //    6. the money factory                            10. the rooms (InitRooms)
 //    7. the reception area                           11. the player (InitPlayer)
-//   12. the upgrades (InitUpgrades, not in the tutorial)
+//   12. the upgrades and the helpers (InitUpgrades, InitHelpers; not in the tutorial)
 //   13. PostInit (the spawner starts)                14. OnInitializeEvent
 // A collaborator that the scene does not link is skipped, with one warning naming it.
 //
@@ -31,6 +31,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -72,6 +73,9 @@ class MoneyFactory;
 namespace LevelEnvironment::Room {
 class UpgradeStation;
 }
+namespace LevelEnvironment::Room::Lobby {
+class HelperHire;
+}
 
 namespace Gameplay {
 
@@ -102,6 +106,8 @@ class GameProcess : public engine::Component, public IGameProcess {
     // The level's coin source, made by Init; none before.
     LevelEnvironment::GameItems::Money::MoneyFactory* GetMoneyFactory() const { return _moneyFactory.get(); }
     const std::vector<LevelEnvironment::Room::InteractionRoom*>& Rooms() const { return _rooms; }
+    // The helper desk; may be none.
+    LevelEnvironment::Room::Lobby::HelperHire* HelperDesk() const { return _helperHire; }
     // The player's bought upgrades (loaded by Init in a level that sells them).
     const Services::Data::Player::PlayerUpgrades& Upgrades() const { return _upgrades; }
     // What the level plays with (its price rule, its reception, the round), set by Init.
@@ -123,10 +129,13 @@ class GameProcess : public engine::Component, public IGameProcess {
     // balance, committed together.
     virtual void SaveRoomData();
 
-    // Base: true, the player's upgrades are read, applied and sold at the upgrade station. The tutorial has none.
+    // Base: true, the player's upgrades are read, applied and sold at the upgrade station, and helpers are
+    // hired at the helper desk. The tutorial has neither.
     virtual bool UsesUpgrades() const { return true; }
     // Reads the upgrades, applies them to the player and initialises the station.
     void InitUpgrades();
+    // Makes the level's saved helpers and opens the helper desk.
+    void InitHelpers();
 
     // The tick forwarding, while the run flag is set.
     void OnFrame() override;
@@ -152,6 +161,7 @@ class GameProcess : public engine::Component, public IGameProcess {
     std::vector<LevelEnvironment::Room::InteractionRoom*> _rooms;  // in the designer's order
     LevelEnvironment::GameItems::Food::FoodDistributionController* _foodController = nullptr;
     LevelEnvironment::Room::UpgradeStation* _upgradeStation = nullptr;  // may be none: nothing to buy
+    LevelEnvironment::Room::Lobby::HelperHire* _helperHire = nullptr;    // may be none: nobody to hire
 
     Services::Data::GameSettings::GameProcessConfig _config;  // given to Init
     Services::Data::Scene::LevelEconomy _economy;              // the level's settings over the configuration
@@ -165,6 +175,8 @@ class GameProcess : public engine::Component, public IGameProcess {
     bool _isPlayerInitialized = false;
     Services::Data::Player::PlayerUpgrades _upgrades;
     bool _isUpgradesLoaded = false;  // InitUpgrades read them: the teardown saves them
+    std::string _sceneName;          // the level's scene, whose helpers are saved under its name
+    bool _isHelpersLoaded = false;   // InitHelpers ran: the teardown saves the count
     bool _isLevelCompleted = false;  // LevelCompleted ran (the last slot was bought)
 
   private:

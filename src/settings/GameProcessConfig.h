@@ -14,6 +14,7 @@
 #include "settings/CharacterSettings.h"
 #include "settings/FoodDistributionSettings.h"
 #include "settings/GameItemSettings.h"
+#include "settings/HelperSettings.h"
 #include "settings/PlayerSettings.h"
 #include "settings/ReceptionAreaSettings.h"
 #include "settings/SlotPriceSettings.h"
@@ -66,6 +67,8 @@ class GameProcessConfig {
     void SetUpgradeSettings(const ::Services::Data::GameSettings::UpgradeSettings& upgrades) {
         _upgradeSettings = upgrades;
     }
+    const ::Services::Data::GameSettings::HelperSettings& HelperSettings() const { return _helperSettings; }
+    void SetHelperSettings(const ::Services::Data::GameSettings::HelperSettings& helpers) { _helperSettings = helpers; }
     bool IsShowTutorial() const { return _isShowTutorial; }
     bool IsShowDebugUI() const { return _isShowDebugUI; }
 
@@ -76,7 +79,7 @@ class GameProcessConfig {
                *a._receptionSettings == *b._receptionSettings &&
                a._foodDistributionSettings == b._foodDistributionSettings &&
                a._gameItemSettings == b._gameItemSettings && a._slotPriceSettings == b._slotPriceSettings &&
-               a._upgradeSettings == b._upgradeSettings &&
+               a._upgradeSettings == b._upgradeSettings && a._helperSettings == b._helperSettings &&
                a._isShowTutorial == b._isShowTutorial && a._isShowDebugUI == b._isShowDebugUI;
     }
 
@@ -93,6 +96,7 @@ class GameProcessConfig {
             .Field("_gameItemSettings", &C::_gameItemSettings)
             .Field("_slotPriceSettings", &C::_slotPriceSettings)
             .Field("_upgradeSettings", &C::_upgradeSettings)
+            .Field("_helperSettings", &C::_helperSettings)
             .Field("_isShowTutorial", &C::_isShowTutorial)
             .Field("_isShowDebugUI", &C::_isShowDebugUI);
     }
@@ -115,6 +119,7 @@ class GameProcessConfig {
     ::Services::Data::GameSettings::GameItemSettings _gameItemSettings;
     ::Services::Data::GameSettings::SlotPriceSettings _slotPriceSettings;
     ::Services::Data::GameSettings::UpgradeSettings _upgradeSettings;  // none for sale when left out
+    ::Services::Data::GameSettings::HelperSettings _helperSettings;    // none for hire when left out
     bool _isShowTutorial = false;  // offer the tutorial scene to a player who has not completed it
     bool _isShowDebugUI = false;   // show the debug overlay
 };

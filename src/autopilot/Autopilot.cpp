@@ -74,6 +74,17 @@ bool Autopilot::PressContinue(engine::Engine& engine, double now) {
     return true;
 }
 
+bool Autopilot::PressCollect(engine::Engine& engine) {
+    engine::GameObject* object = engine.FindObject("CollectButton");
+    if (!object || !object->ActiveInHierarchy()) return false;
+    auto* button = object->GetComponent<engine::Button>();
+    auto* rect = object->GetComponent<engine::UiRect>();
+    if (!button || !rect || !button->CanClick()) return false;
+    if (!engine.System<engine::UiSystem>().ClickAt(rect->ScreenRect().Center())) return false;
+    ++_collectPresses;
+    return true;
+}
+
 void Autopilot::Update(engine::Engine& engine) {
     const double now = engine.GetClock().unscaledTime;
     // Looking is done four times a second, steering every frame: the view of the whole level costs a
@@ -83,6 +94,7 @@ void Autopilot::Update(engine::Engine& engine) {
         engine.ActiveSceneId() != _scene) {
         _lastDecision = now;
         _scene = engine.ActiveSceneId();
+        PressCollect(engine);
         if (PressContinue(engine, now)) {
             Release();
             _current = {};

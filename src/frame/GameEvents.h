@@ -50,6 +50,14 @@ struct PlayerUpdateBalanceEvent {
 
 struct ShowTutorialEvent {};
 
+// A level starts with coins earned while the game was closed, to be collected on the "Welcome back" panel.
+struct AwayEarningsOfferEvent {
+    int Coins = 0;
+    long long AwaySeconds = 0;  // the time away paid for (capped)
+};
+// The panel's collect button.
+struct PressCollectAwayEarningsEvent {};
+
 struct PlayVibroEvent {
     VibrationType Type = VibrationType::SELECTION;
 };

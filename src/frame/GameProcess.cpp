@@ -20,6 +20,10 @@
 #include "rooms/UpgradeStation.h"
 #include "lobby/HelperHire.h"
 #include "data/HiredHelpers.h"
+#include "data/WallClock.h"
+#include "engine/Time.h"
+#include "frame/EventBus.h"
+#include "rooms/CashBox.h"
 #include "engine/Engine.h"
 #include "engine/SceneManager.h"
 #include "scenes/LevelEconomy.h"
@@ -127,6 +131,9 @@ void GameProcess::Init(const Services::Data::GameSettings::GameProcessConfig& co
 
     // 14. Initialised.
     if (_onInitializeEvent.HasSubscribers()) _onInitializeEvent.Raise();
+
+    // 15. The earnings while away, once the screens know the level runs.
+    if (UsesUpgrades()) InitAwayEarnings();
 }
 
 void GameProcess::InitRooms() {
@@ -202,6 +209,45 @@ void GameProcess::InitHelpers() {
     _isHelpersLoaded = true;
 }
 
+void GameProcess::InitAwayEarnings() {
+    const auto& away = _config.AwaySettings();
+    _income = Services::Data::Player::IncomeMeter(static_cast<double>(away.RateWindowMinutes()) * 60.0);
+    _income.Start(engine::Time::Now());
+    _lastCashBox = -1;
+    _awayCollected = 0;
+    _awayOffer = Services::Data::Player::AwayEarnings::Offer(away, _sceneName, Services::Data::WallClock::NowSeconds());
+    _isAwayStarted = true;
+    if (!_isListeningToCollect) {
+        Services::Events::EventBus<Services::Events::PressCollectAwayEarningsEvent>::AddListener(
+            {this, &GameProcess::OnCollectAwayEarnings}, false);
+        _isListeningToCollect = true;
+    }
+    if (_awayOffer.coins > 0) {
+        engine::log::Info("[AWAY] {} coins for {} s away", _awayOffer.coins, _awayOffer.awaySeconds);
+        Services::Events::EventBus<Services::Events::AwayEarningsOfferEvent>::RaiseRegistrationInfo(
+            {_awayOffer.coins, static_cast<long long>(_awayOffer.awaySeconds)});
+    }
+}
+
+void GameProcess::OnCollectAwayEarnings(const Services::Events::PressCollectAwayEarningsEvent&) {
+    if (_awayOffer.coins <= 0 || !_isPlayerInitialized) return;
+    _player->AddCoins(_awayOffer.coins);
+    _awayCollected += _awayOffer.coins;
+    _awayOffer.coins = 0;
+}
+
+double GameProcess::IncomeRate() const {
+    return _income.RatePerMinute(engine::Time::Now());
+}
+
+void GameProcess::OnDestroy() {
+    if (_isListeningToCollect) {
+        Services::Events::EventBus<Services::Events::PressCollectAwayEarningsEvent>::RemoveListener(
+            {this, &GameProcess::OnCollectAwayEarnings});
+        _isListeningToCollect = false;
+    }
+}
+
 void GameProcess::PostInit() {
     if (_characterSpawner) _characterSpawner->SpawnRun();
 }
@@ -228,6 +274,12 @@ void GameProcess::OnFrame() {
     for (InteractionRoom* room : _rooms)
         if (room) room->OnUpdate();
     if (_returnArea) _returnArea->OnUpdate();
+    // The income: what parents pay into the cash box (the player only takes coins out).
+    if (_isAwayStarted && _returnArea && _returnArea->GetCashBox()) {
+        const int box = _returnArea->GetCashBox()->MoneyAmount();
+        if (_lastCashBox >= 0 && box > _lastCashBox) _income.Add(box - _lastCashBox, engine::Time::Now());
+        _lastCashBox = box;
+    }
 }
 
 void GameProcess::OnPhysicsTick() {
@@ -300,6 +352,13 @@ void GameProcess::SaveRoomData() {
     // The balance, once the player was initialised.
     if (_isPlayerInitialized && _player) _dataManager->Bank.SaveMoney(_player->GetBalance(), false);
     if (_isUpgradesLoaded) _upgrades.Save();
+    // The time of the save and the level's income for the next start's earnings while away; a level
+    // played less than a minute keeps the rate saved before.
+    if (_isAwayStarted) {
+        Services::Data::Player::AwayEarnings::SaveTime(Services::Data::WallClock::NowSeconds());
+        if (_income.IsMeasured(engine::Time::Now()))
+            Services::Data::Player::AwayEarnings::SaveRate(_sceneName, IncomeRate());
+    }
     // A completed level's helpers go home with its rooms.
     if (_isHelpersLoaded && _helperHire)
         Services::Data::Player::HiredHelpers::Save(_sceneName, _isLevelCompleted ? 0 : _helperHire->Hired());

@@ -11,7 +11,8 @@
 //    5. the character spawner                         9. the food point
 //    6. the money factory                            10. the rooms (InitRooms)
 //    7. the reception area                           11. the player (InitPlayer)
-//   12. the upgrades and the helpers (InitUpgrades, InitHelpers; not in the tutorial)
+//   12. the upgrades, the helpers and the earnings while away (InitUpgrades, InitHelpers,
+//       InitAwayEarnings; not in the tutorial)
 //   13. PostInit (the spawner starts)                14. OnInitializeEvent
 // A collaborator that the scene does not link is skipped, with one warning naming it.
 //
@@ -38,6 +39,8 @@
 #include "data/DataManager.h"
 #include "data/InteractionSlotData.h"
 #include "data/PlayerUpgrades.h"
+#include "data/AwayEarnings.h"
+#include "frame/GameEvents.h"
 #include "engine/Component.h"
 #include "engine/ComponentRegistry.h"
 #include "engine/Event.h"
@@ -106,6 +109,11 @@ class GameProcess : public engine::Component, public IGameProcess {
     // The level's coin source, made by Init; none before.
     LevelEnvironment::GameItems::Money::MoneyFactory* GetMoneyFactory() const { return _moneyFactory.get(); }
     const std::vector<LevelEnvironment::Room::InteractionRoom*>& Rooms() const { return _rooms; }
+    // The coins offered for the time away at this level's start (0: none), and whether they were collected.
+    const Services::Data::Player::AwayOffer& AwayOffer() const { return _awayOffer; }
+    int AwayCollected() const { return _awayCollected; }
+    // Coins a minute the level earned recently (the rate its teardown saves).
+    double IncomeRate() const;
     // The helper desk; may be none.
     LevelEnvironment::Room::Lobby::HelperHire* HelperDesk() const { return _helperHire; }
     // The player's bought upgrades (loaded by Init in a level that sells them).
@@ -136,6 +144,8 @@ class GameProcess : public engine::Component, public IGameProcess {
     void InitUpgrades();
     // Makes the level's saved helpers and opens the helper desk.
     void InitHelpers();
+    // Offers the earnings while away (AwayEarningsOfferEvent) and starts measuring the income.
+    void InitAwayEarnings();
 
     // The tick forwarding, while the run flag is set.
     void OnFrame() override;
@@ -177,10 +187,18 @@ class GameProcess : public engine::Component, public IGameProcess {
     bool _isUpgradesLoaded = false;  // InitUpgrades read them: the teardown saves them
     std::string _sceneName;          // the level's scene, whose helpers are saved under its name
     bool _isHelpersLoaded = false;   // InitHelpers ran: the teardown saves the count
+    Services::Data::Player::IncomeMeter _income;
+    Services::Data::Player::AwayOffer _awayOffer;
+    int _awayCollected = 0;
+    int _lastCashBox = -1;            // the cash box's coins at the last frame
+    bool _isAwayStarted = false;      // InitAwayEarnings ran: the teardown saves the time and the rate
     bool _isLevelCompleted = false;  // LevelCompleted ran (the last slot was bought)
 
   private:
     void OnPurchaseSettledHandler(LevelEnvironment::Room::InteractionRoom& room);
+    void OnCollectAwayEarnings(const Services::Events::PressCollectAwayEarningsEvent&);
+    void OnDestroy() override;
+    bool _isListeningToCollect = false;
 
     engine::Event<> _onInitializeEvent;
     engine::Event<> _onLevelCompletedEvent;

@@ -11,6 +11,7 @@
 #include <memory>
 #include <utility>
 
+#include "settings/AwaySettings.h"
 #include "settings/CharacterSettings.h"
 #include "settings/FoodDistributionSettings.h"
 #include "settings/GameItemSettings.h"
@@ -69,6 +70,8 @@ class GameProcessConfig {
     }
     const ::Services::Data::GameSettings::HelperSettings& HelperSettings() const { return _helperSettings; }
     void SetHelperSettings(const ::Services::Data::GameSettings::HelperSettings& helpers) { _helperSettings = helpers; }
+    const ::Services::Data::GameSettings::AwaySettings& AwaySettings() const { return _awaySettings; }
+    void SetAwaySettings(const ::Services::Data::GameSettings::AwaySettings& away) { _awaySettings = away; }
     bool IsShowTutorial() const { return _isShowTutorial; }
     bool IsShowDebugUI() const { return _isShowDebugUI; }
 
@@ -80,6 +83,7 @@ class GameProcessConfig {
                a._foodDistributionSettings == b._foodDistributionSettings &&
                a._gameItemSettings == b._gameItemSettings && a._slotPriceSettings == b._slotPriceSettings &&
                a._upgradeSettings == b._upgradeSettings && a._helperSettings == b._helperSettings &&
+               a._awaySettings == b._awaySettings &&
                a._isShowTutorial == b._isShowTutorial && a._isShowDebugUI == b._isShowDebugUI;
     }
 
@@ -97,6 +101,7 @@ class GameProcessConfig {
             .Field("_slotPriceSettings", &C::_slotPriceSettings)
             .Field("_upgradeSettings", &C::_upgradeSettings)
             .Field("_helperSettings", &C::_helperSettings)
+            .Field("_awaySettings", &C::_awaySettings)
             .Field("_isShowTutorial", &C::_isShowTutorial)
             .Field("_isShowDebugUI", &C::_isShowDebugUI);
     }
@@ -120,6 +125,7 @@ class GameProcessConfig {
     ::Services::Data::GameSettings::SlotPriceSettings _slotPriceSettings;
     ::Services::Data::GameSettings::UpgradeSettings _upgradeSettings;  // none for sale when left out
     ::Services::Data::GameSettings::HelperSettings _helperSettings;    // none for hire when left out
+    ::Services::Data::GameSettings::AwaySettings _awaySettings;        // nothing paid when left out
     bool _isShowTutorial = false;  // offer the tutorial scene to a player who has not completed it
     bool _isShowDebugUI = false;   // show the debug overlay
 };

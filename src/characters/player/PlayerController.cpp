@@ -6,7 +6,9 @@
 #include "engine/Log.h"
 #include "engine/Random.h"
 #include "engine/Transform.h"
+#include "frame/EventBus.h"
 #include "frame/GameEntityManager.h"
+#include "frame/GameEvents.h"
 #include "input/VirtualGamepadInputManager.h"
 
 namespace Gameplay::Characters::Player {
@@ -66,6 +68,13 @@ void PlayerController::ApplyUpgrades(int extraChildren, int extraHand, float ext
     if (!_isInit) return;
     _stats->SetExtraCapacity(extraChildren, extraHand);
     _engine->SetSpeed(_baseSpeed + (extraSpeed > 0.0f ? extraSpeed : 0.0f));
+}
+
+void PlayerController::AddCoins(int coins) {
+    if (!_isInit) return;
+    _stats->AddMoney(coins);
+    Services::Events::EventBus<Services::Events::PlayerUpdateBalanceEvent>::RaiseRegistrationInfo(
+        Services::Events::PlayerUpdateBalanceEvent{_stats->MoneyBalance()});
 }
 
 float PlayerController::WalkingSpeed() const {

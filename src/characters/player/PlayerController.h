@@ -81,6 +81,8 @@ class PlayerController : public engine::Component,
     // Bought upgrades: capacities beyond the configured ones and the walking speed over the configured
     // speed (units per second). Nothing before Init.
     void ApplyUpgrades(int extraChildren, int extraHand, float extraSpeed);
+    // Coins into the balance at once (earnings while away), shown on the balance; nothing before Init.
+    void AddCoins(int coins);
     // Units per second at full deflection now; 0 before Init.
     float WalkingSpeed() const;
 

@@ -3,6 +3,8 @@
 // process writes it to the bank at teardown.
 #pragma once
 
+#include <limits>
+
 #include "data/PlayerBank.h"
 #include "settings/PlayerSettings.h"
 
@@ -32,6 +34,10 @@ class PlayerStats {
     // 1 when a coin was spent (the balance drops by one, the payment time is now), 0 on an empty balance.
     int SpendMoney();
     void AddMoney() { ++_moneyBalance; }
+    // Many coins at once (kept within an int).
+    void AddMoney(int coins) {
+        if (coins > 0) _moneyBalance = coins > std::numeric_limits<int>::max() - _moneyBalance ? std::numeric_limits<int>::max() : _moneyBalance + coins;
+    }
 
   private:
     int _moneyBalance = 0;            // coins

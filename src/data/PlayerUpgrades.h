@@ -34,6 +34,8 @@ class PlayerUpgrades {
     bool IsMaxed(UpgradeKind kind) const { return Level(kind) >= MaxLevel(kind); }
     // The price of the next level; 0 when the track is at its maximum.
     int NextPrice(UpgradeKind kind) const { return IsMaxed(kind) ? 0 : Track(kind).PriceAt(Level(kind)); }
+    // The price of the purchase from `level` to level + 1.
+    int PriceAt(UpgradeKind kind, int level) const { return Track(kind).PriceAt(level); }
     // One level more; false (nothing changes) at the maximum.
     bool Buy(UpgradeKind kind);
 

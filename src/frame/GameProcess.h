@@ -114,6 +114,8 @@ class GameProcess : public engine::Component, public IGameProcess {
     int AwayCollected() const { return _awayCollected; }
     // Coins a minute the level earned recently (the rate its teardown saves).
     double IncomeRate() const;
+    // What hiring the first, second, ... helper costs.
+    const std::vector<int>& HelperPrices() const { return _config.HelperSettings().HirePrices(); }
     // The helper desk; may be none.
     LevelEnvironment::Room::Lobby::HelperHire* HelperDesk() const { return _helperHire; }
     // The player's bought upgrades (loaded by Init in a level that sells them).

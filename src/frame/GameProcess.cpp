@@ -19,6 +19,7 @@
 #include "lobby/ChildrenReturnArea.h"
 #include "rooms/UpgradeStation.h"
 #include "lobby/HelperHire.h"
+#include "characters/helper/HelperController.h"
 #include "data/HiredHelpers.h"
 #include "data/WallClock.h"
 #include "engine/Time.h"
@@ -261,6 +262,9 @@ void GameProcess::StartGame() {
 
 void GameProcess::StopGame() {
     _isGameRun = false;
+    // Helpers stop where they are (their ticks stop with the run flag).
+    if (_helperHire)
+        for (auto* helper : _helperHire->Helpers()) helper->Stop();
 }
 
 void GameProcess::LevelCompleted() {

@@ -198,6 +198,11 @@ void HelperController::OnFixedUpdate() {
     if (_engine && _isInit) _engine->SetDirection(_direction);
 }
 
+void HelperController::Stop() {
+    _direction = glm::vec3(0.0f);
+    if (_engine && _isInit) _engine->SetDirection(_direction);
+}
+
 void HelperController::OnDestroy() {
     if (!_isInit) return;
     Gameplay::Level::GameEntity::GameEntityManager::RemoveEntity(_registeredId);

@@ -66,6 +66,8 @@ class HelperController final : public engine::Component,
 
     void OnUpdate() override;
     void OnFixedUpdate() override;
+    // Stands still from now on until its next tick (the level stopped).
+    void Stop();
 
     bool IsInitialized() const { return _isInit; }
     int ChildrenCount() const { return _storage ? _storage->ChildrenCount() : 0; }

@@ -23,9 +23,10 @@ constexpr float AVOID_RADIUS = 0.5f;
 constexpr double AVOID_SECONDS = 20.0;
 // Upgrades and helpers are bought like slots, ranked at their price times a weight: an upgrade only makes
 // the player's walks carry more, so it waits for the cheaper slots; a helper works on its own from the
-// moment it is hired, so it comes before slots of up to twice its price.
+// moment it is hired and competes at its price (ranked cheaper, the autopilot saved for it while the
+// rooms' queues grew past what their lines hold).
 constexpr float UPGRADE_WEIGHT = 1.5f;
-constexpr float HELPER_WEIGHT = 0.5f;
+constexpr float HELPER_WEIGHT = 1.0f;
 
 float Ranked(const PayZoneView& z) {
     switch (z.kind) {
@@ -159,7 +160,10 @@ bool Autopilot::StillValid(const LevelView& view) const {
         case Task::FETCH_FOOD:
             return !carrying && p.food < std::min<int>(p.handCapacity, static_cast<int>(view.hungryPlaces.size()));
         case Task::PAY:
-            if (carrying || p.balance <= 0) return false;
+            // Children who climb on on the way (the walk to a zone may pass waiting ones) do not call the
+            // payment off: dropping it there sent the player back and forth, never reaching a zone beyond
+            // the reception.
+            if (p.balance <= 0) return false;
             for (const PayZoneView& z : view.payZones)
                 if (Ground(z.position, _current.goal) < 0.2f) return true;
             return false;

@@ -1,5 +1,5 @@
 // Values of the game's assets changed for one run from the command line (`--set`), for balancing sweeps
-// and experiments: "config/GameProcessConfig.json#/_playerSettings/_speed=4.5" changes one value of one
+// and experiments: "config/GameProcessConfig.json#/MovingSettings/PlayerMoving/_speed=4.5" changes one value of one
 // document, by JSON pointer, without touching the assets folder.
 //
 // The run plays on a copy of the assets (a temporary folder, removed when the run ends) in which the
@@ -17,7 +17,7 @@
 
 struct AssetOverride {
     std::string asset;    // relative to the assets folder, e.g. "config/GameProcessConfig.json"
-    std::string pointer;  // JSON pointer into it, e.g. "/_playerSettings/_speed"; never empty
+    std::string pointer;  // JSON pointer into it, e.g. "/MovingSettings/PlayerMoving/_speed"; never empty
     nlohmann::ordered_json value;
 };
 

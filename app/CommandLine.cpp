@@ -55,7 +55,7 @@ std::string Usage() {
            "  --fps               window: print the frame rate once a second\n"
            "  --stations          window: start with the stations overlay shown (key B)\n"
            "  --set A#PTR=VALUE   change one value of an asset document for this run, by JSON pointer\n"
-           "                      (for example config/GameProcessConfig.json#/_playerSettings/_speed=4.5);\n"
+           "                      (for example config/GameProcessConfig.json#/MovingSettings/PlayerMoving/_speed=4.5);\n"
            "                      may repeat\n"
            "  --help              this text\n"
            "keys in the window:\n"

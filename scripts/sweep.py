@@ -267,7 +267,8 @@ def command(run, sweep, out, binary):
     for flag in run["set"]:
         args += ["--set", flag]
     # A try starts from a fresh saved game: a retry never resumes what the failed try left.
-    return (f"mkdir -p {shlex.quote(d)} && rm -rf {shlex.quote(os.path.join(d, 'data'))} "
+    # Each try leaves a line in tries.txt (parallel's job log keeps only the last try of a job).
+    return (f"mkdir -p {shlex.quote(d)} && echo try >> {shlex.quote(os.path.join(d, 'tries.txt'))} && rm -rf {shlex.quote(os.path.join(d, 'data'))} "
             f"{shlex.quote(os.path.join(d, 'report.json'))} && "
             + " ".join(shlex.quote(a) for a in args) + f" > {shlex.quote(os.path.join(d, 'log.txt'))} 2>&1")
 
@@ -315,7 +316,7 @@ def run_sweep(args):
         if args.hosts:
             # The same paths on every machine; the reports come back to this one.
             cmd += ["--sshloginfile", os.path.abspath(args.hosts)]
-            for name in ("report.json", "report.html", "log.txt"):
+            for name in ("report.json", "report.html", "log.txt", "tries.txt"):
                 cmd += ["--return", os.path.join(out, "runs", "{= s:^.*/runs/([^/ ]+)/.*$:$1: =}", name)]
         cmd += ["--arg-file", jobs]
         if args.hosts:
@@ -375,7 +376,7 @@ def last_lines(path, count=3):
 
 
 def joblog_attempts(out):
-    """Run id -> tries and the last exit status, from parallel's job log."""
+    """Run id -> the last try's exit status and signal, from parallel's job log."""
     tries = {}
     try:
         with open(os.path.join(out, "joblog.txt"), encoding="utf-8") as f:
@@ -387,9 +388,7 @@ def joblog_attempts(out):
                 for token in shlex.split(cols[8]):
                     if token.endswith("report.json") and "/runs/" in token:
                         rid = token.split("/runs/")[1].split("/")[0]
-                        t = tries.setdefault(rid, {"tries": 0})
-                        t["tries"] += 1
-                        t["exit"], t["signal"] = int(cols[6]), int(cols[7])
+                        tries[rid] = {"exit": int(cols[6]), "signal": int(cols[7])}
                         break
     except OSError:
         pass
@@ -425,7 +424,12 @@ def write_results(out):
         v = by_variant.setdefault(r["variant"], {"id": r["variant"], "values": r["values"], "figures": []})
         if report is None:
             t = tries.get(r["id"], {})
-            failed.append({"id": r["id"], "values": r["values"], "seed": r["seed"], "tries": t.get("tries", 0),
+            try:
+                with open(os.path.join(d, "tries.txt"), encoding="utf-8") as f:
+                    count = sum(1 for _ in f)
+            except OSError:
+                count = 0
+            failed.append({"id": r["id"], "values": r["values"], "seed": r["seed"], "tries": count,
                            "exit": t.get("exit"), "signal": t.get("signal"),
                            "log": last_lines(os.path.join(d, "log.txt"))})
             continue

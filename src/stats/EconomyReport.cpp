@@ -103,7 +103,7 @@ constexpr const char* REPORT_SCRIPT = R"js(
         scales: {x: {type: 'linear', min: opts.xMin || 0, max: opts.xMax === undefined ? end : opts.xMax,
                      title: {display: true, text: opts.xTitle || 'game minutes'}},
                  y: {beginAtZero: true, title: {display: true, text: opts.yTitle || ''},
-                     ticks: opts.whole ? {precision: 0} : {}}}}});
+                     suggestedMax: opts.whole ? 5 : undefined, ticks: opts.whole ? {precision: 0} : {}}}}});
     drawn++;
     minTicks = Math.min(minTicks, c.scales.x.ticks.length, c.scales.y.ticks.length);
     if (c.legend && c.legend.legendItems && c.legend.legendItems.length) legends++;

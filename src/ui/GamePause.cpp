@@ -1,6 +1,7 @@
 #include "ui/GamePause.h"
 
 #include "engine/Button.h"
+#include "engine/GameObject.h"
 #include "engine/Time.h"
 #include "frame/EventBus.h"
 #include "input/VirtualGamepadInputManager.h"
@@ -14,7 +15,9 @@ using Services::Events::PressPauseEvent;
 ENGINE_REGISTER_COMPONENT(GamePause, "GamePause");
 
 void GamePause::Reflect(engine::ComponentType<GamePause>& t) {
-    t.Field("_resumeButton", &GamePause::_resumeButton).Field("_virtualGamepad", &GamePause::_virtualGamepad);
+    t.Field("_resumeButton", &GamePause::_resumeButton)
+        .Field("_pauseView", &GamePause::_pauseView)
+        .Field("_virtualGamepad", &GamePause::_virtualGamepad);
 }
 
 void GamePause::OnCreate() {
@@ -54,6 +57,7 @@ void GamePause::Pause() {
     auto* gamepad = _gamepad.Get();
     _reactivateStick = gamepad && gamepad->IsActive();
     if (_reactivateStick) gamepad->Deactivate();
+    if (_pauseView) _pauseView->SetActive(true);
     EventBus<ChangeGamePauseEvent>::RaiseRegistrationInfo(ChangeGamePauseEvent{true});
 }
 
@@ -63,6 +67,7 @@ void GamePause::Resume() {
     engine::Time::SetTimeScale(_savedTimeScale);
     if (auto* gamepad = _gamepad.Get(); gamepad && _reactivateStick) gamepad->Activate();
     _reactivateStick = false;
+    if (_pauseView) _pauseView->SetActive(false);
     EventBus<ChangeGamePauseEvent>::RaiseRegistrationInfo(ChangeGamePauseEvent{false});
 }
 

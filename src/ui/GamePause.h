@@ -11,6 +11,7 @@
 
 namespace engine {
 class Button;
+class GameObject;
 }
 namespace Core::Input {
 class VirtualGamepadInputManager;
@@ -34,7 +35,8 @@ class GamePause : public engine::Component {
     void OnPressPause(const Services::Events::PressPauseEvent&);
     void OnClickResume();
 
-    engine::Button* _resumeButton = nullptr;                          // designer-set; on the pause panel
+    engine::Button* _resumeButton = nullptr;                          // designer-set; on the pause view
+    engine::GameObject* _pauseView = nullptr;  // designer-set: "Paused" and the resume button, shown while paused
     Core::Input::VirtualGamepadInputManager* _virtualGamepad = nullptr;  // designer-set; may be none
     engine::WeakRef<engine::Button> _subscribedResume;
     engine::WeakRef<Core::Input::VirtualGamepadInputManager> _gamepad;

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <string>
 
+#include "autopilot/Autopilot.h"
 #include "engine/Button.h"
 #include "engine/Engine.h"
 #include "engine/Navigation.h"
@@ -90,8 +91,16 @@ TEST_F(PlayerToldTest, ThePauseButtonStopsEveryTimerAndResumeGoesOnWhereItStood)
     comfort->Open();
     ButtonOf("PauseButton").Click();
     EXPECT_FALSE(pause->IsPaused());
+    EXPECT_EQ(E().FindObject("PauseResumeButton"), nullptr) << "the comfort settings' pause has no resume button";
     comfort->Close();
     EXPECT_EQ(engine::Time::TimeScale(), 1.0f);
+
+    // The autopilot, finding the game paused, presses resume as a person would.
+    ButtonOf("PauseButton").Click();
+    ASSERT_TRUE(pause->IsPaused());
+    Autopilot::Autopilot autopilot;
+    autopilot.Update(E());
+    EXPECT_FALSE(pause->IsPaused());
 }
 
 // Two rooms split at z = 0 by a wall with a 4 m door at x in [-2, 2]; the arrow stands in the south room

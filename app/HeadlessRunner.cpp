@@ -4,6 +4,7 @@
 #include "StopSignals.h"
 #include "autopilot/Autopilot.h"
 #include "stats/EconomyReport.h"
+#include "stats/LevelBooks.h"
 #include "stats/PlayStatistics.h"
 
 #include <fmt/format.h>
@@ -92,11 +93,16 @@ int RunHeadless(const AppOptions& options) {
     Stats::PlayStatistics statistics;
     std::optional<Autopilot::Autopilot> autopilot;
     if (options.autoplay) autopilot.emplace();
-    while (stepped < frames && app::StopSignals::Received() == 0 && sceneError.empty()) {
+    std::optional<Stats::LevelBooks> books;
+    if (options.checkBooks) books.emplace();
+    std::string booksError;
+    while (stepped < frames && app::StopSignals::Received() == 0 && sceneError.empty() && booksError.empty()) {
         if (autopilot) autopilot->Update(engine);
         engine.StepFrame();
         statistics.Sample(engine);
         ++stepped;
+        if (books && books->Watch(engine, statistics))
+            if (const auto broken = books->Check(statistics)) booksError = "a book broke: " + broken->ToString();
     }
     const int stoppedBy = app::StopSignals::Received();
 
@@ -127,6 +133,10 @@ int RunHeadless(const AppOptions& options) {
                     c.level.c_str(), c.time, (c.time - c.started) / 60.0);
     if (stoppedBy != 0)
         std::printf("stopped: %s after %lld frames\n", app::StopSignals::Name(stoppedBy), stepped);
+    if (books)
+        std::printf("books: %d checks, %d of them with the coins, %s; at most %zu objects\n", books->Checks(),
+                    books->BookedChecks(), booksError.empty() ? "all balanced" : "the last one broken",
+                    books->MaxObjects());
     std::fflush(stdout);
     std::string reportError;
     if (!options.report.empty()) {
@@ -136,7 +146,7 @@ int RunHeadless(const AppOptions& options) {
     std::fflush(stdout);
     // A failed run says so last, after the summary, so a script's `tail -1` shows why.
     std::string failure;
-    for (const std::string& error : {sceneError, reportError, saveError})
+    for (const std::string& error : {sceneError, booksError, reportError, saveError})
         if (!error.empty()) failure += (failure.empty() ? "" : "; ") + error;
     autopilot.reset();
     engineHolder.reset();

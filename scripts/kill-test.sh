@@ -100,7 +100,7 @@ window=$(printf '%s\n' "${saves[@]}" | sort -n | sed -n 2p)
 echo "kill-test: $kills kills with $app, seed $seed; the final save takes about ${window} ms"
 
 cases=0 sent=0 real=0 previous_saves=0 new_saves=0 mid_commit=0
-aimed=0 aimed_sent=0 aimed_real=0 aimed_mid_commit=0
+aimed=0 aimed_sent=0 aimed_real=0 aimed_mid_commit=0 late=0
 levels=(Level1 Level2 Level3)
 declare -A expected durations
 started=$(now_ms)
@@ -136,8 +136,10 @@ while [ "$real" -lt "$kills" ]; do
   took=${durations[$key]}
   [ "$new" != "$before" ] || fail "the run's save does not differ from the one it started from"
   if [ $(( i % 3 )) -eq 0 ]; then
-    # The save ends the run: aim at its last `window` ms, and a little to either side.
-    delay=$(( took - window - 10 + RANDOM % (window + 20) ))
+    # The save ends the run: aim at its last `window` ms, and a little to either side, `late` ms earlier:
+    # the run to kill is not timed as its reference was, so the aim follows what the kills find (a run
+    # that had ended: aim earlier; one killed before its save began: later).
+    delay=$(( took - late - window - 10 + RANDOM % (window + 20) ))
     [ $delay -lt 0 ] && delay=0
     aimed=$(( aimed + 1 ))
   else
@@ -159,7 +161,9 @@ while [ "$real" -lt "$kills" ]; do
     fail "the run ended with status $status: $(tail -1 "$work/run.log")"
   fi
 
+  journal=0
   if [ -e "$store-journal" ]; then
+    journal=1
     mid_commit=$(( mid_commit + 1 ))
     [ $(( i % 3 )) -eq 0 ] && aimed_mid_commit=$(( aimed_mid_commit + 1 ))
   fi
@@ -168,6 +172,13 @@ while [ "$real" -lt "$kills" ]; do
   [ "$check" = "ok" ] || fail "integrity check: $check"
   compgen -G "$store.corrupt-*" >/dev/null && fail "the game found its store unusable and moved it aside"
   after=$(contents "$store")
+  if [ $(( i % 3 )) -eq 0 ]; then
+    if [ "$status" -eq 0 ]; then
+      late=$(( late + 4 ))
+    elif [ "$after" = "$before" ] && [ "$journal" -eq 0 ] && [ "$late" -gt -1000 ]; then
+      late=$(( late - 1 ))
+    fi
+  fi
   if [ "$after" = "$before" ]; then
     previous_saves=$(( previous_saves + 1 ))
   elif [ "$after" = "$new" ]; then
@@ -187,4 +198,4 @@ echo "kill-test:   kills sent: $sent; found the game running: $real; inside a sa
 echo "kill-test:   the store held the save it started from: $previous_saves, the whole new save: $new_saves," \
      "never a mix"
 echo "kill-test:   aimed at the final save: $aimed_sent sent, $aimed_real found the game running," \
-     "$aimed_mid_commit inside the save"
+     "$aimed_mid_commit inside the save (aimed $late ms before the reference run's end at the last)"

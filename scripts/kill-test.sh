@@ -119,7 +119,9 @@ while [ "$real" -lt "$kills" ]; do
     seconds=20
   else
     mode="at a random moment"
-    seconds=$(( 5 + RANDOM % 16 ))  # the autopilot buys its first slots within 20 game seconds
+    # The autopilot buys its first slots within 20 game seconds; few lengths, so that the reference runs
+    # repeat.
+    seconds=$(( 5 * (1 + RANDOM % 3) ))
   fi
   # The whole new save: the same run on a copy, left alone (remembered for this start and run); how long it
   # took is the best guess of how long the run to kill will take.

@@ -3,8 +3,9 @@
 //
 // It starts like the application: at the scene list's start scene, which makes the two singletons and
 // routes on. Started at another scene (--scene), it first makes the two singletons itself, with the
-// assets the start scene names. SIGINT, SIGTERM and SIGHUP stop the stepping; the application then ends as it
-// always does (Engine::Quit: the scene is torn down, so the level saves, and the store commits).
+// assets the start scene names. SIGINT, SIGTERM, SIGHUP and SIGPIPE (its output's reader went away) stop the
+// stepping; the application then ends as it always does (Engine::Quit: the scene is torn down, so the level
+// saves, and the store commits). So does a scene the game asks for that does not load.
 //
 // Output on stdout, one item a line:
 //   scenes: Start -> Router -> Level1      every scene that finished loading, in order

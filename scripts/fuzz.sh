@@ -37,6 +37,9 @@ mkdir -p "$build/findings"
 export ASAN_OPTIONS="detect_leaks=0:abort_on_error=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 
+# The harnesses' scratch files (a store is saved with fsync for every input) in memory where there is some.
+if [ -d /dev/shm ] && [ -w /dev/shm ]; then export TMPDIR=/dev/shm; fi
+
 status=0
 for target in "${targets[@]}"; do
   corpus="$build/corpus/$target"

@@ -266,3 +266,16 @@ TEST(HeadlessApp, AnOutputPipeClosedEarlyStopsTheRunWhichStillSaves) {
     // the signal saves nothing.
     EXPECT_EQ(CommittedValue(data / "prefs.sqlite", "PlayerBank"), "20");
 }
+
+TEST(HeadlessApp, CheckedBooksBalanceForAMinuteOfPlay) {
+    TempDir data;
+    const AppRun run =
+        RunApp("--scene Level1 --autoplay --check-books --seconds 60 --data " + data.Path().string());
+    ASSERT_EQ(run.status, 0) << run.out;
+    // Every frame of the level's game is checked, the coins too (the game runs from the first frame on).
+    EXPECT_NE(run.Line("books").find(" checks, "), std::string::npos) << run.out;
+    const int checks = std::stoi(run.Line("books"));
+    EXPECT_GE(checks, 3500);
+    EXPECT_LE(checks, 3600);
+    EXPECT_NE(run.Line("books").find("all balanced"), std::string::npos) << run.out;
+}

@@ -34,8 +34,11 @@ TEST_F(PlayerDataTest, ABalanceThatIsNoIntOrBelowZeroIsKeptUnderItsCorruptKeyAnd
     struct Case {
         engine::PreferenceStore::Value stored;
         const char* kept;
-    } cases[] = {{std::string("lots"), "lots"}, {12.5f, "12.5"}, {std::string("4294967296"), "4294967296"},
-                   {-1000, "-1000"}, {std::numeric_limits<int>::min(), "-2147483648"}};
+    } cases[] = {{-1000, "-1000"},
+                 {std::numeric_limits<int>::min(), "-2147483648"},
+                 {std::string("lots"), "lots"},
+                 {12.5f, "12.5"},
+                 {std::string("4294967296"), "4294967296"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.kept);
         store->DeleteAll();

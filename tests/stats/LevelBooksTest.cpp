@@ -108,7 +108,9 @@ TEST_F(LevelBooksTest, BalanceWhileTheLevelPlaysAndEachFaultBreaksItsBook) {
         EXPECT_NE(broken->detail.find(c.detail), std::string::npos) << broken->ToString();
         EXPECT_EQ(broken->level, "Level1");
         EXPECT_EQ(broken->frame, static_cast<long long>(E().GetClock().frameCount));
-        if (c.objectIsTheChild) EXPECT_EQ(broken->object, childPath);
+        if (c.objectIsTheChild) {
+            EXPECT_EQ(broken->object, childPath);
+        }
         EXPECT_NE(broken->ToString().find("frame " + std::to_string(broken->frame) + ", Level1, book " + c.book),
                   std::string::npos)
             << broken->ToString();

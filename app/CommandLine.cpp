@@ -48,12 +48,18 @@ std::string Usage() {
            "                      it (.html)\n"
            "  --autoplay          the autopilot plays, through the stick and the screens' buttons (window:\n"
            "                      key P hands the stick to it and back)\n"
+           "  --check-books       headless: check the running level's books every frame (every child in\n"
+           "                      exactly one place, coins conserved, pools and task counts bounded); a\n"
+           "                      broken one stops the run with its frame, object and book, exit status 1\n"
            "  --size WxH          window size (default 540x960, portrait; any size works)\n"
            "  --screenshot FILE   window: save a PNG after the first second (with --quit-after N: after N\n"
            "                      seconds), then quit\n"
            "  --quit-after N      window: close after N seconds\n"
            "  --fps               window: print the frame rate once a second\n"
            "  --stations          window: start with the stations overlay shown (key B)\n"
+           "  --set A#PTR=VALUE   change one value of an asset document for this run, by JSON pointer\n"
+           "                      (for example config/GameProcessConfig.json#/MovingSettings/PlayerMoving/_speed=4.5);\n"
+           "                      may repeat\n"
            "  --help              this text\n"
            "keys in the window:\n"
            "  arrows, WASD        steer (or drag with the mouse, or a controller's left stick)\n"
@@ -81,6 +87,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             o.quiet = true;
         } else if (a == "--autoplay") {
             o.autoplay = true;
+        } else if (a == "--check-books") {
+            o.checkBooks = true;
         } else if (a == "--fps") {
             o.printFps = true;
         } else if (a == "--stations") {
@@ -118,6 +126,11 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
                 !(o.windowSeconds > 0.0 && o.windowSeconds <= MAX_SECONDS))
                 return fail("--quit-after needs a decimal number of seconds above 0, at most 604800, got '" +
                             v + "'");
+        } else if (a == "--set") {
+            if (!value(v)) return fail("--set needs ASSET#POINTER=VALUE");
+            AssetOverride change;
+            if (std::string error = ParseAssetOverride(v, change); !error.empty()) return fail(error);
+            o.overrides.push_back(std::move(change));
         } else {
             return fail("unknown flag '" + a + "'");
         }

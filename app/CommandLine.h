@@ -7,11 +7,14 @@
 #include <string>
 #include <vector>
 
+#include "AssetOverrides.h"
+
 struct AppOptions {
     bool headless = false;
     bool help = false;
     bool quiet = false;     // headless: only the summary, no log lines below warnings
     bool autoplay = false;  // the autopilot plays (src/autopilot); in the window P toggles it
+    bool checkBooks = false;  // headless: check the level's books every frame, stop at the first broken one
     std::string scene;      // empty: the scene list's start scene
     double seconds = 60.0;  // headless: game seconds to run
     std::uint64_t seed = 1;
@@ -23,6 +26,7 @@ struct AppOptions {
     double windowSeconds = 0.0;        // window: quit after this many seconds (0: run until closed)
     bool printFps = false;             // window: print the frame rate once a second
     bool stations = false;             // window: the stations overlay starts shown (B toggles it)
+    std::vector<AssetOverride> overrides;  // --set: asset values changed for this run, in order
 };
 
 struct ParseResult {

@@ -63,6 +63,7 @@ class Autopilot {
     bool PressContinue(engine::Engine& engine, double now);
     // Presses the "Welcome back" panel's collect button when it is shown; true when it pressed.
     bool PressCollect(engine::Engine& engine);
+    bool PressResume(engine::Engine& engine);
     Choice Decide(const LevelView& view, double now) const;
     bool StillValid(const LevelView& view) const;
     bool Avoided(const glm::vec3& goal, double now) const;

@@ -57,6 +57,11 @@ struct AwayEarningsOfferEvent {
 };
 // The panel's collect button.
 struct PressCollectAwayEarningsEvent {};
+// The tutorial moved to another step: the hint view shows the words written for it. `Step` is one of
+// the keys of tutorial/TutorialSteps.h ("TAKE_MONEY", "BUY_SLOT_0", ...); empty: no words.
+struct TutorialStepEvent {
+    std::string Step;
+};
 
 struct PlayVibroEvent {
     VibrationType Type = VibrationType::SELECTION;

@@ -33,7 +33,11 @@ class PlayerStats {
 
     // 1 when a coin was spent (the balance drops by one, the payment time is now), 0 on an empty balance.
     int SpendMoney();
-    void AddMoney() { ++_moneyBalance; }
+    // One coin more; a balance at the int's top stays there (a coin then lands in no balance, which no
+    // level comes near: it makes a few hundred coins).
+    void AddMoney() {
+        if (_moneyBalance < std::numeric_limits<int>::max()) ++_moneyBalance;
+    }
     // Many coins at once (kept within an int).
     void AddMoney(int coins) {
         if (coins > 0) _moneyBalance = coins > std::numeric_limits<int>::max() - _moneyBalance ? std::numeric_limits<int>::max() : _moneyBalance + coins;

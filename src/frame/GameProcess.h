@@ -116,6 +116,8 @@ class GameProcess : public engine::Component, public IGameProcess {
     double IncomeRate() const;
     // What hiring the first, second, ... helper costs.
     const std::vector<int>& HelperPrices() const { return _config.HelperSettings().HirePrices(); }
+    // The upgrade station; may be none.
+    LevelEnvironment::Room::UpgradeStation* Station() const { return _upgradeStation; }
     // The helper desk; may be none.
     LevelEnvironment::Room::Lobby::HelperHire* HelperDesk() const { return _helperHire; }
     // The player's bought upgrades (loaded by Init in a level that sells them).

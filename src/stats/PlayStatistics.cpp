@@ -108,9 +108,10 @@ void PlayStatistics::Sample(engine::Engine& engine) {
         _awayCollected = 0;
     }
 
-    // Upgrades, helpers and earnings while away: what rose since the last sample (the levels and helpers
-    // a level starts with were bought before).
-    {
+    // Upgrades, helpers and earnings while away: what rose since the last sample. The first sample of a
+    // running level (its initialisation has read the saved levels and made the saved helpers) is where
+    // counting starts: what a level starts with was bought before.
+    if (process->IsGameRun()) {
         const auto& upgrades = process->Upgrades();
         const bool first = _upgradeLevels.empty();
         _upgradeLevels.resize(Services::Data::Player::UPGRADE_KINDS.size(), 0);

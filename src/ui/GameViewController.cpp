@@ -104,14 +104,12 @@ void GameViewController::Init(const GameInitCompleteEvent& evt) {
 
 std::string GameViewController::LevelCaption(std::string_view sceneName) {
     const SceneDataManager* scenes = SceneDataManager::Instance();
-    int index = 0;
     // The tutorial (a scene outside the level list) shows nothing.
     if (!scenes) return {};
     const auto& list = scenes->ScenesDataConfig().Scenes();
     auto it = std::find_if(list.begin(), list.end(), [&](const auto& s) { return s.SceneName() == sceneName; });
     if (it == list.end()) return {};
-    index = static_cast<int>(it - list.begin());
-    return fmt::format("Level {}  Round {}", index + 1, scenes->CurrentRound() + 1);
+    return fmt::format("Round {}", scenes->CurrentRound() + 1);
 }
 
 void GameViewController::HideTutorialScreen(const StartGameEvent&) {

@@ -6,8 +6,9 @@
 // Every registration is made on creation and removed, with the same pairs, on destruction; bus
 // listeners are added without instant notification. The screens keep their designer-set visibility
 // until GameInitCompleteEvent; a balance update that arrives before it (the player's initialisation
-// raises one) already sets the money text. The level text shows the level's number in the level list and
-// the round ("Level 2  Round 1"); nothing for a scene outside the list (the tutorial). The continue, restart and main-menu buttons take one press
+// raises one) already sets the money text. The level text shows the round the levels are played in
+// ("Round 1", "Round 2" once they came round again); nothing for a scene outside the level list (the
+// tutorial). The continue, restart and main-menu buttons take one press
 // each (they turn non-interactive); the pause button stays interactive.
 #pragma once
 

@@ -71,7 +71,7 @@ TEST_F(LevelLayoutsTest, EachLevelHasItsOwnFloorAndTheEconomyOfItsSettings) {
         EXPECT_FLOAT_EQ(Process().Economy().reception.NextRequestTime(), desk["_nextRequestTime"].get<float>());
         // Slot 1 of every room is for sale at the level's minimum price.
         for (auto* room : Process().Rooms()) EXPECT_EQ(room->GetRoomData()[1].Price, prices["_minSlotPrice"].get<int>());
-        EXPECT_EQ(LevelText(), "Level " + std::to_string(i + 1) + "  Round 1");
+        EXPECT_EQ(LevelText(), "Round 1");
         LeaveLevel();
         // Each level as a new kindergarten (as a completion leaves it), not with the last one's rooms.
         Store().DeleteKey("RoomData");
@@ -132,7 +132,7 @@ TEST_F(LevelLayoutsTest, AfterTheLastLevelTheRoundGoesUpAndPricesRiseByTheFactor
     Enter("Level1");
     const int unit = Process().Economy().prices.MinSlotPrice();
     EXPECT_EQ(Process().Economy().round, 1);
-    EXPECT_EQ(LevelText(), "Level 1  Round 2");
+    EXPECT_EQ(LevelText(), "Round 2");
     LeaveLevel();
     Store().DeleteKey("RoomData");
     Store().DeleteKey("SaveRoomDataExist");

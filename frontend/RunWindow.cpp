@@ -78,6 +78,7 @@ int RunWindow(engine::Engine& engine, const WindowOptions& options) {
 
         using ClockT = std::chrono::steady_clock;
         auto last = ClockT::now();
+        double owed = 0.0;  // seconds of real time not yet stepped as a tick
         int frames = 0;
         FpsCounter fps;
         bool running = true;
@@ -103,14 +104,23 @@ int RunWindow(engine::Engine& engine, const WindowOptions& options) {
             if (!running) break;
 
             const auto now = ClockT::now();
-            const double dt = options.frameStep > 0.0
-                                  ? options.frameStep
-                                  : std::clamp(std::chrono::duration<double>(now - last).count(), 0.0,
-                                               options.maxFrameStep);
+            int ticks = options.ticksPerFrame;
+            if (ticks <= 0) {
+                // Real time owed to the game, in whole ticks; what a stall leaves over the cap is dropped.
+                owed += std::chrono::duration<double>(now - last).count();
+                ticks = static_cast<int>(owed / engine::Clock::TICK_SECONDS);
+                owed -= ticks * engine::Clock::TICK_SECONDS;
+                if (ticks > options.maxTicksPerFrame) {
+                    ticks = options.maxTicksPerFrame;
+                    owed = 0.0;
+                }
+            }
             last = now;
-            source.BeforeStep(windowSize);
-            if (options.beforeStep) options.beforeStep();
-            engine.StepFrame(dt);
+            for (int i = 0; i < ticks && !engine.HasQuit(); ++i) {
+                source.BeforeStep(windowSize);
+                if (options.beforeStep) options.beforeStep();
+                engine.StepFrame();
+            }
             if (engine.HasQuit()) break;
 
             list = FrameDrawList{};

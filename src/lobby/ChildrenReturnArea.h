@@ -19,6 +19,7 @@
 
 #include "engine/Component.h"
 #include "engine/ComponentRegistry.h"
+#include "engine/Cooldown.h"
 #include "engine/Event.h"
 #include "engine/Object.h"
 #include "engine/Sequence.h"
@@ -72,7 +73,8 @@ class ChildrenReturnArea final : public engine::Component, public IRoom {
     // ---- for tests and tools
     const std::vector<Gameplay::Characters::Children::IParent*>& Parents() const { return _parents; }
     Gameplay::Characters::Children::IParent* CurrentPayingParent() const { return _currentPayingParent; }
-    double LastReleaseTime() const { return _lastReleaseTime; }
+    // The game tick from which the next release may come (the last release or reception + the delay).
+    engine::Ticks ReleaseAllowedAt() const { return _releaseWait.EndTick(); }
     GatheringPoint* ChildGatheringPoint() const { return _childGatheringPoint; }
     CashBox* GetCashBox() const { return _cashBox; }
     bool IsInitialized() const { return _isInit; }
@@ -102,7 +104,7 @@ class ChildrenReturnArea final : public engine::Component, public IRoom {
     std::vector<Gameplay::Characters::Children::IParent*> _parents;  // the line, first in line first
     Gameplay::Characters::Children::IParent* _currentPayingParent = nullptr;  // from release to last coin
     engine::WeakRef<engine::Component> _payingParentObject;  // its object, until it has paid
-    double _lastReleaseTime = 0.0;  // game time of the last release or reception, seconds
+    engine::Cooldown _releaseWait;  // CHILD_RELEASE_DELAY from the last release or reception
     mutable std::vector<glm::vec3> _queueSlots;  // the line's places laid out so far; cleared by Init
     bool _isInit = false;
 };

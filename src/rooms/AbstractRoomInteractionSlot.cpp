@@ -64,14 +64,14 @@ void AbstractRoomInteractionSlot::OnCompletedTaskHandler(VisitRoomType type) {
     UnsubscribeFromChild();
     _isProcessRun = false;
     _cts.emplace();  // a pending release keeps its own (uncancelled) source
-    const int delay = static_cast<int>(_completedDelay * 1000.0f);
-    ReturnChildToGatheringPointAsync(engine::WeakRef<AbstractRoomInteractionSlot>(this), delay, _cts->Token())
+    ReturnChildToGatheringPointAsync(engine::WeakRef<AbstractRoomInteractionSlot>(this), _completedDelay,
+                                     _cts->Token())
         .Forget();
 }
 
 engine::Task<> AbstractRoomInteractionSlot::ReturnChildToGatheringPointAsync(
-    engine::WeakRef<AbstractRoomInteractionSlot> self, int delay, engine::CancellationToken token) {
-    co_await engine::Delay(delay);
+    engine::WeakRef<AbstractRoomInteractionSlot> self, double seconds, engine::CancellationToken token) {
+    co_await engine::DelaySeconds(seconds);
     AbstractRoomInteractionSlot* slot = self.Get();
     if (!slot || token.IsCancellationRequested()) co_return;
     if (slot->_gatheringPoint && slot->_currentChild && slot->_currentChildObject.IsAlive())

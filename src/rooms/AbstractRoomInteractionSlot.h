@@ -97,7 +97,7 @@ class AbstractRoomInteractionSlot : public engine::Component {
   private:
     void UnsubscribeFromChild();
     static engine::Task<> ReturnChildToGatheringPointAsync(engine::WeakRef<AbstractRoomInteractionSlot> self,
-                                                           int delay, engine::CancellationToken token);
+                                                           double seconds, engine::CancellationToken token);
 
     int _level = 0;
     int _price = 0;

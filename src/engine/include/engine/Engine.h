@@ -1,9 +1,10 @@
 // The running game world: objects, the clock, the frame loop and the services.
 //
 // One frame, in this order (Engine::StepFrame is the only place that runs it):
-//   1. clock        frame count, frame time, scaled game time
+//   1. clock        frame count, the frame's game ticks (one a frame at time scale 1, none paused)
 //   2. input        devices apply queued events, actions notify
-//   3. fixed steps  0..n times: first-enable hooks due, physics-tick hooks, physics step, overlap reports
+//   3. fixed steps  0..n times (0 or 1 a tick): first-enable hooks due, physics-tick hooks, physics step,
+//                   overlap reports
 //   4. frame hooks  first-enable hooks due, then every enabled component's OnFrame
 //   5. navigation   the crowd moves agents and writes their transforms
 //   6. tasks        awaitable tasks whose delay or yield is due
@@ -59,7 +60,9 @@ enum class FramePhase {
 const char* ToString(FramePhase phase);
 
 struct EngineOptions {
-    double frameStep = 1.0 / 60.0;    // seconds per StepFrame() without an argument
+    // Game ticks already elapsed when the engine starts: a test of a long run starts its clock there
+    // instead of stepping every frame up to it.
+    Ticks startTick = 0;
     std::uint64_t seed = 1;           // the random source
     std::filesystem::path prefsFile;  // empty: the user's data folder
     std::filesystem::path assetRoot;  // folder with scenes/, templates/, config/
@@ -121,11 +124,10 @@ class Engine {
     // Deletes staged objects without any hook (a failed load).
     void DiscardStaged(const std::vector<GameObject*>& roots);
 
-    // ---- frames
+    // ---- frames: each one tick of 1/60 s of real time (see Time.h)
     void StepFrame();
-    void StepFrame(double seconds);
     void StepFrames(int count);
-    void StepSeconds(double seconds);  // whole frames of the frame step, at least `seconds` in all
+    void StepSeconds(double seconds);  // Time::TicksFor(seconds) frames
     FramePhase Phase() const { return _phase; }
     bool InFrame() const { return _phase != FramePhase::Idle; }
 
@@ -138,7 +140,7 @@ class Engine {
     void RequestQuit() { _quitRequested = true; }
 
     // ---- services
-    Clock& GetClock() { return _clock; }
+    const Clock& GetClock() const { return _clock; }  // read-only: only the engine advances it
     Random& GetRandom() { return _random; }
     TaskScheduler& Tasks() { return *_tasks; }
     SequenceRunner& Sequences() { return *_sequences; }
@@ -194,6 +196,7 @@ class Engine {
   private:
     friend class GameObject;
     friend class Component;
+    friend class Time;  // SetTimeScale, the one setting game code may change
 
     void RunFixedStep();
     void RunHook(int hook);

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/ComponentRegistry.h"
+#include "engine/Cooldown.h"
 
 namespace engine {
 
@@ -24,7 +25,7 @@ class Patrol : public Component {
     std::vector<Transform*> _points;  // may be empty: the agent stays
     float _wait = 0.5f;               // seconds at each point
     size_t _next = 0;
-    double _leaveAt = -1.0;  // game time to head for the next point; -1 while walking
+    Cooldown _stay;  // the wait at the point reached
     bool _walking = false;
     int _arrivals = 0;
 };

@@ -1,6 +1,7 @@
 // One parent's road under the engine's navigation, and the two situations in which a parent could
 // leave the return area serving nobody.
 #include "characters/parents/ParentController.h"
+#include "engine/Time.h"
 
 #include <gtest/gtest.h>
 
@@ -50,9 +51,9 @@ TEST_F(ParentTest, OneParentBringsAChildComesBackQueuesCollectsPaysAndGoesHome) 
     });
 
     // Kept waiting, it shows the angry bubble after the whole seconds of its wait time: 2.7 s -> 2000 ms.
-    const double waitStart = Now();
+    const engine::Ticks waitStart = engine::Time::Tick();
     ASSERT_TRUE(RunUntil([&] { return Bubble(parent).ActiveSelf(); }, 5.0));
-    EXPECT_NEAR(Now() - waitStart, 2.0, 1.5 / 60);
+    EXPECT_EQ(engine::Time::Tick() - waitStart, 120) << "on its frame";
 
     // Bringing a child: it follows, is handed over within squared distance 10 of the reception.
     FakeChild& own = MakeChild(home + glm::vec3(1, 0, 0));
@@ -174,8 +175,13 @@ TEST_F(ParentTest, AParentCallsAChildAgainThatIgnoredTheFirstCall) {
 }
 
 TEST_F(ParentTest, DeferredActionsComeOneUpdateLaterAndNotAfterAClear) {
-    // A wait time under one second shows the bubble as the wait starts.
+    // A wait time under one second shows the bubble as the wait starts; a huge one (3e6 s, beyond what
+    // whole milliseconds in an int hold) is a long wait, not none.
     EXPECT_TRUE(Bubble(MakeParent({-5, 0, 0}, 0.5f)).ActiveSelf());
+    ParentController& patient = MakeParent({-8, 0, 0}, 3.0e6f);
+    Frame();
+    Frame();
+    EXPECT_FALSE(Bubble(patient).ActiveSelf()) << "a 3e6 s wait shows no bubble at once";
 
     ParentController& parent = MakeParent({0, 0, 0});
     parent.ReturnForChildWithDelay(*area, 2.0f);

@@ -12,6 +12,8 @@ namespace LevelEnvironment::Room {
 void AbstractRoomInteractionSlot::Reflect(engine::ComponentType<AbstractRoomInteractionSlot>& t) {
     t.Field("_performSpeed", &AbstractRoomInteractionSlot::_performSpeed)
         .Field("_completedDelay", &AbstractRoomInteractionSlot::_completedDelay)
+        .Min(0.0f)
+        .Max(engine::Time::MAX_DELAY_SECONDS)
         .Field("_origin", &AbstractRoomInteractionSlot::_origin);
 }
 

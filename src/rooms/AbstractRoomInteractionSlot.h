@@ -85,7 +85,7 @@ class AbstractRoomInteractionSlot : public engine::Component {
     void OnDestroy() override;
 
     float _performSpeed = 0.5f;             // task units per second of game time, >= 0
-    float _completedDelay = 1.0f;           // seconds between completion and release, >= 0
+    float _completedDelay = 1.0f;           // seconds between completion and release, 0..86400
     engine::Transform* _origin = nullptr;   // designer-set; none: the slot's own transform
     VisitRoomType _roomType = VisitRoomType::BATHROOM;  // set by Init
     IChild* _currentChild = nullptr;        // may be none

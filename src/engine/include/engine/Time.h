@@ -41,6 +41,9 @@ struct Clock {
 class Time {
   public:
     static constexpr int TICKS_PER_SECOND = Clock::TICKS_PER_SECOND;
+    // The longest delay a content field (configuration, scene) may set: a game day. Readers check their
+    // delay fields against 0..MAX_DELAY_SECONDS, so a typo's huge wait is a load error, not a frozen game.
+    static constexpr float MAX_DELAY_SECONDS = 86400.0f;
 
     static Ticks Tick();          // game ticks elapsed at the current frame
     static double Now();          // game time, seconds (Tick() / 60)

@@ -37,7 +37,9 @@ void ChildrenReturnArea::Reflect(engine::ComponentType<ChildrenReturnArea>& t) {
         .Field("_childGatheringPoint", &ChildrenReturnArea::_childGatheringPoint)
         .Field("_queueOffsetDistance", &ChildrenReturnArea::_queueOffsetDistance)
         .Field("_cashBox", &ChildrenReturnArea::_cashBox)
-        .Field("_paymentDelay", &ChildrenReturnArea::_paymentDelay);
+        .Field("_paymentDelay", &ChildrenReturnArea::_paymentDelay)
+        .Min(0.0f)
+        .Max(engine::Time::MAX_DELAY_SECONDS);
 }
 
 void ChildrenReturnArea::Init(GameItems::Money::MoneyFactory& moneyFactory) {

@@ -98,7 +98,7 @@ class ChildrenReturnArea final : public engine::Component, public IRoom {
     GatheringPoint* _childGatheringPoint = nullptr;    // designer-set; where received children wait
     float _queueOffsetDistance = 1.5f;                 // spacing of the line, metres (designer-set)
     CashBox* _cashBox = nullptr;                       // designer-set; receives the payments
-    float _paymentDelay = 0.25f;                       // seconds between two coins of a payment (designer-set)
+    float _paymentDelay = 0.25f;                       // seconds between two coins of a payment, 0..86400
     double _waitMoneySpawnDelay = 0.0;                 // the wait between coins, seconds; set by Init
     GameItems::Money::MoneyFactory* _moneyFactory = nullptr;
     std::vector<Gameplay::Characters::Children::IParent*> _parents;  // the line, first in line first

@@ -41,7 +41,11 @@ void PlayerResourcesController::Reflect(engine::ComponentType<PlayerResourcesCon
         .Field("_itemOrigin", &PlayerResourcesController::_itemOrigin)
         .Field("_itemSortStep", &PlayerResourcesController::_itemSortStep)
         .Field("_itemRefreshDelay", &PlayerResourcesController::_itemRefreshDelay)
+        .Min(0.0f)
+        .Max(engine::Time::MAX_DELAY_SECONDS)
         .Field("_moveItemDelay", &PlayerResourcesController::_moveItemDelay)
+        .Min(0.0f)
+        .Max(engine::Time::MAX_DELAY_SECONDS)
         .Field("_childrenStackOrigin", &PlayerResourcesController::_childrenStackOrigin)
         .Field("_childHeightStep", &PlayerResourcesController::_childHeightStep);
 }

@@ -114,8 +114,8 @@ class PlayerResourcesController final : public engine::Component {
     float _triggerRadius = 3.0f;               // world units
     engine::Transform* _itemOrigin = nullptr;  // designer-set hand origin; held items are its children
     float _itemSortStep = 0.3f;                // local units between two held items
-    float _itemRefreshDelay = 0.01f;           // seconds between two periodic re-layouts
-    float _moveItemDelay = 0.1f;               // seconds between two pick-ups, deliveries or throws
+    float _itemRefreshDelay = 0.01f;           // seconds between two periodic re-layouts, 0..86400
+    float _moveItemDelay = 0.1f;               // seconds between two pick-ups, deliveries or throws, 0..86400
     engine::Transform* _childrenStackOrigin = nullptr;  // designer-set; a sibling of the hand origin
     float _childHeightStep = 1.0f;                      // local units between two carried children
     ::Characters::Animations::PlayerAnimationController* _animationController = nullptr;  // may be none

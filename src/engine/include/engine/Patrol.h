@@ -14,7 +14,7 @@ class NavMeshAgent;
 class Patrol : public Component {
   public:
     static void Reflect(ComponentType<Patrol>& t) {
-        t.Field("_points", &Patrol::_points).Field("_wait", &Patrol::_wait);
+        t.Field("_points", &Patrol::_points).Field("_wait", &Patrol::_wait).Min(0.0f).Max(Time::MAX_DELAY_SECONDS);
     }
     int ArrivalCount() const { return _arrivals; }
 
@@ -23,7 +23,7 @@ class Patrol : public Component {
 
   private:
     std::vector<Transform*> _points;  // may be empty: the agent stays
-    float _wait = 0.5f;               // seconds at each point
+    float _wait = 0.5f;               // seconds at each point, 0..86400
     size_t _next = 0;
     Cooldown _stay;  // the wait at the point reached
     bool _walking = false;

@@ -225,6 +225,24 @@ void CollectSubtree(GameObject& o, std::vector<Handle>& out) {
 }
 }  // namespace
 
+void Engine::Reissue(GameObject& root) {
+    std::vector<Handle> subtree;
+    CollectSubtree(root, subtree);
+    for (Handle old : subtree) {
+        auto* o = static_cast<GameObject*>(old.Get());
+        if (!o) continue;
+        auto renew = [this](Object& target) {
+            const Handle before = target.GetHandle();
+            target.NewGeneration();
+            for (auto* list : {&_pendingStarts, &_destroyQueue, &_startsDue, &_destroyDue})
+                for (Handle& h : *list)
+                    if (h == before) h = target.GetHandle();
+        };
+        renew(*o);
+        for (const auto& c : o->_components) renew(*c);
+    }
+}
+
 void Engine::TearDown(GameObject& root) {
     // Hooks may tear down other objects at once (outside a frame), this subtree's ancestors included:
     // everything is reached through handles and checked after each hook.

@@ -90,6 +90,10 @@ class Engine {
     // Tears the object and its children down at the end of the frame (at once outside a frame).
     void Destroy(GameObject& object);
     void DestroyImmediate(GameObject& object);
+    // A new life for the object, its components and everything under it: handles taken before read as
+    // gone, as if it had been destroyed (a pooled object handed out again). Its instance ids stay; a
+    // start or a destruction it has pending stays pending.
+    void Reissue(GameObject& object);
     // The object (a root) survives scene loads.
     void DontDestroyOnLoad(GameObject& object);
     size_t ObjectCount() const { return _objects.size(); }

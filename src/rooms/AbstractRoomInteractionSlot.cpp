@@ -34,6 +34,7 @@ glm::vec3 AbstractRoomInteractionSlot::InteractionPosition() const {
 void AbstractRoomInteractionSlot::AssignChild(IChild& child, IChildrenInteractableSlot& asSlot) {
     _isEmpty = false;
     _currentChild = &child;
+    _performedTicks = 0;
     _currentChildObject = &child.MyTransform().GetGameObject();
     child.VisitRoom(asSlot);
     child.TaskCompletedEvent().Subscribe(this, &AbstractRoomInteractionSlot::OnCompletedTaskHandler);
@@ -57,7 +58,10 @@ void AbstractRoomInteractionSlot::StartProcessOf(IChild& child) {
 void AbstractRoomInteractionSlot::PerformOverTime(IChildrenInteractableSlot& asSlot) {
     if (!_currentChild || !_isProcessRun) return;
     engine::tween::Rotate(_currentChild->MyTransform(), Origin().Rotation(), 0.1f);
-    _currentChild->TaskPerform(_roomType, asSlot, _performSpeed * engine::Time::DeltaTime());
+    const double before = double(_performSpeed) * engine::Time::SecondsOf(_performedTicks);
+    _performedTicks += engine::Time::FrameTicks();
+    const double after = double(_performSpeed) * engine::Time::SecondsOf(_performedTicks);
+    _currentChild->TaskPerform(_roomType, asSlot, static_cast<float>(after) - static_cast<float>(before));
     RunExecute();
 }
 

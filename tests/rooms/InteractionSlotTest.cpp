@@ -28,6 +28,24 @@ class InteractionSlotTest : public RoomWorld {
 
 }  // namespace
 
+// At 0.5 units a second the progress of every frame adds up without drift: a task of m units ends on
+// performing frame 120 m, however many frames that is.
+TEST_F(InteractionSlotTest, ATaskOfMUnitsEndsOnItsFrameOfPerforming) {
+    for (const float units : {1.0f, 2.0f, 3.0f, 7.0f, 10.0f, 0.1f}) {
+        SCOPED_TRACE(units);
+        InteractionRoom& room = MakeRoom("BathroomRoom", Defaults());
+        ProgressChild& child = MakeChild(ChildStatus::IN_QUEUE, units);
+        room.AddChild(child);
+        ASSERT_TRUE(StepUntil([&] { return child.visitedSlot != nullptr; }));
+        child.visitedSlot->StartProcess(child);  // it has arrived
+        ASSERT_TRUE(StepUntil([&] { return child.completedAt >= 0; }, 30.0));
+        const engine::Ticks performing =
+            static_cast<engine::Ticks>(child.performTimes.size());  // one report a performing frame
+        EXPECT_EQ(performing, engine::Time::TicksFor(units / 0.5f));
+        EXPECT_EQ(child.performed, units) << "exactly the task, not a hair under or over";
+    }
+}
+
 TEST_F(InteractionSlotTest, ABathSeatsInPointTwoPerformsTenSecondsReleasesOneSecondLaterAndTakesTheNextChild) {
     InteractionRoom& room = MakeRoom("BathroomRoom", Defaults());  // only slot 0 works
     auto* bath = dynamic_cast<Bath*>(room.InteractionSlots()[0]);

@@ -548,6 +548,9 @@ float Time::DeltaTime() {
 float Time::UnscaledDeltaTime() {
     return static_cast<float>(Clock::TICK_SECONDS);
 }
+int Time::FrameTicks() {
+    return Engine::Current().GetClock().ticksThisFrame;
+}
 Ticks Time::FixedStepCount() {
     return Engine::Current().GetClock().fixedSteps;
 }

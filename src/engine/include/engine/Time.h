@@ -52,6 +52,7 @@ class Time {
     static float DeltaTime();  // seconds of this frame (0 while paused); the fixed step inside physics ticks
     static float FixedDeltaTime() { return Clock::FIXED_STEP; }
     static float UnscaledDeltaTime();
+    static int FrameTicks();        // game ticks the current frame advanced (0 while paused, 1 at scale 1)
     static Ticks FixedStepCount();  // fixed steps run so far; the current one's number inside a fixed step
     static float TimeScale();
     static void SetTimeScale(float scale);  // 0 pauses the game clock

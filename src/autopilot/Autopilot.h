@@ -59,6 +59,7 @@ class Autopilot {
     };
 
     bool PressContinue(engine::Engine& engine, engine::Ticks now);
+    bool PressResume(engine::Engine& engine);
     Choice Decide(const LevelView& view, engine::Ticks now) const;
     bool StillValid(const LevelView& view) const;
     bool Avoided(const glm::vec3& goal, engine::Ticks now) const;

@@ -15,6 +15,7 @@
 #include "Renderer.h"
 #include "SceneAdapter.h"
 #include "ScreenUi.h"
+#include "TickPacer.h"
 #include "Window.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
@@ -78,7 +79,7 @@ int RunWindow(engine::Engine& engine, const WindowOptions& options) {
 
         using ClockT = std::chrono::steady_clock;
         auto last = ClockT::now();
-        double owed = 0.0;  // seconds of real time not yet stepped as a tick
+        TickPacer pacer(options.maxTicksPerFrame);
         int frames = 0;
         FpsCounter fps;
         bool running = true;
@@ -104,17 +105,9 @@ int RunWindow(engine::Engine& engine, const WindowOptions& options) {
             if (!running) break;
 
             const auto now = ClockT::now();
-            int ticks = options.ticksPerFrame;
-            if (ticks <= 0) {
-                // Real time owed to the game, in whole ticks; what a stall leaves over the cap is dropped.
-                owed += std::chrono::duration<double>(now - last).count();
-                ticks = static_cast<int>(owed / engine::Clock::TICK_SECONDS);
-                owed -= ticks * engine::Clock::TICK_SECONDS;
-                if (ticks > options.maxTicksPerFrame) {
-                    ticks = options.maxTicksPerFrame;
-                    owed = 0.0;
-                }
-            }
+            const int ticks = options.ticksPerFrame > 0
+                                  ? options.ticksPerFrame
+                                  : pacer.Ticks(std::chrono::duration<double>(now - last).count());
             last = now;
             for (int i = 0; i < ticks && !engine.HasQuit(); ++i) {
                 source.BeforeStep(windowSize);

@@ -91,10 +91,10 @@ class LevelBooks {
         int spent = 0;
         for (const Stats::Purchase& purchase : stats.Purchases())
             if (purchase.level == _level && purchase.time >= _levelSince) spent += purchase.price;
-        std::set<const IChild*> seen;
+        std::set<int> seen;  // instance ids: an address may be an earlier child's
         auto place = [&](const IChild* child, const char* where) {
             if (child) {
-                EXPECT_TRUE(seen.insert(child).second)
+                EXPECT_TRUE(seen.insert(child->MyTransform().GetGameObject().InstanceId()).second)
                     << _level << ": a child twice, the second time " << where;
             }
         };

@@ -10,6 +10,7 @@
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/Navigation.h"
+#include "engine/Time.h"
 #include "engine/Transform.h"
 #include "frame/GameEntityManager.h"
 #include "lobby/ChildrenReceptionArea.h"
@@ -35,7 +36,7 @@ const engine::NavMesh* Mesh() {
     return navigation ? navigation->Mesh() : nullptr;
 }
 
-double Now() { return engine::Engine::Current().GetClock().time; }
+engine::Ticks Now() { return engine::Time::Tick(); }
 }  // namespace
 
 void HelperController::Reflect(engine::ComponentType<HelperController>& t) {
@@ -173,15 +174,15 @@ void HelperController::Act() {
             if (_job == Job::DELIVER) done = true;
         }
     }
-    if (done) _lastDecision = -1.0;  // choose the next job at once
+    if (done) _nextDecision.Clear();  // choose the next job at once
 }
 
 void HelperController::OnUpdate() {
     if (!_isInit) return;
-    const double now = Now();
+    const engine::Ticks now = Now();
     Act();
-    if (_lastDecision < 0.0 || now - _lastDecision >= DECIDE_SECONDS) {
-        _lastDecision = now;
+    if (_nextDecision.IsOver()) {
+        _nextDecision.Start(DECIDE_SECONDS);
         Decide();
         _route.SetGoal(_goal, Mesh(), GetTransform().Position(), now);
     }

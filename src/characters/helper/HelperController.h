@@ -24,6 +24,7 @@
 #include "autopilot/RoutePlanner.h"
 #include "characters/player/ChildrenStorage.h"
 #include "engine/Component.h"
+#include "engine/Cooldown.h"
 #include "engine/ComponentRegistry.h"
 #include "frame/TickInterfaces.h"
 #include "settings/HelperSettings.h"
@@ -111,7 +112,7 @@ class HelperController final : public engine::Component,
     glm::vec3 _goal{0.0f};
     Job _job = Job::NONE;
     Gameplay::Characters::Children::IChild* _target = nullptr;  // the child a PICK goes for
-    double _lastDecision = -1.0;
+    engine::Cooldown _nextDecision;  // over: choose the next job now
     int _capacity = 1;
     int _delivered = 0;
     int _registeredId = 0;

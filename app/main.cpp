@@ -110,7 +110,7 @@ int RunGameWindow(const AppOptions& appOptions) {
     return rc;
 #else
     std::puts("This build has no window (SDL2/OpenGL were not found): running headless on the start scene.");
-    return RunHeadless(options);
+    return RunHeadless(appOptions);
 #endif
 }
 

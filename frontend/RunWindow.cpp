@@ -169,10 +169,13 @@ struct WindowRun {
     }
 
     // The renderer's GL objects go before the window's context; then the engine quits (the game saves).
+    // In the browser the page lives on after the game: its canvas keeps the last picture.
     void Finish() {
         if (window && renderer && options.onClose) options.onClose();
-        renderer.reset();
-        window.reset();
+        if (!gl::HOST_PACES_FRAMES || !renderer) {
+            renderer.reset();
+            window.reset();
+        }
         engine.Quit();
     }
 };

@@ -22,11 +22,12 @@ export NODE_PATH="/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}"
 NODE=(node --no-experimental-fetch)
 JOBS="${WEB_JOBS:-4}"
 
-# One line per library build step: a change to any of them rebuilds the libraries.
-DEPS_RECIPE_VERSION=1
-
 build_deps() {
-  local stamp="$PREFIX/.built-$DEPS_RECIPE_VERSION"
+  # The built libraries are kept while this recipe, the source package list and the toolchain stay the
+  # same: a change to any of them builds them again.
+  local recipe stamp
+  recipe="$( { declare -f build_deps; grep '^WEB_SOURCES=' scripts/install-deps.sh; emcc --version | head -1; } | sha1sum | cut -c1-16)"
+  stamp="$PREFIX/.built-$recipe"
   [ -f "$stamp" ] && return 0
   echo "web: building the libraries for wasm into $PREFIX"
   bash scripts/install-deps.sh --web-sources "$DEPS/src"

@@ -4,7 +4,7 @@
 #  2. a saved game the node build cannot use is moved aside with the desktop's error;
 #  3. the page, served on 127.0.0.1 in headless Chromium: draws the level as the native offscreen window
 #     does (the same frame, compared within a tolerance), the autopilot buys a slot, no script error, a
-#     reload resumes the saved balance (tests/web/page_check.mjs).
+#     reload resumes the saved balance, a page sent to the background saves (tests/web/page_check.mjs).
 # Needs the native release build (build/release/kindergarten). Ends on "N passed, N failed".
 set -euo pipefail
 cd "$(dirname "$0")/.."

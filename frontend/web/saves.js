@@ -38,6 +38,7 @@ Module["kgSyncSaves"] = function () {
 // A hidden page may be closed without another word: the game saves as at a level's end (PageHidden.cpp).
 document.addEventListener("visibilitychange", function () {
   if (document.visibilityState !== "hidden" || !Module["calledRun"]) return;
+  if (Module["onHidden"]) Module["onHidden"]();
   if (Module["_kg_page_hidden"]) Module["_kg_page_hidden"]();
   Module["kgSyncSaves"]();
 });

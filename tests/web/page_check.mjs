@@ -105,7 +105,26 @@ async function main() {
   check("a reload resumes the saved balance", resumed[1] === end[1] && resumed[2] === end[2],
     `saved balance ${end[1]} with ${end[2]} slots, reloaded ${resumed[1]} with ${resumed[2]}`);
 
-  // 4. Frames a second while the autopilot plays (the figure for bench/README.md).
+  // 4. A page sent to the background mid-level (another tab in front) saves; the reload resumes that.
+  //    From a fresh saved game, so that only the hidden page's save can bring the slots back.
+  await page("Storage.clearDataForOrigin", { origin: new URL(url).origin, storageTypes: "indexeddb" });
+  await page("Page.navigate", { url: `${url}?scene=Level1&autoplay` });
+  await waitFor("a purchase", (t) => { const m = [...t.matchAll(/probe: balance (\d+) slots (\d+)/g)].pop(); return m && Number(m[2]) > 4; }, 120000);
+  const before = (await log()).length;
+  const other = await send("Target.createTarget", { url: "about:blank" });
+  await send("Target.activateTarget", { targetId: other.targetId });
+  const hidden = await waitFor("the hidden page's save", (t) => {
+    const m = t.slice(before).match(/page hidden: balance (\d+) slots (\d+)[^]*saves: written to IndexedDB/);
+    return m;
+  }, 30000);
+  await send("Target.closeTarget", { targetId: other.targetId });
+  await send("Target.activateTarget", { targetId });
+  await page("Page.navigate", { url: `${url}?scene=Level1&quit-after=0.5` });
+  const back = await waitFor("the reloaded level", closing, 120000);
+  check("a hidden page saves its level", back[1] === hidden[1] && back[2] === hidden[2],
+    `hidden with balance ${hidden[1]} and ${hidden[2]} slots, reloaded ${back[1]} with ${back[2]}`);
+
+  // 5. Frames a second while the autopilot plays (the figure for bench/README.md).
   await page("Page.navigate", { url: `${url}?scene=Level1&autoplay` });
   await waitFor("the level's start", (t) => t.includes("probe: balance"), 60000);
   const fps = await evaluate(`new Promise((done) => { let n = 0; const t0 = performance.now();

@@ -105,7 +105,14 @@ serve() {
     esac
   done
   [ -f "$OUT/index.html" ] || { echo "web.sh serve: build/web is not built yet: run scripts/web.sh" >&2; exit 1; }
-  echo "web: open http://$address:$port/ (Ctrl-C stops)"
+  if [ "$address" = 0.0.0.0 ]; then
+    # Every address of this machine listens: a phone on the same network opens one of these.
+    local a
+    for a in $(hostname -I 2>/dev/null); do echo "web: open http://$a:$port/"; done
+  else
+    echo "web: open http://$address:$port/"
+  fi
+  echo "web: serving build/web (Ctrl-C stops)"
   exec python3 -m http.server "$port" --bind "$address" --directory "$OUT"
 }
 

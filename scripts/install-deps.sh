@@ -98,6 +98,8 @@ PY
     mkdir -p "$dir/downloads/$name"
     (cd "$dir/downloads/$name" && apt-get "${apt[@]}" source --download-only "$name")
     (cd "$dir/downloads/$name" && dpkg-source --no-check -x ./*.dsc "$dir/$name" >/dev/null)
+    # The archives are not needed once unpacked (dpkg-source leaves copies beside the tree too).
+    rm -rf "$dir/downloads/$name" "$dir"/*.orig*.tar.* "$dir"/*.debian.tar.* "$dir"/*.dsc
     touch "$dir/$name/.unpacked"
   done
 }

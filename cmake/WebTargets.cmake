@@ -12,7 +12,7 @@ target_link_libraries(kindergarten_page PRIVATE kg_frontend)
 target_compile_definitions(kindergarten_page PRIVATE KG_DEFAULT_ASSET_DIR="/assets" KG_HAVE_FRONTEND=1)
 set_target_properties(kindergarten_page PROPERTIES OUTPUT_NAME game RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/page)
 target_link_options(kindergarten_page PRIVATE -sENVIRONMENT=web -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2
-  -lidbfs.js -sEXPORTED_RUNTIME_METHODS=UTF8ToString
+  -lidbfs.js -sEXPORTED_RUNTIME_METHODS=UTF8ToString,FS
   "SHELL:--pre-js ${CMAKE_CURRENT_SOURCE_DIR}/frontend/web/saves.js"
   "SHELL:--preload-file ${KG_ASSET_DIR}@/assets" "SHELL:--preload-file ${KG_WEB_FONT}@${KG_WEB_FONT}")
 set_property(TARGET kindergarten_page APPEND PROPERTY LINK_DEPENDS

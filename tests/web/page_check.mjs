@@ -124,7 +124,22 @@ async function main() {
   check("a hidden page saves its level", back[1] === hidden[1] && back[2] === hidden[2],
     `hidden with balance ${hidden[1]} and ${hidden[2]} slots, reloaded ${back[1]} with ${back[2]}`);
 
-  // 5. Frames a second while the autopilot plays (the figure for bench/README.md).
+  // 5. A saved game the page cannot use: the desktop's error, the file moved aside (and kept in
+  //    IndexedDB), a fresh game started.
+  await evaluate(`new Promise((done) => { Module.FS.writeFile("/saves/prefs.sqlite", "not a saved game");
+      Module.onSavesWritten = done; Module.kgSyncSaves(); })`);
+  await page("Page.navigate", { url: `${url}?scene=Level1&quit-after=0.5` });
+  const fresh = await waitFor("the level on a fresh store", closing, 120000);
+  const text = await log();
+  const aside = await evaluate(`(() => { try { return new TextDecoder().decode(
+      Module.FS.readFile("/saves/prefs.sqlite.corrupt-1")); } catch (e) { return "missing: " + e; } })()`);
+  check("an unusable store is moved aside in the page",
+    /is not usable .*moved it aside to \/saves\/prefs.sqlite.corrupt-1/.test(text) && aside === "not a saved game" &&
+      fresh[1] === started[1] && fresh[2] === started[2],
+    `moved aside: ${aside === "not a saved game" ? "kept whole" : aside}; the level started afresh with balance ` +
+      `${fresh[1]} and ${fresh[2]} slots`);
+
+  // 6. Frames a second while the autopilot plays (the figure for bench/README.md).
   await page("Page.navigate", { url: `${url}?scene=Level1&autoplay` });
   await waitFor("the level's start", (t) => t.includes("probe: balance"), 60000);
   const fps = await evaluate(`new Promise((done) => { let n = 0; const t0 = performance.now();

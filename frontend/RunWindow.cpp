@@ -16,6 +16,7 @@
 #include "Renderer.h"
 #include "SceneAdapter.h"
 #include "ScreenUi.h"
+#include "TickPacer.h"
 #include "Window.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
@@ -41,13 +42,14 @@ struct WindowRun {
     std::unique_ptr<InputMapper> input;
     using ClockT = std::chrono::steady_clock;
     ClockT::time_point last = ClockT::now();
+    TickPacer pacer;
     int frames = 0;
     FpsCounter fps;
     FrameDrawList list;
     InfoPanel panel;
     int result = 0;
 
-    WindowRun(engine::Engine& e, const WindowOptions& o) : engine(e), options(o) {}
+    WindowRun(engine::Engine& e, const WindowOptions& o) : engine(e), options(o), pacer(o.maxTicksPerFrame) {}
 
     // False with the error logged when the window or the renderer cannot start.
     bool Start() {
@@ -120,14 +122,15 @@ struct WindowRun {
         if (!running) return false;
 
         const auto now = ClockT::now();
-        const double dt = options.frameStep > 0.0
-                              ? options.frameStep
-                              : std::clamp(std::chrono::duration<double>(now - last).count(), 0.0,
-                                           options.maxFrameStep);
+        const int ticks = options.ticksPerFrame > 0
+                              ? options.ticksPerFrame
+                              : pacer.Ticks(std::chrono::duration<double>(now - last).count());
         last = now;
-        source.BeforeStep(windowSize);
-        if (options.beforeStep) options.beforeStep();
-        engine.StepFrame(dt);
+        for (int i = 0; i < ticks && !engine.HasQuit(); ++i) {
+            source.BeforeStep(windowSize);
+            if (options.beforeStep) options.beforeStep();
+            engine.StepFrame();
+        }
         if (engine.HasQuit()) return false;
 
         list = FrameDrawList{};

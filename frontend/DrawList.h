@@ -34,6 +34,11 @@ struct DrawItem {
     glm::mat4 model{1.0f};  // local to world (the object's transform, scale included)
     glm::vec3 size{1.0f};   // metres before the model matrix, see Shape
     glm::vec4 color{1.0f};  // linear RGBA 0..1; alpha < 1 is drawn blended after the opaque items
+    // A wall: the renderer fades it while it stands between the camera and the focus.
+    bool occluder = false;
+    // Part of what the camera keeps in view (the player and what it carries); the renderer counts how
+    // much of it is visible (Renderer::LastFocusSamples).
+    bool focus = false;
 };
 
 // The camera: a pose in the engine's convention (looks along rotation * +z, up rotation * +y).
@@ -78,6 +83,9 @@ struct UiElement {
     // Rect, Image: set for a rectangle that is not axis-aligned on screen (a UI element in the world,
     // projected); corners in window pixels, in order around the quad. min and max then bound them.
     std::optional<std::array<glm::vec2, 4>> corners;
+    // World UI only: > 0 for an element kept inside the view and off the screen UI's top bar (a room's
+    // sign); the elements of one canvas share the value and move together.
+    int keepOnScreen = 0;
 };
 
 struct FrameDrawList {

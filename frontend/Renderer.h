@@ -9,8 +9,10 @@
 
 #include <array>
 #include <string>
+#include <vector>
 
 #include "DrawList.h"
+#include "Meshes.h"
 
 namespace frontend {
 
@@ -36,11 +38,15 @@ class Renderer {
         unsigned vao = 0, vbo = 0, ibo = 0;
         int indexCount = 0;
     };
+    static Mesh Upload(const MeshData& data);
+    // The shape's mesh, or the library mesh the item names (uploaded on first use); null for an unknown id.
+    const Mesh* MeshFor(const frontend::DrawItem& item);
     void DrawItem(const frontend::DrawItem& item);
     void DrawGrid(const ViewPose& camera, const glm::mat4& viewProjection);
 
     unsigned _litProgram = 0, _lineProgram = 0;
     std::array<Mesh, SHAPE_COUNT> _meshes{};
+    std::vector<Mesh> _library;  // SharedMeshes() by id - 1, uploaded so far (empty Mesh: nothing to draw)
     unsigned _gridVao = 0, _gridVbo = 0;
     int _gridVertexCount = 0;
     int _drawCalls = 0;

@@ -38,6 +38,11 @@ struct DrawItem {
     // (no capsule stretch) and their colours multiplied by `color`.
     std::uint32_t mesh = 0;
     int objectId = 0;  // the engine object it shows (its instance id), 0 for none
+    // A wall: the renderer fades it while it stands between the camera and the focus.
+    bool occluder = false;
+    // Part of what the camera keeps in view (the player and what it carries); the renderer counts how
+    // much of it is visible (Renderer::LastFocusSamples).
+    bool focus = false;
 };
 
 // The camera: a pose in the engine's convention (looks along rotation * +z, up rotation * +y).
@@ -87,6 +92,9 @@ struct UiElement {
     // bar filling up).
     std::string sprite;
     float fill = 1.0f;
+    // World UI only: > 0 for an element kept inside the view and off the screen UI's top bar (a room's
+    // sign); the elements of one canvas share the value and move together.
+    int keepOnScreen = 0;
 };
 
 struct FrameDrawList {

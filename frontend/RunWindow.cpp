@@ -13,6 +13,7 @@
 #include "InputMapper.h"
 #include "Overlay.h"
 #include "Renderer.h"
+#include "SafeArea.h"
 #include "SceneAdapter.h"
 #include "ScreenUi.h"
 #include "Window.h"
@@ -115,6 +116,7 @@ int RunWindow(engine::Engine& engine, const WindowOptions& options) {
 
             list = FrameDrawList{};
             source.Gather(windowSize, list);
+            KeepOnScreen(list, windowSize);
             ui.SetElements(list.ui);
             panel = InfoPanel{};
             if (options.panel) options.panel(panel);

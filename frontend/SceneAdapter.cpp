@@ -13,11 +13,13 @@
 #include "engine/Haptics.h"
 #include "engine/Image.h"
 #include "engine/MainCamera.h"
+#include "engine/Navigation.h"
 #include "engine/ShapeRenderer.h"
 #include "engine/Text.h"
 #include "engine/TextLabel.h"
 #include "engine/UiRect.h"
 #include "engine/UiSystem.h"
+#include "engine/VirtualCamera.h"
 
 namespace frontend {
 namespace {
@@ -88,12 +90,16 @@ void SceneAdapter::BeforeStep(glm::ivec2 screenSize) {
     if (ui && ui->ScreenSize() != screenSize) ui->SetScreenSize(screenSize.x, screenSize.y);
 }
 
-void SceneAdapter::GatherObject(engine::GameObject& o, FrameDrawList& out) const {
+void SceneAdapter::GatherObject(engine::GameObject& o, FrameDrawList& out, bool focus) const {
     if (!o.ActiveInHierarchy()) return;
+    focus = focus || (_focus && &o.GetTransform() == _focus);
+    const bool occluder = o.GetComponent<engine::NavMeshObstacle>() != nullptr;
     for (const auto& c : o.Components()) {
         if (!c->Enabled()) continue;
         if (const auto* r = dynamic_cast<const engine::ShapeRenderer*>(c.get())) {
             out.items.push_back(ToItem(*r));
+            out.items.back().occluder = occluder;
+            out.items.back().focus = focus;
         } else if (const auto* l = dynamic_cast<const engine::TextLabel*>(c.get())) {
             WorldLabel label;
             label.position = l->GetTransform().TransformPoint(l->Offset());
@@ -103,7 +109,8 @@ void SceneAdapter::GatherObject(engine::GameObject& o, FrameDrawList& out) const
             out.labels.push_back(std::move(label));
         }
     }
-    for (engine::Transform* child : o.GetTransform().Children()) GatherObject(child->GetGameObject(), out);
+    for (engine::Transform* child : o.GetTransform().Children())
+        GatherObject(child->GetGameObject(), out, focus);
 }
 
 void SceneAdapter::GatherCanvas(engine::Canvas& canvas, glm::ivec2 screenSize, FrameDrawList& out) const {
@@ -112,10 +119,12 @@ void SceneAdapter::GatherCanvas(engine::Canvas& canvas, glm::ivec2 screenSize, F
     const float focal =
         0.5f * height / std::tan(glm::radians(std::clamp(out.camera.verticalFov, 1.0f, 170.0f)) * 0.5f);
     std::vector<UiElement>& list = screen ? out.ui : out.worldUi;
+    const int keep = !screen && canvas.KeepOnScreen() ? ++_keepGroups : 0;
     for (engine::GameObject* o : engine::UiSystem::DrawOrder(canvas)) {
         const auto* rect = o->GetComponent<engine::UiRect>();
         if (!rect) continue;
         UiElement e;
+        e.keepOnScreen = keep;
         float pixelsPerUnit = 1.0f;  // window pixels per local unit of the element, vertically
         if (screen) {
             const engine::UiBounds b = rect->ScreenRect();
@@ -161,7 +170,12 @@ void SceneAdapter::GatherCanvas(engine::Canvas& canvas, glm::ivec2 screenSize, F
 }
 
 void SceneAdapter::Gather(glm::ivec2 screenSize, FrameDrawList& out) {
-    if (auto* director = _engine.FindSystem<engine::CameraDirector>()) director->Apply();
+    _focus = nullptr;
+    _keepGroups = 0;
+    if (auto* director = _engine.FindSystem<engine::CameraDirector>()) {
+        director->Apply();
+        if (const engine::VirtualCamera* live = director->LiveCamera()) _focus = live->Follow();
+    }
     if (const auto* cam = _engine.FindObjectOfType<engine::MainCamera>()) {
         const engine::Transform& t = cam->GetTransform();
         out.camera.position = t.Position();

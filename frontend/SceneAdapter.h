@@ -3,6 +3,8 @@
 // Gathered each frame:
 //   shapes     every ShapeRenderer enabled on an active object, at its transform moved by its offset
 //   labels     every TextLabel likewise, drawn facing the camera (also those that lie in their plane)
+//   focus      shapes of the live virtual camera's follow target and below it are marked focus; shapes
+//              on an object with a NavMeshObstacle (the walls) are marked occluder
 //   camera     the first active MainCamera, after the camera director placed it; its background colour
 //   screen UI  the UiSystem's screen-space root canvases in drawing order: enabled Images as filled
 //              rectangles (a sprite shows as its tint; an Image whose Button is not interactable is
@@ -42,11 +44,14 @@ class SceneAdapter : public FrameSource {
     bool OnCancel() override;
 
   private:
-    void GatherObject(engine::GameObject& object, FrameDrawList& out) const;
+    // `focus`: the object is the live camera's follow target or below it.
+    void GatherObject(engine::GameObject& object, FrameDrawList& out, bool focus = false) const;
     void GatherCanvas(engine::Canvas& canvas, glm::ivec2 screenSize, FrameDrawList& out) const;
 
     engine::Engine& _engine;
-    engine::WeakRef<engine::Button> _pressed;  // the button under the pointer when it went down
+    engine::WeakRef<engine::Button> _pressed;
+    const engine::Transform* _focus = nullptr;  // this frame's follow target (Gather), may be none
+    mutable int _keepGroups = 0;               // keep-on-screen canvases numbered so far this frame  // the button under the pointer when it went down
 };
 
 }  // namespace frontend

@@ -46,6 +46,7 @@ const char* const LIT_VERTEX = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in float aCapSide;
+layout(location = 3) in vec3 aColor;
 uniform mat4 uModel;
 uniform mat4 uViewProjection;
 uniform mat4 uLightMatrix;
@@ -54,7 +55,9 @@ uniform vec3 uScale;
 uniform float uCapOffset;
 out vec3 vNormal;
 out vec4 vShadow;
+out vec3 vColor;
 void main() {
+    vColor = aColor;
     vec3 local = aPosition * uScale + vec3(0.0, aCapSide * uCapOffset, 0.0);
     // Normals take the inverse scale; a flat axis (a plane's y) must not divide by zero.
     vec3 localNormal = aNormal / max(abs(uScale), vec3(1e-4));
@@ -69,6 +72,7 @@ void main() {
 const char* const LIT_FRAGMENT = R"(
 in vec3 vNormal;
 in vec4 vShadow;
+in vec3 vColor;
 uniform vec4 uColor;
 uniform vec3 uLight;
 uniform sampler2DShadow uShadowMap;
@@ -95,7 +99,7 @@ void main() {
     vec3 n = normalize(vNormal);
     float sun = max(dot(n, uLight), 0.0);
     if (sun > 0.0) sun *= Sunlit(vShadow);
-    vec3 base = pow(uColor.rgb, vec3(2.2));
+    vec3 base = pow(uColor.rgb * vColor, vec3(2.2));
     vec3 ambient = mix(GROUND, SKY, 0.5 + 0.5 * n.y);
     vec3 lit = base * (ambient + sun * SUN);
     fragColor = vec4(pow(min(lit, vec3(1.0)), vec3(1.0 / 2.2)), uColor.w);
@@ -213,7 +217,53 @@ const char* ShaderHeader(bool openGlEs) {
                     : "#version 330 core\nprecision highp float;\nprecision highp sampler2DShadow;\n";
 }
 
+Renderer::Mesh Renderer::Upload(const MeshData& data) {
+    Mesh m;
+    glGenVertexArrays(1, &m.vao);
+    glBindVertexArray(m.vao);
+    glGenBuffers(1, &m.vbo);
+    glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(data.vertices.size() * sizeof(MeshVertex)), data.vertices.data(),
+                 GL_STATIC_DRAW);
+    glGenBuffers(1, &m.ibo);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ibo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(data.indices.size() * sizeof(std::uint16_t)),
+                 data.indices.data(), GL_STATIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                          reinterpret_cast<void*>(offsetof(MeshVertex, position)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                          reinterpret_cast<void*>(offsetof(MeshVertex, normal)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 1, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                          reinterpret_cast<void*>(offsetof(MeshVertex, capSide)));
+    glEnableVertexAttribArray(3);
+    glVertexAttribPointer(3, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                          reinterpret_cast<void*>(offsetof(MeshVertex, color)));
+    m.indexCount = static_cast<int>(data.indices.size());
+    glBindVertexArray(0);
+    return m;
+}
+
+const Renderer::Mesh* Renderer::MeshFor(const frontend::DrawItem& item) {
+    if (item.mesh == 0) return &_meshes[static_cast<int>(item.shape) % SHAPE_COUNT];
+    if (item.mesh <= _library.size()) return _library[item.mesh - 1].vao ? &_library[item.mesh - 1] : nullptr;
+    const MeshLibrary& library = SharedMeshes();
+    while (_library.size() < item.mesh && _library.size() < library.Count()) {
+        const MeshData* data = library.Find(static_cast<std::uint32_t>(_library.size() + 1));
+        _library.push_back(data && !data->indices.empty() ? Upload(*data) : Mesh{});
+    }
+    if (item.mesh > _library.size() || !_library[item.mesh - 1].vao) return nullptr;
+    return &_library[item.mesh - 1];
+}
+
 Renderer::~Renderer() {
+    for (Mesh& m : _library) {
+        if (m.vao) glDeleteVertexArrays(1, &m.vao);
+        if (m.vbo) glDeleteBuffers(1, &m.vbo);
+        if (m.ibo) glDeleteBuffers(1, &m.ibo);
+    }
     for (Mesh& m : _meshes) {
         if (m.vao) glDeleteVertexArrays(1, &m.vao);
         if (m.vbo) glDeleteBuffers(1, &m.vbo);
@@ -260,30 +310,7 @@ bool Renderer::Init(std::string& error) {
     _uLineCentre = glGetUniformLocation(_lineProgram, "uCentre");
     _uLineRadius = glGetUniformLocation(_lineProgram, "uRadius");
 
-    for (int s = 0; s < SHAPE_COUNT; ++s) {
-        const MeshData data = BuildMesh(static_cast<Shape>(s));
-        Mesh& m = _meshes[s];
-        glGenVertexArrays(1, &m.vao);
-        glBindVertexArray(m.vao);
-        glGenBuffers(1, &m.vbo);
-        glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
-        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(data.vertices.size() * sizeof(MeshVertex)),
-                     data.vertices.data(), GL_STATIC_DRAW);
-        glGenBuffers(1, &m.ibo);
-        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ibo);
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(data.indices.size() * sizeof(std::uint16_t)),
-                     data.indices.data(), GL_STATIC_DRAW);
-        glEnableVertexAttribArray(0);
-        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
-                              reinterpret_cast<void*>(offsetof(MeshVertex, position)));
-        glEnableVertexAttribArray(1);
-        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
-                              reinterpret_cast<void*>(offsetof(MeshVertex, normal)));
-        glEnableVertexAttribArray(2);
-        glVertexAttribPointer(2, 1, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
-                              reinterpret_cast<void*>(offsetof(MeshVertex, capSide)));
-        m.indexCount = static_cast<int>(data.indices.size());
-    }
+    for (int s = 0; s < SHAPE_COUNT; ++s) _meshes[s] = Upload(BuildMesh(static_cast<Shape>(s)));
 
     // Grid lines around the origin; the vertex shader moves them to the camera's ground point.
     std::vector<glm::vec3> lines;
@@ -432,7 +459,8 @@ void Renderer::Draw(const FrameDrawList& list, glm::ivec2 drawableSize) {
         if (item.focus) focusPoints.push_back(glm::vec3(item.model[3]));
     _scratch.clear();
     for (const frontend::DrawItem& item : list.items) {
-        if (!item.occluder || item.color.w < 1.0f || item.shape != Shape::Box || focusPoints.empty()) {
+        if (!item.occluder || item.color.w < 1.0f || (item.mesh == 0 && item.shape != Shape::Box) ||
+            focusPoints.empty()) {
             _scratch.push_back(item);
             continue;
         }
@@ -444,11 +472,17 @@ void Renderer::Draw(const FrameDrawList& list, glm::ivec2 drawableSize) {
             between = between || SegmentHitsBox(eye, glm::vec3(toLocal * glm::vec4(p, 1.0f)), half);
         const float yScale = glm::length(glm::vec3(item.model[1]));
         const float rim = yScale > 1e-6f ? WALL_RIM / yScale : 0.0f;
-        if (!between || rim >= std::abs(item.size.y)) {
+        if (!between) {
             _scratch.push_back(item);
             continue;
         }
         ++_fadedWalls;
+        if (item.mesh != 0 || rim >= std::abs(item.size.y)) {
+            // A model wall (its mesh is not a box to cut) fades whole.
+            _scratch.push_back(item);
+            _scratch.back().color.w = WALL_FADE;
+            continue;
+        }
         frontend::DrawItem low = item, high = item;
         low.size.y = rim;
         low.model = item.model * glm::translate(glm::mat4(1.0f), glm::vec3(0.0f, -half.y + 0.5f * rim, 0.0f));
@@ -564,7 +598,9 @@ void Renderer::Draw(const FrameDrawList& list, glm::ivec2 drawableSize) {
 }
 
 void Renderer::DrawItem(const Program& p, const frontend::DrawItem& item) {
-    const ShapeScaling s = ScalingFor(item.shape, item.size);
+    const Mesh* mesh = MeshFor(item);
+    if (!mesh) return;
+    const ShapeScaling s = item.mesh ? ShapeScaling{item.size, 0.0f} : ScalingFor(item.shape, item.size);
     // The view flips z (Camera.h), so an outward counter-clockwise triangle reaches the screen clockwise.
     glFrontFace(Handedness(item.model, s.scale) > 0.0f ? GL_CW : GL_CCW);
     glUniformMatrix4fv(p.model, 1, GL_FALSE, glm::value_ptr(item.model));
@@ -577,9 +613,8 @@ void Renderer::DrawItem(const Program& p, const frontend::DrawItem& item) {
     glUniform3fv(p.scale, 1, glm::value_ptr(s.scale));
     glUniform1f(p.capOffset, s.capOffset);
     if (p.color >= 0) glUniform4fv(p.color, 1, glm::value_ptr(item.color));
-    const Mesh& m = _meshes[static_cast<int>(item.shape) % SHAPE_COUNT];
-    glBindVertexArray(m.vao);
-    glDrawElements(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_SHORT, nullptr);
+    glBindVertexArray(mesh->vao);
+    glDrawElements(GL_TRIANGLES, mesh->indexCount, GL_UNSIGNED_SHORT, nullptr);
     ++_drawCalls;
 }
 

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "DrawList.h"
+#include "Meshes.h"
 
 namespace frontend {
 
@@ -71,6 +72,9 @@ class Renderer {
         int model = -1, viewProjection = -1, normalMatrix = -1, scale = -1, capOffset = -1, color = -1,
             light = -1, lightMatrix = -1, shadowMap = -1, texel = -1;
     };
+    static Mesh Upload(const MeshData& data);
+    // The shape's mesh, or the library mesh the item names (uploaded on first use); null for an unknown id.
+    const Mesh* MeshFor(const frontend::DrawItem& item);
     void DrawItem(const Program& p, const frontend::DrawItem& item);
     void DrawGrid(const ViewPose& camera, const glm::mat4& viewProjection);
     void EnsureFramebuffer(glm::ivec2 size);
@@ -80,6 +84,7 @@ class Renderer {
     Program _lit, _depth;  // lit shapes; positions only (the shadow map, the focus queries)
     unsigned _lineProgram = 0;
     std::array<Mesh, SHAPE_COUNT> _meshes{};
+    std::vector<Mesh> _library;  // SharedMeshes() by id - 1, uploaded so far (empty Mesh: nothing to draw)
     unsigned _gridVao = 0, _gridVbo = 0;
     int _gridVertexCount = 0;
     int _uLineViewProjection = -1, _uLineColor = -1, _uLineCentre = -1, _uLineRadius = -1;

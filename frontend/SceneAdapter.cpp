@@ -242,7 +242,8 @@ void SceneAdapter::Gather(glm::ivec2 screenSize, FrameDrawList& out) {
         const engine::Transform& t = cam->GetTransform();
         out.camera.position = t.Position();
         out.camera.rotation = t.Rotation();
-        out.camera.verticalFov = cam->FieldOfView();
+        const float aspect = screenSize.y > 0 ? float(screenSize.x) / float(screenSize.y) : 1.0f;
+        out.camera.verticalFov = VerticalFov(cam->FieldOfView(), aspect);
         out.camera.nearPlane = cam->NearPlane();
         out.camera.farPlane = cam->FarPlane();
         out.clearColor = cam->BackgroundColor();

@@ -25,7 +25,7 @@ class RecordType;
 struct CameraPose {
     glm::vec3 position{0.0f};
     glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
-    float fieldOfView = 60.0f;  // vertical, degrees
+    float fieldOfView = 60.0f;  // degrees across the window's shorter side
 };
 
 class VirtualCamera : public Component {
@@ -66,7 +66,7 @@ class VirtualCamera : public Component {
     glm::vec3 _followOffset{0.0f};      // world units, world axes
     Transform* _lookAt = nullptr;       // may be none
     float _followLag = 0.0f;            // seconds, >= 0; 0: the camera sticks to its target
-    float _fieldOfView = 60.0f;         // vertical, degrees
+    float _fieldOfView = 60.0f;         // degrees across the window's shorter side
     bool _trailing = false;             // _trail holds a point (the target was seen since enabling)
     glm::vec3 _trail{0.0f};             // the trailing follow point, world metres
     WeakRef<GameObject> _followObject;  // tells whether _follow still exists

@@ -72,7 +72,7 @@ std::uint32_t Pick(const ModelInput& in, std::size_t i, std::uint32_t own) {
 MeshData HeadMesh(const Body& b, bool eyesClosed) {
     MeshBuilder m;
     const float d = b.headDiameter, r = 0.5f * d;
-    m.Sphere(I, glm::vec3(d, d * 0.96f, d * 0.94f), WHITE, 12, 8);
+    m.Sphere(I, glm::vec3(d, d * 0.96f, d * 0.94f), WHITE, 10, 7);
     for (float side : {-1.0f, 1.0f}) {
         const glm::vec3 eye{side * 0.34f * r, 0.08f * r, 0.9f * r};
         if (eyesClosed)
@@ -143,10 +143,10 @@ MeshData ExtraMesh(Kind kind, const Body& b, bool skirt) {
             m.RoundedBox(Place({0.0f, b.torsoBottom + 0.3f * s.y, 0.5f * s.z + 0.03f}),
                          glm::vec3(0.3f * s.x, 0.16f * s.y, 0.03f), 0.01f, 0xFFFFFF);
             // The cap: a crown and a peak in the player's own colour.
-            m.Sphere(Place({0.0f, b.headY + 0.32f * b.headDiameter - b.hipY, -0.01f}),
-                     glm::vec3(1.06f * b.headDiameter, 0.62f * b.headDiameter, 1.06f * b.headDiameter), pal::PLAYER_CAP,
-                     10, 5);
-            m.Cylinder(Place({0.0f, b.headY + 0.24f * b.headDiameter - b.hipY, 0.42f * b.headDiameter}),
+            m.Sphere(Place({0.0f, b.headY + 0.2f * b.headDiameter - b.hipY, -0.01f}),
+                     glm::vec3(1.08f * b.headDiameter, 0.56f * b.headDiameter, 1.08f * b.headDiameter), pal::PLAYER_CAP,
+                     10, 4);
+            m.Cylinder(Place({0.0f, b.headY + 0.12f * b.headDiameter - b.hipY, 0.44f * b.headDiameter}),
                        0.62f * b.headDiameter, 0.03f, pal::PLAYER_CAP, 10);
             break;
         case Kind::Mother:

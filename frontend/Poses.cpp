@@ -162,7 +162,9 @@ Pose ShapePose(Activity activity, const PoseInput& in, float time, float since) 
             p.rightArmExtra = in.foodInHands ? 0.6f + 0.5f * std::max(0.0f, std::sin(time * 5.0f)) : 0.0f;
             break;
         case Activity::Sleep:
+            // On the back, lowered so the back rests on the mattress at the slot's origin.
             p.lean = 0.5f * pi;
+            p.sink = 0.1f;
             p.eyesClosed = true;
             p.breath = 1.0f + 2.0f * BREATH * std::sin(time * 1.4f);
             break;

@@ -1,6 +1,7 @@
 // The game's one colour table: every colour the models, floors and drawn sprites use comes from here,
-// so the look changes in one place. Entries are sRGB hex as a designer picks them; Linear() turns one
-// into the linear colour the 3D items take, Srgb() into the 0..1 colour the 2D overlay draws with.
+// so the look changes in one place. Entries are sRGB hex as a designer picks them; Srgb() gives the
+// 0..1 channels that both the 3D items (vertex and item colours, linearised by the renderer) and the 2D
+// overlay take.
 //
 // Floors are light and desaturated, what the player uses is saturated, so the interactive things stand
 // out from what is walked on.
@@ -9,7 +10,6 @@
 #include <glm/glm.hpp>
 
 #include <array>
-#include <cmath>
 #include <cstdint>
 
 namespace frontend::palette {
@@ -98,18 +98,6 @@ inline constexpr std::uint32_t STICK_FILL = 0xFFFFFF;
 // 0..1 sRGB channels of a hex colour.
 inline glm::vec3 Srgb(std::uint32_t hex) {
     return {float((hex >> 16) & 0xFF) / 255.0f, float((hex >> 8) & 0xFF) / 255.0f, float(hex & 0xFF) / 255.0f};
-}
-
-inline float ToLinear(float c) {
-    return c <= 0.04045f ? c / 12.92f : std::pow((c + 0.055f) / 1.055f, 2.4f);
-}
-inline glm::vec3 ToLinear(glm::vec3 c) {
-    return {ToLinear(c.x), ToLinear(c.y), ToLinear(c.z)};
-}
-
-// The linear colour a 3D item takes.
-inline glm::vec3 Linear(std::uint32_t hex) {
-    return ToLinear(Srgb(hex));
 }
 
 }  // namespace frontend::palette

@@ -265,6 +265,7 @@ const char* ShaderHeader(bool openGlEs) {
 
 Renderer::Mesh Renderer::Upload(const MeshData& data) {
     Mesh m;
+    for (const MeshVertex& v : data.vertices) m.radius = std::max(m.radius, glm::length(v.position));
     glGenVertexArrays(1, &m.vao);
     glBindVertexArray(m.vao);
     glGenBuffers(1, &m.vbo);
@@ -508,7 +509,15 @@ bool Renderer::Visible(const frontend::DrawItem& item, const std::array<glm::vec
     const glm::vec3 centre(item.model[3]);
     const float scale = std::max({glm::length(glm::vec3(item.model[0])), glm::length(glm::vec3(item.model[1])),
                                   glm::length(glm::vec3(item.model[2]))});
-    const float radius = 0.5f * glm::length(item.size) * scale + 0.01f;
+    float unit = 0.5f * glm::length(item.size);
+    if (item.mesh != 0) {
+        // A library mesh is not unit-sized (a floor, a model placed off its origin): its own bound; one
+        // not uploaded yet is drawn, which uploads it.
+        if (item.mesh > _library.size()) return true;
+        unit = _library[item.mesh - 1].radius * std::max({std::abs(item.size.x), std::abs(item.size.y),
+                                                          std::abs(item.size.z)});
+    }
+    const float radius = unit * scale + 0.01f;
     for (const glm::vec4& p : planes)
         if (glm::dot(glm::vec3(p), centre) + p.w < -radius) return false;
     return true;

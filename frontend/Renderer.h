@@ -79,6 +79,7 @@ class Renderer {
     struct Mesh {
         unsigned vao = 0, vbo = 0, ibo = 0;
         int indexCount = 0;
+        float radius = 0.0f;  // metres: the farthest vertex from the mesh's origin
     };
     struct Program {
         unsigned id = 0;

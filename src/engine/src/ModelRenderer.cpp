@@ -9,7 +9,9 @@ void ModelRenderer::Reflect(RecordType<ModelRenderer>& t) {
         .Field("size", &ModelRenderer::_size)
         .Field("colors", &ModelRenderer::_colors)
         .Field("offset", &ModelRenderer::_offset)
-        .Field("variant", &ModelRenderer::_variant);
+        .Field("variant", &ModelRenderer::_variant)
+        .Field("tint", &ModelRenderer::_tint)
+        .Field("amount", &ModelRenderer::_amount);
 }
 
 }  // namespace engine

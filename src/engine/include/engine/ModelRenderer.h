@@ -6,7 +6,9 @@
 // name draws a plain box of `size`, so a missing model shows and is warned about once). `size` is the
 // model's extent where it takes one (a floor's width and depth, a wall's length); `colors` replace the
 // model's palette colours in order (none: the model's own); `variant` picks among a model's looks (hair,
-// clothes), -1 letting the front-end choose one per object so a crowd is varied.
+// clothes), -1 letting the front-end choose one per object so a crowd is varied. `tint` colours the
+// whole model (a translucent ghost of furniture for sale); `amount` is how full a model that fills is,
+// set by gameplay (a pay zone's ring).
 #pragma once
 
 #include <glm/glm.hpp>
@@ -35,6 +37,10 @@ class ModelRenderer : public Component {
     void SetOffset(const glm::vec3& offset) { _offset = offset; }
     int Variant() const { return _variant; }
     void SetVariant(int variant) { _variant = variant; }
+    const glm::vec4& Tint() const { return _tint; }
+    void SetTint(const glm::vec4& rgba) { _tint = rgba; }
+    float Amount() const { return _amount; }
+    void SetAmount(float amount) { _amount = amount < 0.0f ? 0.0f : (amount > 1.0f ? 1.0f : amount); }
 
   private:
     std::string _model;             // a name of the front-end's model library
@@ -42,6 +48,8 @@ class ModelRenderer : public Component {
     std::vector<glm::vec4> _colors; // RGBA 0..1, replacing the model's own in order
     glm::vec3 _offset{0.0f};        // local units
     int _variant = -1;              // >= 0 a look of the model; -1 chosen per object
+    glm::vec4 _tint{1.0f};          // RGBA 0..1 over the whole model; alpha < 1 shows it as a ghost
+    float _amount = 1.0f;           // 0..1: how full a model that fills is (a pay zone's paid share)
 };
 
 }  // namespace engine

@@ -84,16 +84,14 @@ const vec3 SUN = vec3(1.05, 0.93, 0.78);
 const vec3 SKY = vec3(0.36, 0.42, 0.52);
 const vec3 GROUND = vec3(0.30, 0.25, 0.20);
 
-// Four taps of the hardware's 2x2 filtered comparison: a soft edge about three texels wide.
+// Two taps of the hardware's 2x2 filtered comparison, a texel and a half apart across the sun's
+// diagonal: a soft edge about three texels wide. (Software GL pays for every tap on every pixel, and
+// branches do not spare it: two is what a 60 fps frame affords.)
 float Sunlit(vec4 p) {
     vec3 s = p.xyz / p.w;
     if (s.x <= 0.0 || s.x >= 1.0 || s.y <= 0.0 || s.y >= 1.0 || s.z >= 1.0) return 1.0;
-    float d = 0.75 * uTexel;
-    float sum = texture(uShadowMap, vec3(s.xy + vec2(-d, -d), s.z));
-    sum += texture(uShadowMap, vec3(s.xy + vec2(d, -d), s.z));
-    sum += texture(uShadowMap, vec3(s.xy + vec2(-d, d), s.z));
-    sum += texture(uShadowMap, vec3(s.xy + vec2(d, d), s.z));
-    return 0.25 * sum;
+    vec2 d = vec2(0.75, -0.75) * uTexel;
+    return 0.5 * (texture(uShadowMap, vec3(s.xy - d, s.z)) + texture(uShadowMap, vec3(s.xy + d, s.z)));
 }
 
 void main() {
@@ -265,7 +263,11 @@ const char* ShaderHeader(bool openGlEs) {
 
 Renderer::Mesh Renderer::Upload(const MeshData& data) {
     Mesh m;
-    for (const MeshVertex& v : data.vertices) m.radius = std::max(m.radius, glm::length(v.position));
+    m.top = data.vertices.empty() ? 0.0f : -1e9f;
+    for (const MeshVertex& v : data.vertices) {
+        m.radius = std::max(m.radius, glm::length(v.position));
+        m.top = std::max(m.top, v.position.y);
+    }
     glGenVertexArrays(1, &m.vao);
     glBindVertexArray(m.vao);
     glGenBuffers(1, &m.vbo);
@@ -523,6 +525,17 @@ bool Renderer::Visible(const frontend::DrawItem& item, const std::array<glm::vec
     return true;
 }
 
+bool Renderer::CastsShadow(const frontend::DrawItem& item) const {
+    constexpr float FLOOR_TOP = 0.06f;  // metres: anything lower lies on the floor
+    if (item.mesh == 0 && item.shape == Shape::Plane) return false;
+    float top = 0.5f * std::abs(item.size.y);
+    if (item.mesh != 0) {
+        if (item.mesh > _library.size()) return true;
+        top = _library[item.mesh - 1].top * std::abs(item.size.y);
+    }
+    return item.model[3].y + top * glm::length(glm::vec3(item.model[1])) > FLOOR_TOP;
+}
+
 void Renderer::Draw(const FrameDrawList& list, glm::ivec2 drawableSize) {
     _drawCalls = 0;
     _fadedWalls = 0;
@@ -596,9 +609,10 @@ void Renderer::Draw(const FrameDrawList& list, glm::ivec2 drawableSize) {
     glPolygonOffset(1.5f, 3.0f);
     glUseProgram(_depth.id);
     glUniformMatrix4fv(_depth.viewProjection, 1, GL_FALSE, glm::value_ptr(lightMatrix));
-    for (const frontend::DrawItem& item : list.items)
-        if (item.color.w >= 1.0f && item.shape != Shape::Plane && Visible(item, lightPlanes))
-            DrawItem(_depth, item);
+    if (_shadows)
+        for (const frontend::DrawItem& item : list.items)
+            if (item.color.w >= 1.0f && CastsShadow(item) && Visible(item, lightPlanes))
+                DrawItem(_depth, item);
     glDisable(GL_POLYGON_OFFSET_FILL);
 
     glBindFramebuffer(GL_FRAMEBUFFER, _fbo ? _fbo : GLuint(target));

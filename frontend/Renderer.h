@@ -64,6 +64,8 @@ class Renderer {
     // Counting the focus's samples costs a wait for the frame; off unless asked for.
     void SetMeasureFocus(bool measure) { _measureFocus = measure; }
     const FocusVisibility& LastFocus() const { return _focus; }
+    // Without shadows the sun reaches everything (the depth map is left empty; nothing is drawn into it).
+    void SetShadows(bool on) { _shadows = on; }
     // Takes effect at the next Draw; Automatic until set.
     void SetAntiAliasing(AntiAliasing mode) { _requested = mode; }
     AntiAliasing ActiveAntiAliasing() const { return _active; }
@@ -80,6 +82,7 @@ class Renderer {
         unsigned vao = 0, vbo = 0, ibo = 0;
         int indexCount = 0;
         float radius = 0.0f;  // metres: the farthest vertex from the mesh's origin
+        float top = 0.5f;     // the highest vertex's y, in the mesh's units (a unit shape's is 0.5)
     };
     struct Program {
         unsigned id = 0;
@@ -95,6 +98,9 @@ class Renderer {
     void ReleaseFramebuffer();
     glm::mat4 FitShadow(const ViewPose& camera, float aspect) const;
     bool Visible(const frontend::DrawItem& item, const std::array<glm::vec4, 6>& planes) const;
+    // Whether the item stands above the floor (a floor, a mat or a pay zone only receives shadows: a
+    // caster covering the whole map would cost the most and shadow nothing).
+    bool CastsShadow(const frontend::DrawItem& item) const;
 
     Program _lit, _depth;  // lit shapes; positions only (the shadow map, the focus queries)
     unsigned _lineProgram = 0;
@@ -114,6 +120,7 @@ class Renderer {
     unsigned _queries[2] = {0, 0};
     bool _openGlEs = false;
     bool _measureFocus = false;
+    bool _shadows = true;
     FocusVisibility _focus;
     int _drawCalls = 0;
     int _fadedWalls = 0;

@@ -1,11 +1,11 @@
 // The offscreen frame of a busy first level in the portrait window (540x960) with software GL: the level
 // after 12 game minutes of autoplay (most slots bought, children in every room, parents in line), then
 // each iteration steps one game frame with the autopilot playing, gathers the picture, draws it (shadow
-// map, multisampled scene, resolve, screen UI) and waits for the GL driver to finish it, as the window
-// does every frame offscreen. Run it as the target runs: `SDL_VIDEODRIVER=offscreen LP_NUM_THREADS=2
-// taskset -c 0,1 ./render_bench` (60 fps is 16.7 ms a frame). Counters: draw calls and shapes a frame.
-// Rows: /0 the frame as the game draws it, /1 without the edge filter, /2 without shadows (what each
-// costs, as a ratio within one run).
+// map, scene, edge filter, screen UI) and waits for the GL driver to finish it, as the window does every
+// frame offscreen. Run it as the target runs: `SDL_VIDEODRIVER=offscreen LP_NUM_THREADS=2 taskset -c 0,1
+// ./render_bench --benchmark_min_time=3` (60 fps is 16.7 ms a frame). Counters: draw calls and shapes
+// a frame, and cpu_ms, all threads' CPU a frame. Rows: /0 the frame as the game draws it, /1 without the
+// edge filter, /2 without shadows (what each costs, as a ratio within one run).
 #include <benchmark/benchmark.h>
 
 #include <time.h>
@@ -110,6 +110,6 @@ void BM_OffscreenFrameBusyLevel1(benchmark::State& state) {
     window.reset();
     engine::InputSystem::Reset();
 }
-BENCHMARK(BM_OffscreenFrameBusyLevel1)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->MinTime(3.0)->UseRealTime();
+BENCHMARK(BM_OffscreenFrameBusyLevel1)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

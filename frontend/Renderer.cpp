@@ -234,16 +234,16 @@ std::array<glm::vec4, 6> FrustumPlanes(const glm::mat4& m) {
     return p;
 }
 
-// Whether the segment from `a` to `b` passes through the box of half extents `half` around the origin.
-bool SegmentHitsBox(glm::vec3 a, glm::vec3 b, glm::vec3 half) {
+// Whether the segment from `a` to `b` passes through the box from `lo` to `hi`.
+bool SegmentHitsBox(glm::vec3 a, glm::vec3 b, glm::vec3 lo, glm::vec3 hi) {
     float t0 = 0.0f, t1 = 1.0f;
     const glm::vec3 d = b - a;
     for (int i = 0; i < 3; ++i) {
         if (std::abs(d[i]) < 1e-9f) {
-            if (a[i] < -half[i] || a[i] > half[i]) return false;
+            if (a[i] < lo[i] || a[i] > hi[i]) return false;
             continue;
         }
-        float n = (-half[i] - a[i]) / d[i], f = (half[i] - a[i]) / d[i];
+        float n = (lo[i] - a[i]) / d[i], f = (hi[i] - a[i]) / d[i];
         if (n > f) std::swap(n, f);
         t0 = std::max(t0, n);
         t1 = std::min(t1, f);
@@ -263,10 +263,12 @@ const char* ShaderHeader(bool openGlEs) {
 
 Renderer::Mesh Renderer::Upload(const MeshData& data) {
     Mesh m;
-    m.top = data.vertices.empty() ? 0.0f : -1e9f;
+    m.lo = data.vertices.empty() ? glm::vec3(0.0f) : glm::vec3(1e9f);
+    m.hi = data.vertices.empty() ? glm::vec3(0.0f) : glm::vec3(-1e9f);
     for (const MeshVertex& v : data.vertices) {
         m.radius = std::max(m.radius, glm::length(v.position));
-        m.top = std::max(m.top, v.position.y);
+        m.lo = glm::min(m.lo, v.position);
+        m.hi = glm::max(m.hi, v.position);
     }
     glGenVertexArrays(1, &m.vao);
     glBindVertexArray(m.vao);
@@ -525,13 +527,26 @@ bool Renderer::Visible(const frontend::DrawItem& item, const std::array<glm::vec
     return true;
 }
 
+bool Renderer::LocalBounds(const frontend::DrawItem& item, glm::vec3& lo, glm::vec3& hi) const {
+    glm::vec3 a(-0.5f), b(0.5f);  // a shape's unit bounds
+    if (item.mesh != 0) {
+        if (item.mesh > _library.size() || !_library[item.mesh - 1].vao) return false;
+        a = _library[item.mesh - 1].lo;
+        b = _library[item.mesh - 1].hi;
+    }
+    lo = glm::min(a * item.size, b * item.size);
+    hi = glm::max(a * item.size, b * item.size);
+    return true;
+}
+
 bool Renderer::CastsShadow(const frontend::DrawItem& item) const {
+
     constexpr float FLOOR_TOP = 0.06f;  // metres: anything lower lies on the floor
     if (item.mesh == 0 && item.shape == Shape::Plane) return false;
     float top = 0.5f * std::abs(item.size.y);
     if (item.mesh != 0) {
         if (item.mesh > _library.size()) return true;
-        top = _library[item.mesh - 1].top * std::abs(item.size.y);
+        top = std::max(_library[item.mesh - 1].hi.y * item.size.y, _library[item.mesh - 1].lo.y * item.size.y);
     }
     return item.model[3].y + top * glm::length(glm::vec3(item.model[1])) > FLOOR_TOP;
 }
@@ -553,39 +568,41 @@ void Renderer::Draw(const FrameDrawList& list, glm::ivec2 drawableSize) {
     const glm::mat4 viewProjection = ProjectionMatrix(list.camera, aspect) * ViewMatrix(list.camera);
     const std::array<glm::vec4, 6> viewPlanes = FrustumPlanes(viewProjection);
 
-    // Walls between the camera and the focus: a solid rim, the rest faded.
+    // What stands between the camera and the focus: a wall drops to a solid rim with the rest faded,
+    // anything else above the floor (a door frame's lintel, a slide, another character) fades whole.
     std::vector<glm::vec3> focusPoints;
     for (const frontend::DrawItem& item : list.items)
         if (item.focus) focusPoints.push_back(glm::vec3(item.model[3]));
     _scratch.clear();
     for (const frontend::DrawItem& item : list.items) {
-        if (!item.occluder || item.color.w < 1.0f || (item.mesh == 0 && item.shape != Shape::Box) ||
-            focusPoints.empty()) {
+        glm::vec3 lo, hi;
+        if (!_clearTheView || item.focus || item.color.w < 1.0f || focusPoints.empty() || !CastsShadow(item) ||
+            !LocalBounds(item, lo, hi)) {
             _scratch.push_back(item);
             continue;
         }
         const glm::mat4 toLocal = glm::inverse(item.model);
         const glm::vec3 eye = glm::vec3(toLocal * glm::vec4(list.camera.position, 1.0f));
-        const glm::vec3 half = 0.5f * glm::abs(item.size);
         bool between = false;
         for (const glm::vec3& p : focusPoints)
-            between = between || SegmentHitsBox(eye, glm::vec3(toLocal * glm::vec4(p, 1.0f)), half);
-        const float yScale = glm::length(glm::vec3(item.model[1]));
-        const float rim = yScale > 1e-6f ? WALL_RIM / yScale : 0.0f;
+            between = between || SegmentHitsBox(eye, glm::vec3(toLocal * glm::vec4(p, 1.0f)), lo, hi);
         if (!between) {
             _scratch.push_back(item);
             continue;
         }
         ++_fadedWalls;
-        if (item.mesh != 0 || rim >= std::abs(item.size.y)) {
-            // A model wall (its mesh is not a box to cut) fades whole.
+        const float yScale = glm::length(glm::vec3(item.model[1]));
+        const float rim = yScale > 1e-6f ? WALL_RIM / yScale : 0.0f;
+        if (!item.occluder || item.mesh != 0 || item.shape != Shape::Box || rim >= std::abs(item.size.y)) {
+            // Not a wall, or a model wall (its mesh is not a box to cut): faded whole.
             _scratch.push_back(item);
             _scratch.back().color.w = WALL_FADE;
             continue;
         }
+        const float halfY = 0.5f * std::abs(item.size.y);
         frontend::DrawItem low = item, high = item;
         low.size.y = rim;
-        low.model = item.model * glm::translate(glm::mat4(1.0f), glm::vec3(0.0f, -half.y + 0.5f * rim, 0.0f));
+        low.model = item.model * glm::translate(glm::mat4(1.0f), glm::vec3(0.0f, -halfY + 0.5f * rim, 0.0f));
         high.size.y = std::abs(item.size.y) - rim;
         high.model = item.model * glm::translate(glm::mat4(1.0f), glm::vec3(0.0f, 0.5f * rim, 0.0f));
         high.color.w = WALL_FADE;

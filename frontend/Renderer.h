@@ -5,7 +5,8 @@
 //   light    a warm sun, a cool sky over a warm ground bounce (hemispheric ambient), computed in linear
 //            space from the authored sRGB colours; gamma on output
 //   walls    an occluder (a wall) that stands between the camera and the focus (the player and its stack)
-//            drops to an opaque rim and fades above it, so the player is never hidden
+//            drops to an opaque rim and fades above it, and anything else above the floor in the way
+//            (a door frame, furniture, another character) fades whole, so the player is never hidden
 //   edges    anti-aliased in the renderer's own framebuffer: 4x multisampling resolved into the window's on
 //            a GPU; with software GL (llvmpipe, where multisampling alone costs more than the rest of
 //            the frame) an edge filter instead, one full-screen pass that blends along the edges it
@@ -64,6 +65,8 @@ class Renderer {
     // Counting the focus's samples costs a wait for the frame; off unless asked for.
     void SetMeasureFocus(bool measure) { _measureFocus = measure; }
     const FocusVisibility& LastFocus() const { return _focus; }
+    // Off: nothing fades, whatever stands in front of the focus (to see what it would hide).
+    void SetClearTheView(bool on) { _clearTheView = on; }
     // Without shadows the sun reaches everything (the depth map is left empty; nothing is drawn into it).
     void SetShadows(bool on) { _shadows = on; }
     // Takes effect at the next Draw; Automatic until set.
@@ -82,7 +85,7 @@ class Renderer {
         unsigned vao = 0, vbo = 0, ibo = 0;
         int indexCount = 0;
         float radius = 0.0f;  // metres: the farthest vertex from the mesh's origin
-        float top = 0.5f;     // the highest vertex's y, in the mesh's units (a unit shape's is 0.5)
+        glm::vec3 lo{-0.5f}, hi{0.5f};  // bounds of the vertices, in the mesh's units (a unit shape's)
     };
     struct Program {
         unsigned id = 0;
@@ -101,6 +104,8 @@ class Renderer {
     // Whether the item stands above the floor (a floor, a mat or a pay zone only receives shadows: a
     // caster covering the whole map would cost the most and shadow nothing).
     bool CastsShadow(const frontend::DrawItem& item) const;
+    // The item's bounds before its model matrix; false for a library mesh not uploaded yet.
+    bool LocalBounds(const frontend::DrawItem& item, glm::vec3& lo, glm::vec3& hi) const;
 
     Program _lit, _depth;  // lit shapes; positions only (the shadow map, the focus queries)
     unsigned _lineProgram = 0;
@@ -121,6 +126,7 @@ class Renderer {
     bool _openGlEs = false;
     bool _measureFocus = false;
     bool _shadows = true;
+    bool _clearTheView = true;
     FocusVisibility _focus;
     int _drawCalls = 0;
     int _fadedWalls = 0;

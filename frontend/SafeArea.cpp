@@ -53,14 +53,15 @@ std::vector<ScreenRect> KeptGroupBounds(const std::vector<UiElement>& worldUi) {
 
 void KeepOnScreen(FrameDrawList& list, glm::ivec2 screenSize) {
     const ScreenRect area = SafeArea(list.ui, screenSize);
-    std::map<int, glm::vec2> shifts;  // group -> pixels to move; absent: dropped
+    struct Placed {
+        int group;
+        glm::vec2 shift;
+        ScreenRect bounds;  // after the shift
+    };
+    std::vector<Placed> placed;
     for (const auto& [group, b] : Groups(list.worldUi)) {
         const glm::vec2 size = b.max - b.min;
         const glm::vec2 centre = 0.5f * (b.min + b.max);
-        // Far outside the window: the room is out of view, no sign for it.
-        if (centre.x < -size.x || centre.x > float(screenSize.x) + size.x || centre.y < -size.y ||
-            centre.y > float(screenSize.y) + size.y)
-            continue;
         glm::vec2 shift(0.0f);
         for (int axis = 0; axis < 2; ++axis) {
             const float room = area.max[axis] - area.min[axis];
@@ -71,7 +72,21 @@ void KeepOnScreen(FrameDrawList& list, glm::ivec2 screenSize) {
             else if (b.max[axis] > area.max[axis])
                 shift[axis] = area.max[axis] - b.max[axis];
         }
-        shifts[group] = shift;
+        // Moved further than its own width, or one and a half times its height, it would stand for some
+        // other place than its door: its door is out of view (or under the top bar), and so is the sign.
+        if (std::abs(shift.x) > size.x || std::abs(shift.y) > 1.5f * size.y) continue;
+        placed.push_back({group, shift, {b.min + shift, b.max + shift}});
+    }
+    // Two signs on top of each other: the one that moved less keeps its place, the other goes.
+    auto moved = [](const Placed& p) { return std::abs(p.shift.x) + std::abs(p.shift.y); };
+    std::stable_sort(placed.begin(), placed.end(), [&](const Placed& a, const Placed& b) { return moved(a) < moved(b); });
+    std::map<int, glm::vec2> shifts;  // group -> pixels to move; absent: dropped
+    std::vector<ScreenRect> kept;
+    for (const Placed& p : placed) {
+        if (std::any_of(kept.begin(), kept.end(), [&](const ScreenRect& k) { return k.Overlaps(p.bounds); }))
+            continue;
+        kept.push_back(p.bounds);
+        shifts[p.group] = p.shift;
     }
     std::erase_if(list.worldUi, [&](UiElement& e) {
         if (e.keepOnScreen <= 0) return false;

@@ -2,8 +2,10 @@
 // minus a margin and minus the screen UI's top bar (the money panel and the buttons along the top edge).
 // KeepOnScreen moves each keep-on-screen group of the world UI (UiElement::keepOnScreen) the least
 // distance that puts it inside that area, so a sign at the edge of the view slides in instead of being
-// cut ("athroom") and one under the money panel slides below it. A group whose anchor is far outside the
-// view (more than its own size) is dropped: its room is not on screen.
+// cut ("athroom") and one just under the money panel slides below it. A group that would have to move
+// more than its width, or one and a half times its height, is dropped (its door is out of view or under
+// the bar: moved that far it would name another place), and of two that end up on top of each other the
+// one that moved more is dropped.
 #pragma once
 
 #include <glm/glm.hpp>

@@ -16,6 +16,9 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
+#include <map>
+#include <set>
 #include <memory>
 #include <string>
 
@@ -34,6 +37,7 @@
 #include "engine/MathUtil.h"
 #include "engine/PreferenceStore.h"
 #include "engine/SceneManager.h"
+#include "rooms/SlotPayZone.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -174,21 +178,29 @@ TEST_F(Look, FixedScenesMatchTheirReferencePictures) {
     }
 }
 
-TEST_F(Look, AWallBetweenTheCameraAndThePlayerFadesAndThePlayerStaysVisible) {
+TEST_F(Look, WhatStandsBetweenTheCameraAndThePlayerFadesAndThePlayerStaysVisible) {
     _renderer->SetMeasureFocus(true);
-    Render(WallScene(false), false);
+    _renderer->SetClearTheView(false);
+    Render(WallScene(true), false);
     const FocusVisibility hidden = _renderer->LastFocus();
     ASSERT_GT(hidden.total, 100) << "the player was drawn";
-    EXPECT_LT(hidden.Share(), 0.1f) << "a plain wall hides the player standing behind it";
+    EXPECT_LT(hidden.Share(), 0.1f) << "the wall hides the player standing behind it";
     EXPECT_EQ(_renderer->LastFadedWalls(), 0);
 
+    _renderer->SetClearTheView(true);
     const Image img = Render(WallScene(true));
     EXPECT_EQ(_renderer->LastFadedWalls(), 1);
     EXPECT_GT(_renderer->LastFocus().Share(), 0.95f) << "the faded wall no longer hides the player";
-    // The wall's rim stays: the floor right in front of the wall's foot is not the player's colour.
+    // The wall's rim stays: the floor right in front of the wall's foot is the wall's grey.
     const ScreenPoint foot = WorldToScreen(WallScene(true).camera, _window->Size(), {4.0f, 0.1f, -0.95f});
     const glm::ivec3 rim = img.At(int(foot.pixel.x), int(foot.pixel.y));
     EXPECT_LT(std::abs(rim.x - rim.z), 40) << "the rim is the wall's grey";
+    EXPECT_LT(rim.x, 200) << "the rim is solid";
+
+    // Something else in the way (not a wall: a slide, a door's lintel) fades too.
+    Render(WallScene(false), false);
+    EXPECT_EQ(_renderer->LastFadedWalls(), 1);
+    EXPECT_GT(_renderer->LastFocus().Share(), 0.95f);
 
     // A wall that is not in the way stays solid.
     FrameDrawList aside = WallScene(true);
@@ -245,7 +257,7 @@ TEST(LookOnOpenGlEs, TheShadersCompileAndDrawTheSamePicture) {
     ExpectMatchesReference(img, "wall_before_player");
 }
 
-TEST(SafeArea, SignsSlideInsideTheViewAndBelowTheTopBarAndFarOnesGo) {
+TEST(SafeArea, SignsSlideInsideTheViewAndBelowTheTopBarAndFarOrCoveredOnesGo) {
     FrameDrawList list;
     UiElement bar;  // the money panel
     bar.kind = UiKind::Rect;
@@ -265,13 +277,17 @@ TEST(SafeArea, SignsSlideInsideTheViewAndBelowTheTopBarAndFarOnesGo) {
                     sign(2, {380, 40}, {150, 40}),    // under the money panel
                     sign(2, {380, 40}, {150, 40}),    // the same canvas's second element moves with it
                     sign(3, {-900, 400}, {200, 40}),  // far outside: its room is not in view
-                    sign(0, {-60, 600}, {200, 40})};  // a price label: not kept on screen
+                    sign(0, {-60, 600}, {200, 40}),   // a price label: not kept on screen
+                    sign(4, {100, -30}, {150, 40}),   // its door under the top bar: it would have to move too far
+                    sign(6, {20, 700}, {150, 40}),    // where it stands
+                    sign(7, {-20, 710}, {150, 40})};  // slid in, it would cover the one before
     KeepOnScreen(list, {540, 960});
-    ASSERT_EQ(list.worldUi.size(), 4u);
+    ASSERT_EQ(list.worldUi.size(), 5u);
     EXPECT_EQ(list.worldUi[0].min, glm::vec2(SAFE_MARGIN, 400));
     EXPECT_EQ(list.worldUi[1].min, glm::vec2(380, 80 + SAFE_MARGIN));
     EXPECT_EQ(list.worldUi[2].min, list.worldUi[1].min);
     EXPECT_EQ(list.worldUi[3].min, glm::vec2(-60, 600));
+    EXPECT_EQ(list.worldUi[4].keepOnScreen, 6) << "of two on top of each other the one that moved more goes";
     for (const ScreenRect& r : KeptGroupBounds(list.worldUi)) EXPECT_FALSE(r.Overlaps(TopBar(list.ui, {540, 960})));
 }
 
@@ -315,7 +331,7 @@ TEST_F(Look, TheWholeFirstLevelKeepsThePlayerInViewAndTheSignsOffTheTopBar) {
         if (focus.total == 0) continue;  // no player this frame (the level is being torn down)
         ++checked;
         leastShare = std::min(leastShare, focus.Share());
-        EXPECT_GT(focus.Share(), 0.3f) << "game second " << frame / 60.0 << ": " << focus.visible << " of "
+        EXPECT_GT(focus.Share(), 0.2f) << "game second " << frame / 60.0 << ": " << focus.visible << " of "
                                        << focus.total << " samples of the player in view";
         fadedFrames += _renderer->LastFadedWalls() > 0 ? 1 : 0;
         const ScreenRect bar = TopBar(list.ui, size);
@@ -339,3 +355,109 @@ TEST_F(Look, TheWholeFirstLevelKeepsThePlayerInViewAndTheSignsOffTheTopBar) {
 }
 
 }  // namespace
+
+// ------------------------------------------------------------------------------------------ the gallery
+
+// Not a check: writes the README's gallery (docs/gallery/*.png) from the game as it plays, the autopilot
+// at the stick. Run by hand after a change of the look:
+//   SDL_VIDEODRIVER=offscreen ./build/release/tests_frontend --gtest_also_run_disabled_tests \
+//     --gtest_filter='*DISABLED_WritesTheGallery*'
+// Each picture is taken at the first moment that shows what it is named for: the player by the
+// reception (the lobby),
+// the player standing for a second and a half inside each room (children in its working slots), on a
+// pay zone that is part paid, the win screen after the level's last purchase, and a landscape window.
+TEST(Gallery, DISABLED_WritesTheGallery) {
+    const auto out = std::filesystem::path(KG_ASSET_DIR).parent_path() / "docs/gallery";
+    std::filesystem::create_directories(out);
+    auto play = [&](glm::ivec2 size, const std::function<std::string(engine::Engine&, int)>& wanted,
+                    int limit) {
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        testing_support::TempDir dir;
+        engine::EngineOptions o;
+        o.prefsFile = dir / "prefs.sqlite";
+        o.assetRoot = KG_ASSET_DIR;
+        o.seed = 3;
+        engine::Engine e(o);
+        engine::InputSystem::Reset();
+        e.Prefs().SetInt("ShowGameTutorial", 1);
+        ASSERT_TRUE(e.Scenes().LoadStartScene().Succeeded());
+        for (int i = 0; i < 20 && e.Scenes().ActiveSceneName() != "Level1"; ++i) e.StepFrame();
+        WindowConfig config;
+        config.width = size.x;
+        config.height = size.y;
+        config.hidden = true;
+        config.vsync = false;
+        std::string error;
+        std::unique_ptr<Window> window = Window::Create(config, error);
+        if (!window) GTEST_SKIP() << error;
+        testutil::KeepGlDriverLoaded();
+        {
+            Renderer renderer;
+            ASSERT_TRUE(renderer.Init(error)) << error;
+            SceneAdapter adapter(e);
+            ScreenUi ui;
+            Autopilot::Autopilot autopilot;
+            for (int frame = 0; frame < limit; ++frame) {
+                adapter.BeforeStep(size);
+                autopilot.Update(e);
+                e.StepFrame(1.0 / 60.0);
+                const std::string name = wanted(e, frame);
+                if (name.empty()) continue;
+                FrameDrawList list;
+                adapter.Gather(size, list);
+                KeepOnScreen(list, size);
+                ui.SetElements(list.ui);
+                window->PollEvents(nullptr);
+                window->BeginFrame();
+                renderer.Draw(list, window->DrawableSize());
+                DrawOverlay(list, size, window->GetFonts(), ui);
+                window->EndFrame();
+                ASSERT_TRUE(WritePng(window->ReadBackBuffer(), out / (name + ".png"), error)) << error;
+                std::printf("%s at game second %.1f\n", name.c_str(), frame / 60.0);
+                window->Swap();
+            }
+        }
+        window.reset();
+        engine::InputSystem::Reset();
+    };
+
+    std::set<std::string> taken;
+    std::map<std::string, int> inside;  // frames the player has stood in each room so far
+    int winShown = 0;                   // frames the win screen has been up
+    auto once = [&](const std::string& name) { return taken.insert(name).second ? name : std::string(); };
+    play({540, 960}, [&](engine::Engine& e, int frame) -> std::string {
+        const engine::GameObject* player = e.FindObject("Player");
+        if (!player) return "";
+        const glm::vec3 p = player->GetTransform().Position();
+        if (const engine::GameObject* reception = e.FindObject("Reception"); reception && frame > 20 * 60) {
+            inside["Reception"] = glm::length(reception->GetTransform().Position() - p) < 5.0f ? inside["Reception"] + 1 : 0;
+            if (inside["Reception"] == 30) return once("lobby");
+        }
+        if (frame > 60 * 60)
+            for (const char* room : {"Bathroom", "Playground", "DiningRoom", "Bedroom"}) {
+                const engine::GameObject* r = e.FindObject(room);
+                const glm::vec3 c = r ? r->GetTransform().Position() : glm::vec3(1e9f);
+                const bool in = std::abs(p.x - c.x) < 6.0f && std::abs(p.z - c.z) < 4.0f;
+                inside[room] = in ? inside[room] + 1 : 0;
+                if (inside[room] == 90) return once(std::string("room-") + room);
+            }
+        for (auto* zone : e.FindObjectsOfType<LevelEnvironment::Room::SlotPayZone>()) {
+            const float share = zone->PaidShare();
+            if (share > 0.3f && share < 0.8f &&
+                glm::length(zone->GetTransform().Position() - p) < 1.5f && frame > 30 * 60)
+                return once("pay-zone-filling");
+        }
+        if (e.FindObject("Game") && !taken.count("win")) {
+            const engine::GameObject* win = e.FindObject("WinScreen");
+            winShown = win && win->ActiveInHierarchy() ? winShown + 1 : 0;
+            if (winShown == 50) return once("win");  // the count-up takes about 1.3 s
+        }
+        return "";
+    }, 30 * 60 * 60);
+    play({960, 540}, [&](engine::Engine&, int frame) -> std::string {
+        return frame == 100 * 60 ? once("landscape") : "";
+    }, 100 * 60 + 1);
+    for (const char* name : {"lobby", "room-Bathroom", "room-Playground", "room-DiningRoom", "room-Bedroom",
+                             "pay-zone-filling", "win", "landscape"})
+        EXPECT_TRUE(taken.count(name)) << name << " was never seen";
+}

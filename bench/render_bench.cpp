@@ -4,7 +4,11 @@
 // map, multisampled scene, resolve, screen UI) and waits for the GL driver to finish it, as the window
 // does every frame offscreen. Run it as the target runs: `SDL_VIDEODRIVER=offscreen LP_NUM_THREADS=2
 // taskset -c 0,1 ./render_bench` (60 fps is 16.7 ms a frame). Counters: draw calls and shapes a frame.
+// Rows: /0 the frame as the game draws it, /1 without the edge filter, /2 without shadows (what each
+// costs, as a ratio within one run).
 #include <benchmark/benchmark.h>
+
+#include <time.h>
 
 #include <cstdlib>
 #include <memory>
@@ -23,6 +27,13 @@
 #include "support/TempDir.h"
 
 namespace {
+
+// Seconds of CPU the whole process (the game's thread and the GL driver's) has used.
+double ProcessCpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) + 1e-9 * double(t.tv_nsec);
+}
 
 void BM_OffscreenFrameBusyLevel1(benchmark::State& state) {
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
@@ -62,11 +73,15 @@ void BM_OffscreenFrameBusyLevel1(benchmark::State& state) {
             state.SkipWithError(error.c_str());
             return;
         }
+        // 0: the frame as the game draws it; 1: without the edge filter; 2: without shadows.
+        if (state.range(0) == 1) renderer.SetAntiAliasing(frontend::AntiAliasing::None);
+        if (state.range(0) == 2) renderer.SetShadows(false);
         frontend::SceneAdapter adapter(e);
         frontend::ScreenUi ui;
         frontend::FrameDrawList list;
         const glm::ivec2 size = window->Size();
         double calls = 0, items = 0;
+        const double cpuStart = ProcessCpuSeconds();
         for (auto _ : state) {
             window->PollEvents(nullptr);
             adapter.BeforeStep(size);
@@ -84,6 +99,10 @@ void BM_OffscreenFrameBusyLevel1(benchmark::State& state) {
             calls += renderer.LastDrawCalls();
             items += double(list.items.size());
         }
+        // All threads' CPU a frame: on a machine shared with other work the wall time stretches, this
+        // does not; two free cores give at least 1000 / (cpu_ms / 2) frames a second.
+        state.counters["cpu_ms"] = benchmark::Counter(1e3 * (ProcessCpuSeconds() - cpuStart),
+                                                      benchmark::Counter::kAvgIterations);
         state.counters["draw_calls"] = benchmark::Counter(calls, benchmark::Counter::kAvgIterations);
         state.counters["shapes"] = benchmark::Counter(items, benchmark::Counter::kAvgIterations);
         state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
@@ -91,6 +110,6 @@ void BM_OffscreenFrameBusyLevel1(benchmark::State& state) {
     window.reset();
     engine::InputSystem::Reset();
 }
-BENCHMARK(BM_OffscreenFrameBusyLevel1)->Unit(benchmark::kMillisecond)->MinTime(3.0)->UseRealTime();
+BENCHMARK(BM_OffscreenFrameBusyLevel1)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->MinTime(3.0)->UseRealTime();
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "Camera.h"
@@ -83,26 +84,26 @@ const vec3 SUN = vec3(1.05, 0.93, 0.78);
 const vec3 SKY = vec3(0.36, 0.42, 0.52);
 const vec3 GROUND = vec3(0.30, 0.25, 0.20);
 
-// Four taps of the hardware's 2x2 filtered comparison: a soft edge about three texels wide.
+// Two taps of the hardware's 2x2 filtered comparison, a texel and a half apart across the sun's
+// diagonal: a soft edge about three texels wide. (Software GL pays for every tap on every pixel, and
+// branches do not spare it: two is what a 60 fps frame affords.)
 float Sunlit(vec4 p) {
     vec3 s = p.xyz / p.w;
     if (s.x <= 0.0 || s.x >= 1.0 || s.y <= 0.0 || s.y >= 1.0 || s.z >= 1.0) return 1.0;
-    float d = 0.75 * uTexel;
-    float sum = texture(uShadowMap, vec3(s.xy + vec2(-d, -d), s.z));
-    sum += texture(uShadowMap, vec3(s.xy + vec2(d, -d), s.z));
-    sum += texture(uShadowMap, vec3(s.xy + vec2(-d, d), s.z));
-    sum += texture(uShadowMap, vec3(s.xy + vec2(d, d), s.z));
-    return 0.25 * sum;
+    vec2 d = vec2(0.75, -0.75) * uTexel;
+    return 0.5 * (texture(uShadowMap, vec3(s.xy - d, s.z)) + texture(uShadowMap, vec3(s.xy + d, s.z)));
 }
 
 void main() {
     vec3 n = normalize(vNormal);
     float sun = max(dot(n, uLight), 0.0);
     if (sun > 0.0) sun *= Sunlit(vShadow);
-    vec3 base = pow(uColor.rgb * vColor, vec3(2.2));
+    // sRGB to linear and back with a gamma of 2 (a square and a square root: cheap on software GL).
+    vec3 base = uColor.rgb * vColor;
+    base *= base;
     vec3 ambient = mix(GROUND, SKY, 0.5 + 0.5 * n.y);
     vec3 lit = base * (ambient + sun * SUN);
-    fragColor = vec4(pow(min(lit, vec3(1.0)), vec3(1.0 / 2.2)), uColor.w);
+    fragColor = vec4(sqrt(min(lit, vec3(1.0))), uColor.w);
 }
 )";
 
@@ -126,6 +127,49 @@ out vec4 fragColor;
 void main() {
     float d = length(vWorld.xz - uCentre.xz);
     fragColor = vec4(uColor.rgb, uColor.w * (1.0 - smoothstep(0.5 * uRadius, uRadius, d)));
+}
+)";
+
+// The edge filter: a triangle over the whole window, and a pass that finds edges in the brightness of
+// the pixel and its four diagonal neighbours and blends along them (flat areas pass unchanged).
+const char* const EDGE_VERTEX = R"(
+out vec2 vUv;
+void main() {
+    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
+    vUv = p;
+    gl_Position = vec4(p * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+const char* const EDGE_FRAGMENT = R"(
+in vec2 vUv;
+uniform sampler2D uFrame;
+uniform vec2 uTexel;
+out vec4 fragColor;
+float Luma(vec3 c) {
+    return dot(c, vec3(0.299, 0.587, 0.114));
+}
+void main() {
+    vec3 centre = texture(uFrame, vUv).rgb;
+    float m = Luma(centre);
+    float nw = Luma(texture(uFrame, vUv + vec2(-1.0, -1.0) * uTexel).rgb);
+    float ne = Luma(texture(uFrame, vUv + vec2(1.0, -1.0) * uTexel).rgb);
+    float sw = Luma(texture(uFrame, vUv + vec2(-1.0, 1.0) * uTexel).rgb);
+    float se = Luma(texture(uFrame, vUv + vec2(1.0, 1.0) * uTexel).rgb);
+    float lo = min(m, min(min(nw, ne), min(sw, se)));
+    float hi = max(m, max(max(nw, ne), max(sw, se)));
+    if (hi - lo < max(0.04, hi * 0.12)) {
+        fragColor = vec4(centre, 1.0);
+        return;
+    }
+    // Across the brightness gradient is along the edge.
+    vec2 dir = vec2(-((nw + ne) - (sw + se)), (nw + sw) - (ne + se));
+    float reduce = max((nw + ne + sw + se) * 0.03125, 1.0 / 128.0);
+    dir = clamp(dir / (min(abs(dir.x), abs(dir.y)) + reduce), vec2(-8.0), vec2(8.0)) * uTexel;
+    vec3 inner = 0.5 * (texture(uFrame, vUv - dir * (1.0 / 6.0)).rgb + texture(uFrame, vUv + dir * (1.0 / 6.0)).rgb);
+    vec3 outer = 0.5 * inner + 0.25 * (texture(uFrame, vUv - dir * 0.5).rgb + texture(uFrame, vUv + dir * 0.5).rgb);
+    float l = Luma(outer);
+    fragColor = vec4(l < lo || l > hi ? inner : outer, 1.0);
 }
 )";
 
@@ -219,7 +263,11 @@ const char* ShaderHeader(bool openGlEs) {
 
 Renderer::Mesh Renderer::Upload(const MeshData& data) {
     Mesh m;
-    for (const MeshVertex& v : data.vertices) m.radius = std::max(m.radius, glm::length(v.position));
+    m.top = data.vertices.empty() ? 0.0f : -1e9f;
+    for (const MeshVertex& v : data.vertices) {
+        m.radius = std::max(m.radius, glm::length(v.position));
+        m.top = std::max(m.top, v.position.y);
+    }
     glGenVertexArrays(1, &m.vao);
     glBindVertexArray(m.vao);
     glGenBuffers(1, &m.vbo);
@@ -277,9 +325,9 @@ Renderer::~Renderer() {
     if (_lineProgram) glDeleteProgram(_lineProgram);
     if (_shadowFbo) glDeleteFramebuffers(1, &_shadowFbo);
     if (_shadowTexture) glDeleteTextures(1, &_shadowTexture);
-    if (_fbo) glDeleteFramebuffers(1, &_fbo);
-    if (_colorBuffer) glDeleteRenderbuffers(1, &_colorBuffer);
-    if (_depthBuffer) glDeleteRenderbuffers(1, &_depthBuffer);
+    ReleaseFramebuffer();
+    if (_edgeProgram) glDeleteProgram(_edgeProgram);
+    if (_emptyVao) glDeleteVertexArrays(1, &_emptyVao);
     if (_queries[0]) glDeleteQueries(2, _queries);
 }
 
@@ -306,6 +354,11 @@ bool Renderer::Init(std::string& error) {
     locate(_depth);
     _lineProgram = Link(LINE_VERTEX, LINE_FRAGMENT, error);
     if (!_lineProgram) return false;
+    _edgeProgram = Link(EDGE_VERTEX, EDGE_FRAGMENT, error);
+    if (!_edgeProgram) return false;
+    _uEdgeFrame = glGetUniformLocation(_edgeProgram, "uFrame");
+    _uEdgeTexel = glGetUniformLocation(_edgeProgram, "uTexel");
+    glGenVertexArrays(1, &_emptyVao);
     _uLineViewProjection = glGetUniformLocation(_lineProgram, "uViewProjection");
     _uLineColor = glGetUniformLocation(_lineProgram, "uColor");
     _uLineCentre = glGetUniformLocation(_lineProgram, "uCentre");
@@ -360,33 +413,60 @@ bool Renderer::Init(std::string& error) {
     GLint maxSamples = 1;
     glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
     _samples = std::clamp(int(maxSamples), 1, MAX_SAMPLES);
+    const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    const std::string name = renderer ? renderer : "";
+    const bool software = name.find("llvmpipe") != std::string::npos || name.find("softpipe") != std::string::npos ||
+                          name.find("SwiftShader") != std::string::npos;
+    _automatic = software || _samples <= 1 ? AntiAliasing::EdgeFilter : AntiAliasing::Multisample;
     glGenQueries(2, _queries);
     return true;
 }
 
+void Renderer::ReleaseFramebuffer() {
+    if (_fbo) glDeleteFramebuffers(1, &_fbo);
+    if (_colorBuffer) glDeleteRenderbuffers(1, &_colorBuffer);
+    if (_depthBuffer) glDeleteRenderbuffers(1, &_depthBuffer);
+    if (_colorTexture) glDeleteTextures(1, &_colorTexture);
+    _fbo = _colorBuffer = _depthBuffer = _colorTexture = 0;
+    _fboSize = glm::ivec2(0);
+}
+
 void Renderer::EnsureFramebuffer(glm::ivec2 size) {
-    if (_samples <= 1 || (_fbo && size == _fboSize)) return;
-    if (!_fbo) {
-        glGenFramebuffers(1, &_fbo);
-        glGenRenderbuffers(1, &_colorBuffer);
-        glGenRenderbuffers(1, &_depthBuffer);
-    }
+    AntiAliasing mode = _requested == AntiAliasing::Automatic ? _automatic : _requested;
+    if (mode == AntiAliasing::Multisample && _samples <= 1) mode = AntiAliasing::EdgeFilter;
+    if (mode == _active && (mode == AntiAliasing::None || size == _fboSize)) return;
+    ReleaseFramebuffer();
+    _active = mode;
+    if (mode == AntiAliasing::None) return;
     _fboSize = size;
-    glBindRenderbuffer(GL_RENDERBUFFER, _colorBuffer);
-    glRenderbufferStorageMultisample(GL_RENDERBUFFER, _samples, GL_RGBA8, size.x, size.y);
+    glGenFramebuffers(1, &_fbo);
+    glGenRenderbuffers(1, &_depthBuffer);
+    const int samples = mode == AntiAliasing::Multisample ? _samples : 1;
     glBindRenderbuffer(GL_RENDERBUFFER, _depthBuffer);
-    glRenderbufferStorageMultisample(GL_RENDERBUFFER, _samples, GL_DEPTH_COMPONENT24, size.x, size.y);
-    glBindRenderbuffer(GL_RENDERBUFFER, 0);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH_COMPONENT24, size.x, size.y);
     glBindFramebuffer(GL_FRAMEBUFFER, _fbo);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, _colorBuffer);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, _depthBuffer);
+    if (mode == AntiAliasing::Multisample) {
+        glGenRenderbuffers(1, &_colorBuffer);
+        glBindRenderbuffer(GL_RENDERBUFFER, _colorBuffer);
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, size.x, size.y);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, _colorBuffer);
+    } else {
+        glGenTextures(1, &_colorTexture);
+        glBindTexture(GL_TEXTURE_2D, _colorTexture);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, size.x, size.y, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glBindTexture(GL_TEXTURE_2D, 0);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, _colorTexture, 0);
+    }
+    glBindRenderbuffer(GL_RENDERBUFFER, 0);
+    // Without a complete framebuffer the frame is drawn straight into the window's, without smoothing.
     if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
-        // Drawn straight into the window's framebuffer, without multisampling.
-        glDeleteFramebuffers(1, &_fbo);
-        glDeleteRenderbuffers(1, &_colorBuffer);
-        glDeleteRenderbuffers(1, &_depthBuffer);
-        _fbo = _colorBuffer = _depthBuffer = 0;
-        _samples = 1;
+        ReleaseFramebuffer();
+        _active = AntiAliasing::None;
     }
 }
 
@@ -443,6 +523,17 @@ bool Renderer::Visible(const frontend::DrawItem& item, const std::array<glm::vec
     for (const glm::vec4& p : planes)
         if (glm::dot(glm::vec3(p), centre) + p.w < -radius) return false;
     return true;
+}
+
+bool Renderer::CastsShadow(const frontend::DrawItem& item) const {
+    constexpr float FLOOR_TOP = 0.06f;  // metres: anything lower lies on the floor
+    if (item.mesh == 0 && item.shape == Shape::Plane) return false;
+    float top = 0.5f * std::abs(item.size.y);
+    if (item.mesh != 0) {
+        if (item.mesh > _library.size()) return true;
+        top = _library[item.mesh - 1].top * std::abs(item.size.y);
+    }
+    return item.model[3].y + top * glm::length(glm::vec3(item.model[1])) > FLOOR_TOP;
 }
 
 void Renderer::Draw(const FrameDrawList& list, glm::ivec2 drawableSize) {
@@ -518,9 +609,10 @@ void Renderer::Draw(const FrameDrawList& list, glm::ivec2 drawableSize) {
     glPolygonOffset(1.5f, 3.0f);
     glUseProgram(_depth.id);
     glUniformMatrix4fv(_depth.viewProjection, 1, GL_FALSE, glm::value_ptr(lightMatrix));
-    for (const frontend::DrawItem& item : list.items)
-        if (item.color.w >= 1.0f && item.shape != Shape::Plane && Visible(item, lightPlanes))
-            DrawItem(_depth, item);
+    if (_shadows)
+        for (const frontend::DrawItem& item : list.items)
+            if (item.color.w >= 1.0f && CastsShadow(item) && Visible(item, lightPlanes))
+                DrawItem(_depth, item);
     glDisable(GL_POLYGON_OFFSET_FILL);
 
     glBindFramebuffer(GL_FRAMEBUFFER, _fbo ? _fbo : GLuint(target));
@@ -614,13 +706,26 @@ void Renderer::Draw(const FrameDrawList& list, glm::ivec2 drawableSize) {
     glBindVertexArray(0);
     glUseProgram(0);
     glBindTexture(GL_TEXTURE_2D, 0);
-    if (_fbo) {
+    if (_active == AntiAliasing::Multisample) {
         // Resolve the samples into the window's framebuffer.
         glBindFramebuffer(GL_READ_FRAMEBUFFER, _fbo);
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, GLuint(target));
         glBlitFramebuffer(0, 0, drawableSize.x, drawableSize.y, 0, 0, drawableSize.x, drawableSize.y,
                           GL_COLOR_BUFFER_BIT, GL_NEAREST);
         glBindFramebuffer(GL_FRAMEBUFFER, GLuint(target));
+    } else if (_active == AntiAliasing::EdgeFilter) {
+        glBindFramebuffer(GL_FRAMEBUFFER, GLuint(target));
+        glUseProgram(_edgeProgram);
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, _colorTexture);
+        glUniform1i(_uEdgeFrame, 0);
+        glUniform2f(_uEdgeTexel, 1.0f / float(drawableSize.x), 1.0f / float(drawableSize.y));
+        glBindVertexArray(_emptyVao);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+        ++_drawCalls;
+        glBindVertexArray(0);
+        glBindTexture(GL_TEXTURE_2D, 0);
+        glUseProgram(0);
     }
 }
 

@@ -6,7 +6,10 @@
 //            space from the authored sRGB colours; gamma on output
 //   walls    an occluder (a wall) that stands between the camera and the focus (the player and its stack)
 //            drops to an opaque rim and fades above it, so the player is never hidden
-//   edges    4x multisampling in the renderer's own framebuffer, resolved into the window's
+//   edges    anti-aliased in the renderer's own framebuffer: 4x multisampling resolved into the window's on
+//            a GPU; with software GL (llvmpipe, where multisampling alone costs more than the rest of
+//            the frame) an edge filter instead, one full-screen pass that blends along the edges it
+//            finds in the picture's brightness
 //   order    opaque shapes, the fading 1 m grid, then blended shapes (alpha < 1), farthest first
 // The focus can be measured: with SetMeasureFocus the renderer counts, by occlusion queries, the
 // focus's samples that pass the depth test against the opaque scene and all of them.
@@ -17,6 +20,7 @@
 #include <glm/glm.hpp>
 
 #include <array>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -28,6 +32,13 @@ namespace frontend {
 // The first lines of every shader: the GLSL version and default precisions. The only place that names
 // a version: an OpenGL ES 3.0 context (a browser's WebGL 2) gets "#version 300 es".
 const char* ShaderHeader(bool openGlEs);
+
+enum class AntiAliasing : std::uint8_t {
+    Automatic,    // Multisample on a GPU, EdgeFilter with software GL
+    Multisample,  // 4x (or the most the driver has)
+    EdgeFilter,   // a post pass over a single-sampled frame
+    None,
+};
 
 struct FocusVisibility {
     long long visible = 0;  // focus samples in front of the opaque scene
@@ -53,7 +64,11 @@ class Renderer {
     // Counting the focus's samples costs a wait for the frame; off unless asked for.
     void SetMeasureFocus(bool measure) { _measureFocus = measure; }
     const FocusVisibility& LastFocus() const { return _focus; }
-    int Samples() const { return _samples; }
+    // Without shadows the sun reaches everything (the depth map is left empty; nothing is drawn into it).
+    void SetShadows(bool on) { _shadows = on; }
+    // Takes effect at the next Draw; Automatic until set.
+    void SetAntiAliasing(AntiAliasing mode) { _requested = mode; }
+    AntiAliasing ActiveAntiAliasing() const { return _active; }
 
     // Where the light comes from (unit vector towards the sun), world space: from the upper left of a
     // view that looks north, 40 degrees up.
@@ -67,6 +82,7 @@ class Renderer {
         unsigned vao = 0, vbo = 0, ibo = 0;
         int indexCount = 0;
         float radius = 0.0f;  // metres: the farthest vertex from the mesh's origin
+        float top = 0.5f;     // the highest vertex's y, in the mesh's units (a unit shape's is 0.5)
     };
     struct Program {
         unsigned id = 0;
@@ -79,8 +95,12 @@ class Renderer {
     void DrawItem(const Program& p, const frontend::DrawItem& item);
     void DrawGrid(const ViewPose& camera, const glm::mat4& viewProjection);
     void EnsureFramebuffer(glm::ivec2 size);
+    void ReleaseFramebuffer();
     glm::mat4 FitShadow(const ViewPose& camera, float aspect) const;
     bool Visible(const frontend::DrawItem& item, const std::array<glm::vec4, 6>& planes) const;
+    // Whether the item stands above the floor (a floor, a mat or a pay zone only receives shadows: a
+    // caster covering the whole map would cost the most and shadow nothing).
+    bool CastsShadow(const frontend::DrawItem& item) const;
 
     Program _lit, _depth;  // lit shapes; positions only (the shadow map, the focus queries)
     unsigned _lineProgram = 0;
@@ -90,12 +110,17 @@ class Renderer {
     int _gridVertexCount = 0;
     int _uLineViewProjection = -1, _uLineColor = -1, _uLineCentre = -1, _uLineRadius = -1;
     unsigned _shadowFbo = 0, _shadowTexture = 0;
-    unsigned _fbo = 0, _colorBuffer = 0, _depthBuffer = 0;
+    unsigned _fbo = 0, _colorBuffer = 0, _depthBuffer = 0, _colorTexture = 0;
+    unsigned _edgeProgram = 0, _emptyVao = 0;
+    int _uEdgeFrame = -1, _uEdgeTexel = -1;
+    AntiAliasing _requested = AntiAliasing::Automatic, _active = AntiAliasing::None;
+    AntiAliasing _automatic = AntiAliasing::Multisample;  // what Automatic means on this driver
     glm::ivec2 _fboSize{0};
     int _samples = 1;
     unsigned _queries[2] = {0, 0};
     bool _openGlEs = false;
     bool _measureFocus = false;
+    bool _shadows = true;
     FocusVisibility _focus;
     int _drawCalls = 0;
     int _fadedWalls = 0;

@@ -35,8 +35,9 @@ std::unique_ptr<Window> Window::Create(const WindowConfig& config, std::string& 
         engine::log::Warning("front-end: no game controller support ({})", SDL_GetError());
 
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, config.openGlEs ? 0 : 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK,
+                        config.openGlEs ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
 
@@ -50,11 +51,17 @@ std::unique_ptr<Window> Window::Create(const WindowConfig& config, std::string& 
     }
     w->_context = SDL_GL_CreateContext(w->_window);
     if (!w->_context) {
-        error = std::string("OpenGL 3.3 core context: ") + SDL_GetError();
+        error = std::string(config.openGlEs ? "OpenGL ES 3.0 context: " : "OpenGL 3.3 core context: ") +
+                SDL_GetError();
         return nullptr;
     }
     SDL_GL_MakeCurrent(w->_window, w->_context);
-    if (epoxy_gl_version() < 33) {
+    if (config.openGlEs && (epoxy_is_desktop_gl() || epoxy_gl_version() < 30)) {
+        error = "OpenGL ES 3.0 needed, the context offers " + std::to_string(epoxy_gl_version() / 10) + "." +
+                std::to_string(epoxy_gl_version() % 10);
+        return nullptr;
+    }
+    if (!config.openGlEs && epoxy_gl_version() < 33) {
         error = "OpenGL 3.3 needed, the context offers " + std::to_string(epoxy_gl_version() / 10) + "." +
                 std::to_string(epoxy_gl_version() % 10);
         return nullptr;
@@ -77,7 +84,7 @@ std::unique_ptr<Window> Window::Create(const WindowConfig& config, std::string& 
         return nullptr;
     }
     w->_imguiSdl = true;
-    if (!ImGui_ImplOpenGL3_Init("#version 330 core")) {
+    if (!ImGui_ImplOpenGL3_Init(config.openGlEs ? "#version 300 es" : "#version 330 core")) {
         error = "ImGui OpenGL3 backend failed to start";
         return nullptr;
     }

@@ -213,6 +213,38 @@ TEST_F(Look, ShadowsFallAwayFromTheSunAndOnlyThere) {
     EXPECT_NEAR(far, lit, lit / 20) << "the shadow ends";
 }
 
+// The same renderer on an OpenGL ES 3.0 context (what WebGL 2 offers): its shaders compile with the ES
+// header, and the wall scene looks as it does on desktop GL.
+TEST(LookOnOpenGlEs, TheShadersCompileAndDrawTheSamePicture) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    WindowConfig config;
+    config.width = 540;
+    config.height = 960;
+    config.hidden = true;
+    config.vsync = false;
+    config.openGlEs = true;
+    std::string error;
+    std::unique_ptr<Window> window = Window::Create(config, error);
+    if (!window) GTEST_SKIP() << "no OpenGL ES 3.0 context here: " << error;
+    testutil::KeepGlDriverLoaded();
+    Image img;
+    {
+        Renderer renderer;
+        ASSERT_TRUE(renderer.Init(error)) << error;
+        renderer.SetMeasureFocus(true);
+        window->PollEvents(nullptr);
+        window->BeginFrame();
+        renderer.Draw(WallScene(true), window->DrawableSize());
+        window->EndFrame();
+        img = window->ReadBackBuffer();
+        window->Swap();
+        EXPECT_EQ(renderer.LastFadedWalls(), 1);
+        EXPECT_GT(renderer.LastFocus().visible, 0) << "ES has only any-samples-passed queries: a yes or no";
+    }
+    window.reset();
+    ExpectMatchesReference(img, "wall_before_player");
+}
+
 TEST(SafeArea, SignsSlideInsideTheViewAndBelowTheTopBarAndFarOnesGo) {
     FrameDrawList list;
     UiElement bar;  // the money panel
@@ -245,7 +277,7 @@ TEST(SafeArea, SignsSlideInsideTheViewAndBelowTheTopBarAndFarOnesGo) {
 
 // The first level from its start to the win, the autopilot playing in a portrait window: the renderer's
 // occlusion queries find the player visible, and no room sign lies under the top bar or outside the
-// window. Every frame is stepped; every 15th (four times a game second) is drawn and checked, which keeps
+// window. Every frame is stepped; every 60th (once a game second) is drawn and checked, which keeps
 // the sanitizer build's run at a minute or two.
 TEST_F(Look, TheWholeFirstLevelKeepsThePlayerInViewAndTheSignsOffTheTopBar) {
     testing_support::TempDir dir;
@@ -264,7 +296,7 @@ TEST_F(Look, TheWholeFirstLevelKeepsThePlayerInViewAndTheSignsOffTheTopBar) {
     Autopilot::Autopilot autopilot;
     _renderer->SetMeasureFocus(true);
     const glm::ivec2 size = _window->Size();
-    constexpr int EVERY = 15;
+    constexpr int EVERY = 60;
     constexpr int LIMIT = 35 * 60 * 60;  // 35 game minutes
     int checked = 0, fadedFrames = 0, signFrames = 0;
     float leastShare = 1.0f;
@@ -298,7 +330,7 @@ TEST_F(Look, TheWholeFirstLevelKeepsThePlayerInViewAndTheSignsOffTheTopBar) {
     }
     EXPECT_NE(e.Scenes().ActiveSceneName(), "Level1") << "the autopilot completed the level in "
                                                       << frame / 3600.0 << " game minutes";
-    EXPECT_GT(checked, 1000);
+    EXPECT_GT(checked, 800) << "a drawn frame a game second for the 18-25 minutes the level takes";
     EXPECT_GT(fadedFrames, 10) << "walls stood in the way now and then and were faded";
     EXPECT_GT(signFrames, checked / 2) << "signs were in view";
     std::printf("level frames %d, checked %d, walls faded in %d, least visible share %.2f\n", frame, checked,

@@ -52,6 +52,15 @@ MeshBuilder& MeshBuilder::RoundedBox(const glm::mat4& at, glm::vec3 size, float 
             const float hu = glm::dot(h, u), hv = glm::dot(h, v);
             const float iu = glm::dot(inner, u), iv = glm::dot(inner, v);
             const float us[4] = {-hu, -iu, iu, hu}, vs[4] = {-hv, -iv, iv, hv};
+            if (r <= 0.0f) {
+                // A sharp box: one quad a face.
+                std::uint16_t q[4];
+                const float cu[4] = {-hu, hu, hu, -hu}, cv[4] = {-hv, -hv, hv, hv};
+                for (int k = 0; k < 4; ++k) q[k] = Vertex(at, n * glm::dot(h, glm::abs(n)) + u * cu[k] + v * cv[k], n, colour);
+                Triangle(q[0], q[1], q[2]);
+                Triangle(q[0], q[2], q[3]);
+                continue;
+            }
             std::uint16_t grid[4][4];
             for (int i = 0; i < 4; ++i)
                 for (int j = 0; j < 4; ++j) {

@@ -78,9 +78,9 @@ MeshData HeadMesh(const Body& b, bool eyesClosed) {
         if (eyesClosed)
             m.RoundedBox(Place(eye), glm::vec3(0.28f * r, 0.05f * r, 0.08f * r), 0.0f, pal::EYES);
         else
-            m.Sphere(Place(eye), glm::vec3(0.2f * r, 0.26f * r, 0.12f * r), pal::EYES, 6, 4);
+            m.Sphere(Place(eye), glm::vec3(0.2f * r, 0.26f * r, 0.12f * r), pal::EYES, 5, 3);
         m.Sphere(Place({side * 0.58f * r, -0.22f * r, 0.74f * r}), glm::vec3(0.24f * r, 0.14f * r, 0.1f * r),
-                 pal::CHEEK, 6, 3);
+                 pal::CHEEK, 5, 2);
     }
     // A small smile.
     m.RoundedBox(Place({0.0f, -0.36f * r, 0.9f * r}, {-10.0f, 0.0f, 0.0f}), glm::vec3(0.3f * r, 0.05f * r, 0.06f * r),
@@ -126,7 +126,7 @@ MeshData LimbMesh(float length, float radius, std::uint32_t endColour) {
     m.Capsule(I, {0.0f, -radius * 0.5f, 0.0f}, {0.0f, -length + radius, 0.0f}, radius, WHITE, 8);
     // A hand or a shoe at the end, in its own shade (multiplied by the tint).
     m.Sphere(Place({0.0f, -length + radius * 0.6f, radius * 0.25f}), glm::vec3(radius * 2.3f, radius * 1.9f, radius * 2.6f),
-             endColour, 8, 4);
+             endColour, 6, 3);
     return m.Take();
 }
 

@@ -659,26 +659,23 @@ void Renderer::Draw(const FrameDrawList& list, glm::ivec2 drawableSize) {
         DrawItem(_lit, item);
     }
 
+    const GLenum focusQuery = _openGlEs ? GL_ANY_SAMPLES_PASSED : GL_SAMPLES_PASSED;
+    auto drawFocus = [&] {
+        for (const frontend::DrawItem& item : list.items)
+            if (item.focus && item.color.w > 0.0f) DrawItem(_depth, item);
+    };
     if (_measureFocus) {
-        // The focus again, depth only: once against the opaque scene, once over it.
+        // The focus again, depth only, against the opaque scene: only its front surface passes where
+        // nothing stands before it (a model's own parts hide one another, and those count once).
         glUseProgram(_depth.id);
         glUniformMatrix4fv(_depth.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
         glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
         glDepthMask(GL_FALSE);
-        const GLenum kind = _openGlEs ? GL_ANY_SAMPLES_PASSED : GL_SAMPLES_PASSED;
-        for (int pass = 0; pass < 2; ++pass) {
-            glDepthFunc(pass == 0 ? GL_LEQUAL : GL_ALWAYS);
-            glBeginQuery(kind, _queries[pass]);
-            for (const frontend::DrawItem& item : list.items)
-                if (item.focus && item.color.w > 0.0f) DrawItem(_depth, item);
-            glEndQuery(kind);
-        }
-        GLuint visible = 0, total = 0;
-        glGetQueryObjectuiv(_queries[0], GL_QUERY_RESULT, &visible);
-        glGetQueryObjectuiv(_queries[1], GL_QUERY_RESULT, &total);
-        _focus = {static_cast<long long>(visible), static_cast<long long>(total)};
-        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
         glDepthFunc(GL_LEQUAL);
+        glBeginQuery(focusQuery, _queries[0]);
+        drawFocus();
+        glEndQuery(focusQuery);
+        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     }
 
     glEnable(GL_BLEND);
@@ -695,6 +692,27 @@ void Renderer::Draw(const FrameDrawList& list, glm::ivec2 drawableSize) {
                          [&](auto* a, auto* b) { return distance(a) > distance(b); });
         glUseProgram(_lit.id);
         for (const frontend::DrawItem* item : blended) DrawItem(_lit, *item);
+    }
+
+    if (_measureFocus) {
+        // All of the focus's front surface, nothing else in the way: its own depth alone, then counted.
+        glUseProgram(_depth.id);
+        glUniformMatrix4fv(_depth.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
+        glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+        glDepthMask(GL_TRUE);
+        glClear(GL_DEPTH_BUFFER_BIT);
+        glDepthFunc(GL_LESS);
+        drawFocus();
+        glDepthMask(GL_FALSE);
+        glDepthFunc(GL_LEQUAL);
+        glBeginQuery(focusQuery, _queries[1]);
+        drawFocus();
+        glEndQuery(focusQuery);
+        GLuint visible = 0, total = 0;
+        glGetQueryObjectuiv(_queries[0], GL_QUERY_RESULT, &visible);
+        glGetQueryObjectuiv(_queries[1], GL_QUERY_RESULT, &total);
+        _focus = {static_cast<long long>(visible), static_cast<long long>(total)};
+        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     }
 
     glDepthMask(GL_TRUE);

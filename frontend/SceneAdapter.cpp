@@ -213,6 +213,8 @@ void SceneAdapter::GatherCanvas(engine::Canvas& canvas, glm::ivec2 screenSize, F
             i.kind = UiKind::Image;
             i.color = ImageColour(*o, *image);
             i.sprite = image->Sprite();
+            // A button without a picture of its own is a rounded panel with a soft shadow.
+            if (i.sprite.empty() && screen && o->GetComponent<engine::Button>()) i.sprite = "panel";
             list.push_back(std::move(i));
         }
         if (const auto* text = o->GetComponent<engine::Text>();

@@ -10,7 +10,8 @@
 //              on an object with a NavMeshObstacle (the walls) are marked occluder
 //   camera     the first active MainCamera, after the camera director placed it; its background colour
 //   screen UI  the UiSystem's screen-space root canvases in drawing order: enabled Images as filled
-//              rectangles (a sprite shows as its tint; an Image whose Button is not interactable is
+//              rectangles or drawn sprites (Sprites.h; an unknown sprite shows as its tint, a button's
+//              Image without one as a rounded panel; an Image whose Button is not interactable is
 //              dimmed) and enabled Texts
 //   world UI   world-space canvases the same way, projected to the window
 // Fed back: a press and a release on the same button (the UiSystem's ButtonAt, so its blocking rules

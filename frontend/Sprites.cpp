@@ -229,7 +229,14 @@ bool DrawSprite(ImDrawList* dl, const UiElement& e) {
     const ImU32 main = Rgba(e.color);
     const std::string_view s = e.sprite;
     if (s == "coin") Coin(p, a);
-    else if (s == "panel") {
+    else if (s == "panel" && !e.corners) {
+        // Round corners of one radius in pixels, whatever the panel's shape.
+        const float r = 0.22f * std::min(e.max.x - e.min.x, e.max.y - e.min.y);
+        const float drop = std::max(2.0f, 0.06f * (e.max.y - e.min.y));
+        dl->AddRectFilled(ImVec2(e.min.x, e.min.y + drop), ImVec2(e.max.x, e.max.y + drop),
+                          Rgba(glm::vec4(0.0f, 0.0f, 0.0f, 0.22f * a)), r);
+        dl->AddRectFilled(ImVec2(e.min.x, e.min.y), ImVec2(e.max.x, e.max.y), main, r);
+    } else if (s == "panel") {
         p.RoundRect({0.0f, 0.06f}, {1.0f, 1.04f}, 0.18f, Rgba(glm::vec4(0.0f, 0.0f, 0.0f, 0.25f * a)));
         p.RoundRect({0.0f, 0.0f}, {1.0f, 1.0f}, 0.18f, main);
     } else if (s == "cloud") Cloud(p, a);

@@ -331,7 +331,7 @@ TEST_F(Look, TheWholeFirstLevelKeepsThePlayerInViewAndTheSignsOffTheTopBar) {
         if (focus.total == 0) continue;  // no player this frame (the level is being torn down)
         ++checked;
         leastShare = std::min(leastShare, focus.Share());
-        EXPECT_GT(focus.Share(), 0.2f) << "game second " << frame / 60.0 << ": " << focus.visible << " of "
+        EXPECT_GT(focus.Share(), 0.5f) << "game second " << frame / 60.0 << ": " << focus.visible << " of "
                                        << focus.total << " samples of the player in view";
         fadedFrames += _renderer->LastFadedWalls() > 0 ? 1 : 0;
         const ScreenRect bar = TopBar(list.ui, size);

@@ -360,8 +360,8 @@ TEST_F(Look, TheWholeFirstLevelKeepsThePlayerInViewAndTheSignsOffTheTopBar) {
 
 // Not a check: writes the README's gallery (docs/gallery/*.png) from the game as it plays, the autopilot
 // at the stick. Run by hand after a change of the look:
-//   SDL_VIDEODRIVER=offscreen ./build/release/tests_frontend --gtest_also_run_disabled_tests \
-//     --gtest_filter='*DISABLED_WritesTheGallery*'
+//   SDL_VIDEODRIVER=offscreen ./build/release/tests_frontend --gtest_also_run_disabled_tests
+//     --gtest_filter='*DISABLED_WritesTheGallery*'   (one command line)
 // Each picture is taken at the first moment that shows what it is named for: the player by the
 // reception (the lobby),
 // the player standing for a second and a half inside each room (children in its working slots), on a

@@ -164,7 +164,7 @@ void SceneAdapter::GatherModel(const engine::ModelRenderer& r, FrameDrawList& ou
             ring.sprite = "progress";
             ring.fill = in.pose.progress;
             ring.color = {1.0f, 1.0f, 1.0f, 1.0f};
-            const float half = std::clamp(0.03f * float(_screenSize.y), 14.0f, 40.0f);
+            const float half = std::clamp(0.017f * float(std::max(_screenSize.x, _screenSize.y)), 10.0f, 26.0f);
             ring.min = p.pixel - glm::vec2(half);
             ring.max = p.pixel + glm::vec2(half);
             out.worldUi.push_back(std::move(ring));

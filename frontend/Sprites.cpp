@@ -16,8 +16,24 @@ namespace {
 
 namespace pal = palette;
 
-constexpr std::string_view SPRITES[] = {"coin",  "panel", "cloud", "tub",      "slide",      "plate",     "bed",
-                                        "house", "happy", "angry", "progress", "stick-ring", "stick-knob"};
+constexpr std::string_view SPRITES[] = {"coin",  "panel", "cloud", "tub",      "slide",      "plate",      "bed",
+                                        "house", "happy", "angry", "progress", "stick-ring", "stick-knob", "child"};
+
+// The glyphs the screens name ("glyph:bath", ...): a picture and its colour when the tint is plain white.
+struct Glyph {
+    std::string_view name, sprite;
+    std::uint32_t colour;
+};
+constexpr Glyph GLYPHS[] = {{"glyph:bath", "tub", 0x3F8EFC},   {"glyph:slide", "slide", 0x2DBE7E},
+                            {"glyph:plate", "plate", 0xFF9F43}, {"glyph:bed", "bed", 0x9B6BF2},
+                            {"glyph:home", "house", 0xA8734A},  {"glyph:coin", "coin", 0xF5C542},
+                            {"glyph:child", "child", 0xFF7FB0}};
+
+const Glyph* FindGlyph(std::string_view name) {
+    for (const Glyph& g : GLYPHS)
+        if (g.name == name) return &g;
+    return nullptr;
+}
 
 // Unit square (u right, v down, 0..1) to window pixels.
 class Frame {
@@ -207,6 +223,17 @@ void Face(const Painter& p, ImU32 main, float a, bool angry) {
     }
 }
 
+void Child(const Painter& p, ImU32 main, float a) {
+    const ImU32 ink = Rgba(pal::OUTLINE, a);
+    p.Poly({{0.28f, 0.95f}, {0.3f, 0.62f}, {0.7f, 0.62f}, {0.72f, 0.95f}}, main);
+    p.Outline({{0.28f, 0.95f}, {0.3f, 0.62f}, {0.7f, 0.62f}, {0.72f, 0.95f}}, ink, 0.035f);
+    p.Disc({0.5f, 0.38f}, 0.25f, Rgba(pal::SKIN[0], a));
+    p.Circle({0.5f, 0.38f}, 0.25f, ink, 0.035f);
+    p.Oval({0.5f, 0.2f}, {0.24f, 0.1f}, Rgba(pal::HAIR[1], a));
+    p.Disc({0.41f, 0.4f}, 0.035f, ink);
+    p.Disc({0.59f, 0.4f}, 0.035f, ink);
+}
+
 void Progress(const Painter& p, float fill, float a) {
     const glm::vec2 c{0.5f, 0.5f};
     p.Disc(c, 0.48f, Rgba(pal::OUTLINE, 0.55f * a));
@@ -218,7 +245,7 @@ void Progress(const Painter& p, float fill, float a) {
 }  // namespace
 
 bool IsKnownSprite(std::string_view name) {
-    return std::find(std::begin(SPRITES), std::end(SPRITES), name) != std::end(SPRITES);
+    return FindGlyph(name) || std::find(std::begin(SPRITES), std::end(SPRITES), name) != std::end(SPRITES);
 }
 
 bool DrawSprite(ImDrawList* dl, const UiElement& e) {
@@ -226,8 +253,12 @@ bool DrawSprite(ImDrawList* dl, const UiElement& e) {
     const Painter p(dl, e);
     const float a = std::clamp(e.color.w, 0.0f, 1.0f);
     if (a <= 0.0f) return true;
-    const ImU32 main = Rgba(e.color);
-    const std::string_view s = e.sprite;
+    ImU32 main = Rgba(e.color);
+    std::string_view s = e.sprite;
+    if (const Glyph* g = FindGlyph(s)) {
+        s = g->sprite;
+        if (glm::all(glm::greaterThan(glm::vec3(e.color), glm::vec3(0.98f)))) main = Rgba(g->colour, a);
+    }
     if (s == "coin") Coin(p, a);
     else if (s == "panel" && !e.corners) {
         // Round corners of one radius in pixels, whatever the panel's shape.
@@ -248,6 +279,7 @@ bool DrawSprite(ImDrawList* dl, const UiElement& e) {
     else if (s == "happy") Face(p, main, a, false);
     else if (s == "angry") Face(p, main, a, true);
     else if (s == "progress") Progress(p, e.fill, a);
+    else if (s == "child") Child(p, main, a);
     else if (s == "stick-ring") {
         p.Disc({0.5f, 0.5f}, 0.48f, Rgba(pal::STICK_FILL, 0.6f * a));
         p.Circle({0.5f, 0.5f}, 0.47f, Rgba(pal::OUTLINE, 0.85f), 0.035f);

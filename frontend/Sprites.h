@@ -13,6 +13,9 @@
 //   progress    a ring filling clockwise from the top with the element's fill, on a dark track
 //   stick-ring  a ring with a dark outline and a light fill at the tint's alpha
 //   stick-knob  a light knob with a dark outline
+//   child       a child's head and shoulders
+//   glyph:bath, glyph:slide, glyph:plate, glyph:bed, glyph:home, glyph:coin, glyph:child
+//               the screens' names for the same pictures, in the rooms' colours under a white tint
 #pragma once
 
 #include <string_view>

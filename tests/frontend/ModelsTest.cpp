@@ -3,10 +3,15 @@
 // pictures in the bubbles, and the pay zone's ring filling with the paid share.
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include <glm/gtc/matrix_transform.hpp>
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <functional>
 #include <set>
 #include <string>
 #include <tuple>
@@ -276,6 +281,36 @@ TEST(MeshBuilder, RoundedPartsAreClosedAndFaceOutwards) {
     EXPECT_NEAR(hi.x - lo.x, 2.0f, 1e-4f);
     EXPECT_NEAR(hi.y - lo.y, 1.0f, 1e-4f);
     EXPECT_NEAR(hi.z - lo.z, 0.6f, 1e-4f);
+}
+
+// Every model and sprite the shipped scenes and templates name (a ModelRenderer's model, an Image's
+// sprite, a glyph a screen sets) is one the front-end draws: a misspelt name would draw nothing.
+TEST(ShippedAssets, NameOnlyModelsAndSpritesTheFrontEndDraws) {
+    std::set<std::string> models, sprites;
+    std::function<void(const nlohmann::json&)> walk = [&](const nlohmann::json& j) {
+        if (j.is_object()) {
+            if (j.value("type", "") == "ModelRenderer" && j.contains("fields"))
+                models.insert(j["fields"].value("model", ""));
+            for (const auto& [key, value] : j.items()) {
+                // A "_glyph" field is either a picture's name or a reference to the image showing it.
+                if (value.is_string() && !value.get<std::string>().empty() &&
+                    (key == "sprite" || (key == "_glyph" && value.get<std::string>().rfind("glyph:", 0) == 0)))
+                    sprites.insert(value.get<std::string>());
+                walk(value);
+            }
+        } else if (j.is_array()) {
+            for (const auto& v : j) walk(v);
+        }
+    };
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(KG_ASSET_DIR))
+        if (entry.path().extension() == ".json") walk(nlohmann::json::parse(std::ifstream(entry.path())));
+    EXPECT_GT(models.size(), 15u);
+    EXPECT_GT(sprites.size(), 10u);
+    for (const std::string& m : models) EXPECT_TRUE(ModelLibrary::Knows(m)) << "model " << m;
+    for (const std::string& s : sprites) EXPECT_TRUE(IsKnownSprite(s)) << "sprite " << s;
+    // The glyphs the progress strip sets in code.
+    for (const char* glyph : {"glyph:bath", "glyph:slide", "glyph:plate", "glyph:bed", "glyph:home"})
+        EXPECT_TRUE(IsKnownSprite(glyph)) << glyph;
 }
 
 // ---- the shipped templates

@@ -321,7 +321,7 @@ TEST_F(Look, TheWholeFirstLevelKeepsThePlayerInViewAndTheSignsOffTheTopBar) {
     for (; frame < LIMIT && e.Scenes().ActiveSceneName() == "Level1"; ++frame) {
         adapter.BeforeStep(size);
         autopilot.Update(e);
-        e.StepFrame(1.0 / 60.0);
+        e.StepFrame();
         if (frame % EVERY != 0) continue;
         list = FrameDrawList{};
         adapter.Gather(size, list);
@@ -400,7 +400,7 @@ TEST(Gallery, DISABLED_WritesTheGallery) {
             for (int frame = 0; frame < limit; ++frame) {
                 adapter.BeforeStep(size);
                 autopilot.Update(e);
-                e.StepFrame(1.0 / 60.0);
+                e.StepFrame();
                 const std::string name = wanted(e, frame);
                 if (name.empty()) continue;
                 FrameDrawList list;

@@ -53,7 +53,7 @@ void BM_OffscreenFrameBusyLevel1(benchmark::State& state) {
     Autopilot::Autopilot autopilot;
     for (int i = 0; i < 12 * 60 * 60 && e.Scenes().ActiveSceneName() == "Level1"; ++i) {
         autopilot.Update(e);
-        e.StepFrame(1.0 / 60.0);
+        e.StepFrame();
     }
 
     frontend::WindowConfig config;
@@ -86,7 +86,7 @@ void BM_OffscreenFrameBusyLevel1(benchmark::State& state) {
             window->PollEvents(nullptr);
             adapter.BeforeStep(size);
             autopilot.Update(e);
-            e.StepFrame(1.0 / 60.0);
+            e.StepFrame();
             list = frontend::FrameDrawList{};
             adapter.Gather(size, list);
             frontend::KeepOnScreen(list, size);

@@ -305,7 +305,7 @@ TEST_F(Look, TheWholeFirstLevelKeepsThePlayerInViewAndTheSignsOffTheTopBar) {
     for (; frame < LIMIT && e.Scenes().ActiveSceneName() == "Level1"; ++frame) {
         adapter.BeforeStep(size);
         autopilot.Update(e);
-        e.StepFrame(1.0 / 60.0);
+        e.StepFrame();
         if (frame % EVERY != 0) continue;
         list = FrameDrawList{};
         adapter.Gather(size, list);

@@ -1,4 +1,4 @@
-#include <epoxy/gl.h>
+#include "GlApi.h"
 
 #include "Renderer.h"
 
@@ -12,6 +12,7 @@
 
 #include "Camera.h"
 #include "Meshes.h"
+#include "ShaderSource.h"
 
 namespace frontend {
 namespace {
@@ -177,8 +178,12 @@ bool g_openGlEs = false;  // the context Init compiles for
 
 unsigned Compile(GLenum type, const char* source, std::string& error) {
     const GLuint s = glCreateShader(type);
-    const char* parts[] = {ShaderHeader(g_openGlEs), source};
-    glShaderSource(s, 2, parts, nullptr);
+    // A native OpenGL ES context (the tests' check of the web build's shaders) gets the ES header; any
+    // other build the platform's version line (GlApi.h) in place of the desktop one.
+    const std::string text = g_openGlEs ? std::string(ShaderHeader(true)) + source
+                                        : WithPlatformVersion(std::string(ShaderHeader(false)) + source);
+    const char* lines = text.c_str();
+    glShaderSource(s, 1, &lines, nullptr);
     glCompileShader(s);
     GLint ok = 0;
     glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
@@ -334,7 +339,8 @@ Renderer::~Renderer() {
 }
 
 bool Renderer::Init(std::string& error) {
-    _openGlEs = !epoxy_is_desktop_gl();
+    const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+    _openGlEs = version && std::string(version).rfind("OpenGL ES", 0) == 0;
     g_openGlEs = _openGlEs;
     auto locate = [](Program& p) {
         p.model = glGetUniformLocation(p.id, "uModel");

@@ -1,4 +1,4 @@
-#include <epoxy/gl.h>
+#include "GlApi.h"
 
 #include "Window.h"
 
@@ -34,10 +34,13 @@ std::unique_ptr<Window> Window::Create(const WindowConfig& config, std::string& 
     if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
         engine::log::Warning("front-end: no game controller support ({})", SDL_GetError());
 
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, config.openGlEs ? 0 : 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK,
-                        config.openGlEs ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
+    if (config.openGlEs) {
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+    } else {
+        gl::RequestContext();
+    }
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
 
@@ -51,23 +54,20 @@ std::unique_ptr<Window> Window::Create(const WindowConfig& config, std::string& 
     }
     w->_context = SDL_GL_CreateContext(w->_window);
     if (!w->_context) {
-        error = std::string(config.openGlEs ? "OpenGL ES 3.0 context: " : "OpenGL 3.3 core context: ") +
-                SDL_GetError();
+        error = std::string(config.openGlEs ? "OpenGL ES 3.0 context" : gl::CONTEXT_NAME) + ": " + SDL_GetError();
         return nullptr;
     }
     SDL_GL_MakeCurrent(w->_window, w->_context);
-    if (config.openGlEs && (epoxy_is_desktop_gl() || epoxy_gl_version() < 30)) {
-        error = "OpenGL ES 3.0 needed, the context offers " + std::to_string(epoxy_gl_version() / 10) + "." +
-                std::to_string(epoxy_gl_version() % 10);
-        return nullptr;
+    if (config.openGlEs) {
+        const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+        if (!version || std::string(version).rfind("OpenGL ES 3", 0) != 0)
+            error = std::string("OpenGL ES 3.0 needed, the context offers ") + (version ? version : "none");
+    } else {
+        error = gl::CheckContext();
     }
-    if (!config.openGlEs && epoxy_gl_version() < 33) {
-        error = "OpenGL 3.3 needed, the context offers " + std::to_string(epoxy_gl_version() / 10) + "." +
-                std::to_string(epoxy_gl_version() % 10);
-        return nullptr;
-    }
+    if (!error.empty()) return nullptr;
     // Some drivers (and virtual X servers) refuse swap control; the game then runs unsynchronised.
-    w->_vsync = config.vsync && SDL_GL_SetSwapInterval(1) == 0;
+    w->_vsync = config.vsync && (gl::HOST_PACES_FRAMES || SDL_GL_SetSwapInterval(1) == 0);
     if (!config.vsync) SDL_GL_SetSwapInterval(0);
     if (config.vsync && !w->_vsync) engine::log::Info("front-end: vsync not available ({})", SDL_GetError());
 
@@ -84,7 +84,7 @@ std::unique_ptr<Window> Window::Create(const WindowConfig& config, std::string& 
         return nullptr;
     }
     w->_imguiSdl = true;
-    if (!ImGui_ImplOpenGL3_Init(config.openGlEs ? "#version 300 es" : "#version 330 core")) {
+    if (!ImGui_ImplOpenGL3_Init(config.openGlEs ? "#version 300 es" : gl::IMGUI_GLSL_VERSION)) {
         error = "ImGui OpenGL3 backend failed to start";
         return nullptr;
     }

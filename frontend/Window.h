@@ -1,4 +1,4 @@
-// The desktop window: SDL2 with an OpenGL 3.3 core context (or OpenGL ES 3.0, WindowConfig::openGlEs) (functions through epoxy) and Dear ImGui
+// The desktop window: SDL2 with an OpenGL 3.3 core context (or OpenGL ES 3.0, WindowConfig::openGlEs) and Dear ImGui
 // on top. One Window exists at a time (SDL and ImGui keep global state); the GL objects of a Renderer
 // belong to its context, so a Renderer must be destroyed before its Window.
 //

@@ -665,7 +665,11 @@ void Renderer::Draw(const FrameDrawList& list, glm::ivec2 drawableSize) {
         DrawItem(_lit, item);
     }
 
+#ifdef GL_SAMPLES_PASSED
     const GLenum focusQuery = _openGlEs ? GL_ANY_SAMPLES_PASSED : GL_SAMPLES_PASSED;
+#else
+    const GLenum focusQuery = GL_ANY_SAMPLES_PASSED;  // OpenGL ES headers know no sample counts
+#endif
     auto drawFocus = [&] {
         for (const frontend::DrawItem& item : list.items)
             if (item.focus && item.color.w > 0.0f) DrawItem(_depth, item);

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/Audio.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
@@ -64,6 +65,14 @@ int RunHeadless(const AppOptions& options) {
     scenes.SceneLoadedEvent.Subscribe(&visited,
                                       [&visited](const engine::SceneInfo& s) { visited.push_back(s.name); });
 
+    // Started before the first scene, so the file begins with the game's first frame.
+    auto& audio = engine.System<engine::Audio>();
+    std::string audioError;
+    if (!options.audioOut.empty() && !audio.StartCapture(options.audioOut, audioError)) {
+        std::fprintf(stderr, "headless: --audio-out: %s\n", audioError.c_str());
+        engine.Quit();
+        return 1;
+    }
     engine::SceneLoadOperation first = LoadFirstScene(engine, options);
     if (!first.Succeeded()) {
         std::fprintf(stderr, "headless: the first scene did not load: %s\n",
@@ -81,6 +90,7 @@ int RunHeadless(const AppOptions& options) {
     while (stepped < frames && app::StopSignals::Received() == 0) {
         if (autopilot) autopilot->Update(engine);
         engine.StepFrame();
+        audio.CaptureFrame();
         statistics.Sample(engine);
         ++stepped;
     }
@@ -94,6 +104,7 @@ int RunHeadless(const AppOptions& options) {
     const double gameSeconds = engine.GetClock().time;
 
     scenes.SceneLoadedEvent.Unsubscribe(&visited);
+    const bool audioWritten = audio.FinishCapture(audioError);
     engine.Quit();
 
     std::string route;
@@ -109,6 +120,11 @@ int RunHeadless(const AppOptions& options) {
     if (stoppedBy != 0)
         std::printf("stopped: %s after %lld frames\n", app::StopSignals::Name(stoppedBy), stepped);
     std::fflush(stdout);
+    if (!audioWritten) {
+        std::fprintf(stderr, "headless: --audio-out: %s\n", audioError.c_str());
+        return 1;
+    }
+    if (!options.audioOut.empty()) std::printf("audio: %s\n", options.audioOut.c_str());
     if (!options.report.empty()) {
         std::string error;
         if (!Stats::WriteReport(statistics, options.report, error)) {

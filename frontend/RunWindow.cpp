@@ -9,13 +9,16 @@
 #include <set>
 #include <thread>
 
+#include "AudioDevice.h"
 #include "FpsCounter.h"
 #include "InputMapper.h"
 #include "Overlay.h"
+#include "ParticleRenderer.h"
 #include "Renderer.h"
 #include "SceneAdapter.h"
 #include "ScreenUi.h"
 #include "Window.h"
+#include "engine/Audio.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
 
@@ -46,6 +49,11 @@ int RunWindow(engine::Engine& engine, const WindowOptions& options) {
             engine.Quit();
             return 1;
         }
+        ParticleRenderer particles;
+        if (!particles.Init(error)) engine::log::Error("front-end: particles are not drawn: {}", error);
+        engine::Audio& audio = engine.System<engine::Audio>();
+        AudioDevice sound(audio);
+        if (!sound.Open(error)) engine::log::Warning("front-end: no sound: {}", error);
 
         std::unique_ptr<SceneAdapter> scene;
         if (!options.source) scene = std::make_unique<SceneAdapter>(engine);
@@ -88,6 +96,13 @@ int RunWindow(engine::Engine& engine, const WindowOptions& options) {
             window->PollEvents([&](const SDL_Event& e) {
                 if (e.type == SDL_QUIT) running = false;
                 if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_CLOSE) running = false;
+                // The game's sound goes quiet while the window is behind others or minimised.
+                if (e.type == SDL_WINDOWEVENT && (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST ||
+                                                  e.window.event == SDL_WINDOWEVENT_MINIMIZED))
+                    audio.SetBackground(true);
+                if (e.type == SDL_WINDOWEVENT && (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED ||
+                                                  e.window.event == SDL_WINDOWEVENT_RESTORED))
+                    audio.SetBackground(false);
                 // Escape is the back key: the game's answer (its settings panel), else the window closes.
                 if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_ESCAPE && !e.key.repeat && !source.OnCancel())
                     running = false;
@@ -115,12 +130,14 @@ int RunWindow(engine::Engine& engine, const WindowOptions& options) {
 
             list = FrameDrawList{};
             source.Gather(windowSize, list);
+            GatherParticles(engine, list);
             ui.SetElements(list.ui);
             panel = InfoPanel{};
             if (options.panel) options.panel(panel);
 
             window->BeginFrame();
             renderer.Draw(list, window->DrawableSize());
+            particles.Draw(list, window->DrawableSize());
             DrawOverlay(list, windowSize, window->GetFonts(), ui);
             DrawInfoPanel(panel, windowSize, BelowTopBar(list.ui, windowSize), window->GetFonts());
             window->EndFrame();

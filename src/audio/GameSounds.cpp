@@ -1,0 +1,112 @@
+#include "audio/GameSounds.h"
+
+#include "data/ComfortSettings.h"
+#include "engine/Audio.h"
+#include "engine/Button.h"
+#include "engine/Engine.h"
+#include "engine/JsonDocument.h"
+#include "engine/Log.h"
+#include "engine/SoundSynth.h"
+#include "engine/UiSystem.h"
+#include "frame/EventBus.h"
+
+namespace Services::Audio {
+
+using Events::EventBus;
+using Events::EventListener;
+using Events::GameCompletedEvent;
+using Events::PlaySoundEvent;
+using Events::SoundCue;
+
+ENGINE_REGISTER_SYSTEM(GameSounds, 46);
+
+GameSounds::GameSounds(engine::Engine& engine) : _engine(engine) {
+    EventBus<PlaySoundEvent>::AddListener(EventListener(this, &GameSounds::OnPlaySound), false);
+    EventBus<GameCompletedEvent>::AddListener(EventListener(this, &GameSounds::OnCompleted), false);
+}
+
+GameSounds::~GameSounds() {
+    EventBus<PlaySoundEvent>::RemoveListener(EventListener(this, &GameSounds::OnPlaySound));
+    EventBus<GameCompletedEvent>::RemoveListener(EventListener(this, &GameSounds::OnCompleted));
+    if (_clickSubscribed)
+        if (auto* ui = _engine.FindSystem<engine::UiSystem>()) ui->AnyClickEvent.Unsubscribe(this, &GameSounds::OnAnyClick);
+}
+
+bool GameSounds::EnsureLoaded() {
+    if (_tried) return _loaded;
+    _tried = true;
+    auto* audio = _engine.FindSystem<engine::Audio>();
+    if (!audio || _engine.Options().assetRoot.empty()) return false;
+    const auto path = _engine.Options().assetRoot / SOUNDS_FILE;
+    auto json = engine::ReadJsonFile(path, SOUNDS_FILE);
+    if (!json) {
+        engine::log::Error("sounds: {}; the game plays silent", json.ErrorText());
+        return false;
+    }
+    const nlohmann::json& root = json.Value();
+    if (!root.is_object() || !root.contains("sounds")) {
+        engine::log::Error("sounds: {} /sounds: expected an object of named sounds; the game plays silent",
+                           SOUNDS_FILE);
+        return false;
+    }
+    auto sounds = engine::SoundSynth::RenderAll(root["sounds"], SOUNDS_FILE);
+    if (!sounds) {
+        engine::log::Error("sounds: the file has errors; the game plays silent:\n{}", sounds.ErrorText());
+        return false;
+    }
+    for (engine::SynthSound& s : sounds.Value()) audio->AddSound(std::move(s));
+    _loaded = true;
+    return true;
+}
+
+void GameSounds::ApplySettings() {
+    auto* audio = _engine.FindSystem<engine::Audio>();
+    if (!audio) return;
+    const auto s = Data::Player::ComfortSettings::Read(_engine.Prefs());
+    audio->SetVolumes(s.SoundVolume, s.MusicVolume, s.Mute);
+}
+
+void GameSounds::OnSceneLoaded(int, const nlohmann::json&) {
+    EnsureLoaded();
+    ApplySettings();
+    if (!_clickSubscribed)
+        if (auto* ui = _engine.FindSystem<engine::UiSystem>()) {
+            ui->AnyClickEvent.Subscribe(this, &GameSounds::OnAnyClick);
+            _clickSubscribed = true;
+        }
+}
+
+void GameSounds::OnAfterFrameHooks(float) {
+    auto* audio = _engine.FindSystem<engine::Audio>();
+    if (!_loaded || !audio) return;
+    if (!audio->OutputActive()) {
+        _music = 0;
+        return;
+    }
+    if (_music == 0 && audio->HasSound(MUSIC)) _music = audio->Play(MUSIC);
+}
+
+void GameSounds::OnPlaySound(const PlaySoundEvent& e) {
+    auto* audio = _engine.FindSystem<engine::Audio>();
+    if (!_loaded || !audio) return;
+    int variant = 0;
+    if (e.Cue == SoundCue::CoinPickup) {
+        const double now = _engine.GetClock().time;
+        _coinStep = now - _lastCoin <= COIN_RUN_GAP ? std::min(_coinStep + 1, audio->Variants("CoinPickup") - 1) : 0;
+        _lastCoin = now;
+        variant = _coinStep;
+    }
+    const char* name = Events::CueName(e.Cue);
+    if (e.Positioned) audio->PlayAt(name, e.Position, variant);
+    else audio->Play(name, variant);
+}
+
+void GameSounds::OnCompleted(const GameCompletedEvent&) {
+    if (auto* audio = _engine.FindSystem<engine::Audio>(); audio && _loaded) audio->Play("WinJingle");
+}
+
+void GameSounds::OnAnyClick(engine::Button&) {
+    if (auto* audio = _engine.FindSystem<engine::Audio>(); audio && _loaded) audio->Play("ButtonClick");
+}
+
+}  // namespace Services::Audio

@@ -1,0 +1,139 @@
+#include "engine/Audio.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/CameraDirector.h"
+#include "engine/Engine.h"
+#include "engine/GameObject.h"
+#include "engine/Log.h"
+#include "engine/MainCamera.h"
+#include "engine/Transform.h"
+#include "engine/VirtualCamera.h"
+
+namespace engine {
+
+ENGINE_REGISTER_SYSTEM(Audio, 45);
+
+Audio::Audio(Engine& engine) : _engine(engine), _mixer(std::make_unique<AudioMixer>()) {}
+
+Audio::~Audio() {
+    std::string error;
+    FinishCapture(error);
+}
+
+void Audio::AddSound(SynthSound sound) {
+    std::string name = sound.name;
+    _sounds[name] = std::move(sound);
+}
+
+int Audio::Variants(const std::string& name) const {
+    auto it = _sounds.find(name);
+    return it == _sounds.end() ? 0 : static_cast<int>(it->second.variants.size());
+}
+
+std::uint32_t Audio::Play(const std::string& name, int variant, float gain, float pan) {
+    auto it = _sounds.find(name);
+    if (it == _sounds.end() || it->second.variants.empty()) {
+        if (std::find(_warned.begin(), _warned.end(), name) == _warned.end()) {
+            _warned.push_back(name);
+            log::Warning("audio: no sound named \"{}\"", name);
+        }
+        return 0;
+    }
+    const SynthSound& s = it->second;
+    variant = std::clamp(variant, 0, static_cast<int>(s.variants.size()) - 1);
+    ++_counts[name];
+    if (_played.size() < MAX_PLAYED)
+        _played.push_back({_engine.GetClock().frameCount, name, variant, gain, pan});
+    if (!_output || gain <= 0.0f) return 0;
+    const std::vector<float>& clip = s.variants[static_cast<size_t>(variant)];
+    return _mixer->Play({clip.data(), static_cast<std::uint32_t>(clip.size())}, s.bus, gain, pan, s.loop);
+}
+
+void Audio::Placement(const glm::vec3& position, float& gain, float& pan) const {
+    auto* director = _engine.FindSystem<CameraDirector>();
+    glm::vec3 listener{0.0f}, right{1.0f, 0.0f, 0.0f};
+    if (director) {
+        Transform& camera = director->MainCameraTransform();
+        listener = camera.Position();
+        right = camera.Right();
+        if (VirtualCamera* live = director->LiveCamera())
+            if (Transform* target = live->Follow()) listener = target->Position();
+    }
+    const glm::vec3 d = position - listener;
+    const float distance = glm::length(glm::vec2(d.x, d.z));
+    if (!(distance < MAX_DISTANCE)) {
+        gain = 0.0f;
+        pan = 0.0f;
+        return;
+    }
+    gain = 1.0f / (1.0f + std::max(0.0f, distance - NEAR_DISTANCE) / ROLLOFF);
+    pan = std::clamp(glm::dot(d, right) / PAN_DISTANCE, -1.0f, 1.0f) * MAX_PAN;
+}
+
+std::uint32_t Audio::PlayAt(const std::string& name, const glm::vec3& position, int variant, float gain) {
+    float g = 0.0f, pan = 0.0f;
+    // The listener is only found when a scene has a camera; a world without one hears everything at once.
+    if (_engine.FindSystem<CameraDirector>() && _engine.ActiveSceneId() != 0) Placement(position, g, pan);
+    else g = 1.0f;
+    return Play(name, variant, gain * g, pan);
+}
+
+void Audio::Stop(std::uint32_t voice) {
+    if (voice != 0) _mixer->Stop(voice);
+}
+
+void Audio::SetVolumes(float sfx, float music, bool muted) {
+    _sfx = std::clamp(sfx, 0.0f, 1.0f);
+    _music = std::clamp(music, 0.0f, 1.0f);
+    _muted = muted;
+    _mixer->SetBusGain(AudioBus::Sfx, _sfx);
+    _mixer->SetBusGain(AudioBus::Music, _music);
+    ApplyMaster();
+}
+
+void Audio::SetBackground(bool background) {
+    _background = background;
+    ApplyMaster();
+}
+
+void Audio::ApplyMaster() { _mixer->SetMasterGain(_muted || _background ? 0.0f : 1.0f); }
+
+int Audio::PlayCount(const std::string& name) const {
+    auto it = _counts.find(name);
+    return it == _counts.end() ? 0 : it->second;
+}
+
+bool Audio::StartCapture(const std::filesystem::path& wav, std::string& error) {
+    if (!_wav.Open(wav, AudioMixer::SAMPLE_RATE, error)) return false;
+    _wavPath = wav;
+    _capturedSeconds = 0.0;
+    _capturedFrames = 0;
+    _output = true;
+    return true;
+}
+
+void Audio::CaptureFrame() {
+    if (!_wav.IsOpen()) return;
+    _capturedSeconds += static_cast<double>(_engine.GetClock().unscaledDeltaTime);
+    const auto target = static_cast<std::uint64_t>(std::llround(_capturedSeconds * AudioMixer::SAMPLE_RATE));
+    if (target <= _capturedFrames) return;
+    const size_t frames = static_cast<size_t>(target - _capturedFrames);
+    _scratch.resize(frames * 2);
+    _mixer->Render(_scratch.data(), frames);
+    _wav.Append(_scratch.data(), frames);
+    _capturedFrames = target;
+}
+
+bool Audio::FinishCapture(std::string& error) {
+    if (!_wav.IsOpen()) return true;
+    _output = false;
+    if (!_wav.Close()) {
+        error = _wavPath.string() + ": could not be written in full";
+        return false;
+    }
+    return true;
+}
+
+}  // namespace engine

@@ -28,8 +28,9 @@ GameSounds::GameSounds(engine::Engine& engine) : _engine(engine) {
 GameSounds::~GameSounds() {
     EventBus<PlaySoundEvent>::RemoveListener(EventListener(this, &GameSounds::OnPlaySound));
     EventBus<GameCompletedEvent>::RemoveListener(EventListener(this, &GameSounds::OnCompleted));
-    if (_clickSubscribed)
-        if (auto* ui = _engine.FindSystem<engine::UiSystem>()) ui->AnyClickEvent.Unsubscribe(this, &GameSounds::OnAnyClick);
+    // The UI system comes later in the engine's order, so it is still there; the engine's other systems
+    // may not be, so it is not looked up again here.
+    if (_ui) _ui->AnyClickEvent.Unsubscribe(this, &GameSounds::OnAnyClick);
 }
 
 bool GameSounds::EnsureLoaded() {
@@ -69,11 +70,8 @@ void GameSounds::ApplySettings() {
 void GameSounds::OnSceneLoaded(int, const nlohmann::json&) {
     EnsureLoaded();
     ApplySettings();
-    if (!_clickSubscribed)
-        if (auto* ui = _engine.FindSystem<engine::UiSystem>()) {
-            ui->AnyClickEvent.Subscribe(this, &GameSounds::OnAnyClick);
-            _clickSubscribed = true;
-        }
+    if (!_ui)
+        if ((_ui = _engine.FindSystem<engine::UiSystem>())) _ui->AnyClickEvent.Subscribe(this, &GameSounds::OnAnyClick);
 }
 
 void GameSounds::OnAfterFrameHooks(float) {

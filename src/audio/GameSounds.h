@@ -18,6 +18,7 @@ namespace engine {
 class Audio;
 class Button;
 class Engine;
+class UiSystem;
 }  // namespace engine
 
 namespace Services::Audio {
@@ -48,7 +49,7 @@ class GameSounds final : public engine::EngineSystem {
 
     engine::Engine& _engine;
     bool _loaded = false, _tried = false;
-    bool _clickSubscribed = false;
+    engine::UiSystem* _ui = nullptr;  // subscribed to for the click sound
     std::uint32_t _music = 0;  // the music's voice; 0: not playing
     double _lastCoin = -1e9;   // game time of the last coin picked up
     int _coinStep = -1;

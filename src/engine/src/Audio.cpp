@@ -45,7 +45,7 @@ std::uint32_t Audio::Play(const std::string& name, int variant, float gain, floa
     variant = std::clamp(variant, 0, static_cast<int>(s.variants.size()) - 1);
     ++_counts[name];
     if (_played.size() < MAX_PLAYED)
-        _played.push_back({_engine.GetClock().frameCount, name, variant, gain, pan});
+        _played.push_back({_engine.GetClock().frameCount, _engine.GetClock().time, name, variant, gain, pan});
     if (!_output || gain <= 0.0f) return 0;
     const std::vector<float>& clip = s.variants[static_cast<size_t>(variant)];
     return _mixer->Play({clip.data(), static_cast<std::uint32_t>(clip.size())}, s.bus, gain, pan, s.loop);

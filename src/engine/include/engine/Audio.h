@@ -40,7 +40,8 @@ class Audio final : public EngineSystem {
     static constexpr size_t MAX_PLAYED = 1 << 16;  // entries Played() keeps
 
     struct Played {
-        int frame = 0;  // the engine's frame count
+        int frame = 0;       // the engine's frame count
+        double time = 0.0;   // game seconds at the frame's start
         std::string name;
         int variant = 0;
         float gain = 0.0f, pan = 0.0f;

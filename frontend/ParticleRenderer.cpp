@@ -46,7 +46,7 @@ void main() {
     if (vRound > 0.5) {
         float r = length(vCorner) * 2.0;
         if (r > 1.0) discard;
-        alpha *= 1.0 - smoothstep(0.8, 1.0, r);
+        alpha *= 1.0 - smoothstep(0.92, 1.0, r);  // a soft rim, not a jagged one
     }
     fragColor = vec4(vColor.rgb, alpha);
 }

@@ -16,7 +16,9 @@
 #include "engine/CameraDirector.h"
 #include "engine/Engine.h"
 #include "engine/InputSystem.h"
+#include "engine/GameObject.h"
 #include "engine/JsonDocument.h"
+#include "engine/ParticleEffect.h"
 #include "engine/PreferenceStore.h"
 #include "engine/SceneManager.h"
 #include "engine/SoundSynth.h"
@@ -113,11 +115,26 @@ TEST_F(LevelSounds, ACoinSoundAtEveryFrameACoinIsPickedUpSteppingUpInARun) {
     Autopilot::Autopilot autopilot;
     auto& audio = E().System<engine::Audio>();
     // The first parents pay after about three minutes; the autopilot then fetches their coins.
+    size_t played = 0;
+    int puffs = 0, setDowns = 0, foamFrames = 0;
     for (int i = 0; i < 330 * 60; ++i) {
         autopilot.Update(E());
         E().StepFrame();
         statistics.Sample(E());
+        // A child set down makes its puff in the same frame; a bath in use makes foam.
+        const auto& all = audio.PlayedSounds();
+        for (; played < all.size(); ++played)
+            if (all[played].name == "ChildSetDown") {
+                ++setDowns;
+                puffs += E().FindObject("ChildPuff") != nullptr;
+            }
+        if (i % 30 == 0)
+            if (engine::GameObject* foam = E().FindObject("FoamBubbles"))
+                foamFrames += foam->GetComponent<engine::ParticleEffect>()->Emitted() > 0;
     }
+    EXPECT_GT(setDowns, 0);
+    EXPECT_EQ(puffs, setDowns) << "a puff for every child set down";
+    EXPECT_GT(foamFrames, 0) << "foam rises from a bath in use";
     // Every rise of the balance by a coin, by the statistics' clock (seconds since sampling began).
     std::vector<double> rises;
     const auto& balance = statistics.Balance();

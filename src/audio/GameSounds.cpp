@@ -1,5 +1,9 @@
 #include "audio/GameSounds.h"
 
+#include <map>
+#include <memory>
+#include <vector>
+
 #include "data/ComfortSettings.h"
 #include "engine/Audio.h"
 #include "engine/Button.h"
@@ -39,23 +43,38 @@ bool GameSounds::EnsureLoaded() {
     auto* audio = _engine.FindSystem<engine::Audio>();
     if (!audio || _engine.Options().assetRoot.empty()) return false;
     const auto path = _engine.Options().assetRoot / SOUNDS_FILE;
-    auto json = engine::ReadJsonFile(path, SOUNDS_FILE);
-    if (!json) {
-        engine::log::Error("sounds: {}; the game plays silent", json.ErrorText());
+    auto text = engine::ReadTextFile(path, SOUNDS_FILE);
+    if (!text) {
+        engine::log::Error("sounds: {}; the game plays silent", text.ErrorText());
         return false;
     }
-    const nlohmann::json& root = json.Value();
-    if (!root.is_object() || !root.contains("sounds")) {
-        engine::log::Error("sounds: {} /sounds: expected an object of named sounds; the game plays silent",
-                           SOUNDS_FILE);
-        return false;
+    // Rendering takes a few tens of milliseconds; a world made again on the same file (a test's, a
+    // restart's) takes the sounds already made from it.
+    static std::map<std::string, std::vector<std::shared_ptr<const engine::SynthSound>>> rendered;
+    auto cached = rendered.find(text.Value());
+    if (cached == rendered.end()) {
+        auto json = engine::ParseJson(text.Value(), SOUNDS_FILE);
+        if (!json) {
+            engine::log::Error("sounds: {}; the game plays silent", json.ErrorText());
+            return false;
+        }
+        const nlohmann::json& root = json.Value();
+        if (!root.is_object() || !root.contains("sounds")) {
+            engine::log::Error("sounds: {} /sounds: expected an object of named sounds; the game plays silent",
+                               SOUNDS_FILE);
+            return false;
+        }
+        auto sounds = engine::SoundSynth::RenderAll(root["sounds"], SOUNDS_FILE);
+        if (!sounds) {
+            engine::log::Error("sounds: the file has errors; the game plays silent:\n{}", sounds.ErrorText());
+            return false;
+        }
+        if (rendered.size() >= 4) rendered.clear();  // a few versions of the file at most
+        std::vector<std::shared_ptr<const engine::SynthSound>> made;
+        for (engine::SynthSound& s : sounds.Value()) made.push_back(std::make_shared<const engine::SynthSound>(std::move(s)));
+        cached = rendered.emplace(text.Value(), std::move(made)).first;
     }
-    auto sounds = engine::SoundSynth::RenderAll(root["sounds"], SOUNDS_FILE);
-    if (!sounds) {
-        engine::log::Error("sounds: the file has errors; the game plays silent:\n{}", sounds.ErrorText());
-        return false;
-    }
-    for (engine::SynthSound& s : sounds.Value()) audio->AddSound(std::move(s));
+    for (const auto& s : cached->second) audio->AddSound(s);
     _loaded = true;
     return true;
 }

@@ -18,6 +18,7 @@
 #include "engine/InputSystem.h"
 #include "engine/GameObject.h"
 #include "engine/JsonDocument.h"
+#include "engine/Log.h"
 #include "engine/ParticleEffect.h"
 #include "engine/PreferenceStore.h"
 #include "engine/SceneManager.h"
@@ -83,6 +84,32 @@ TEST(GameSounds, TheShippedFileDescribesEveryMomentShortAndInTune) {
             EXPECT_TRUE(std::abs(semitones - 2.0) < 0.3 || std::abs(semitones - 3.0) < 0.3) << i << ": " << semitones;
         }
         previous = f;
+    }
+}
+
+TEST(GameSounds, ABrokenFileIsReportedByPathAndTheGamePlaysSilent) {
+    struct Case {
+        const char* text;
+        const char* says;
+    };
+    const Case cases[] = {
+        {R"({"sounds": {"Coin": {"layers": [{"wave": "kazoo"}]}}})", "audio/Sounds.json /sounds/Coin/layers/0/wave"},
+        {R"({"sounds": [1, 2]})", "audio/Sounds.json /sounds"},
+        {R"({"sounds": {)", "audio/Sounds.json"},
+    };
+    for (const Case& c : cases) {
+        testing_support::TempDir dir;
+        std::filesystem::create_directories(dir / "assets/audio");
+        std::ofstream(dir / "assets/audio/Sounds.json") << c.text;
+        engine::EngineOptions o;
+        o.prefsFile = dir / "prefs.sqlite";
+        o.assetRoot = dir / "assets";
+        engine::Engine e(o);
+        engine::LogCapture log;
+        EXPECT_FALSE(e.System<Services::Audio::GameSounds>().EnsureLoaded()) << c.text;
+        EXPECT_EQ(e.System<engine::Audio>().SoundCount(), 0u);
+        EXPECT_TRUE(log.Contains(c.says)) << c.text;
+        EXPECT_EQ(e.System<engine::Audio>().Play("CoinPickup"), 0u) << "silent, and no crash";
     }
 }
 

@@ -22,26 +22,27 @@ Audio::~Audio() {
     FinishCapture(error);
 }
 
-void Audio::AddSound(SynthSound sound) {
-    std::string name = sound.name;
+void Audio::AddSound(std::shared_ptr<const SynthSound> sound) {
+    if (!sound) return;
+    const std::string name = sound->name;
     _sounds[name] = std::move(sound);
 }
 
 int Audio::Variants(const std::string& name) const {
     auto it = _sounds.find(name);
-    return it == _sounds.end() ? 0 : static_cast<int>(it->second.variants.size());
+    return it == _sounds.end() ? 0 : static_cast<int>(it->second->variants.size());
 }
 
 std::uint32_t Audio::Play(const std::string& name, int variant, float gain, float pan) {
     auto it = _sounds.find(name);
-    if (it == _sounds.end() || it->second.variants.empty()) {
+    if (it == _sounds.end() || it->second->variants.empty()) {
         if (std::find(_warned.begin(), _warned.end(), name) == _warned.end()) {
             _warned.push_back(name);
             log::Warning("audio: no sound named \"{}\"", name);
         }
         return 0;
     }
-    const SynthSound& s = it->second;
+    const SynthSound& s = *it->second;
     variant = std::clamp(variant, 0, static_cast<int>(s.variants.size()) - 1);
     ++_counts[name];
     if (_played.size() < MAX_PLAYED)

@@ -52,8 +52,9 @@ class Audio final : public EngineSystem {
 
     AudioMixer& Mixer() { return *_mixer; }
 
-    // Adds or replaces a sound (while the output plays, replace only what is not playing).
-    void AddSound(SynthSound sound);
+    // Adds or replaces a sound (while the output plays, replace only what is not playing). Shared: the
+    // same rendered sounds may serve several worlds one after another.
+    void AddSound(std::shared_ptr<const SynthSound> sound);
     bool HasSound(const std::string& name) const { return _sounds.count(name) != 0; }
     int Variants(const std::string& name) const;
     size_t SoundCount() const { return _sounds.size(); }
@@ -94,7 +95,7 @@ class Audio final : public EngineSystem {
 
     Engine& _engine;
     std::unique_ptr<AudioMixer> _mixer;
-    std::map<std::string, SynthSound> _sounds;  // node-based: clips never move while playing
+    std::map<std::string, std::shared_ptr<const SynthSound>> _sounds;  // clips never move while playing
     std::map<std::string, int> _counts;
     std::vector<std::string> _warned;
     std::vector<Played> _played;

@@ -52,11 +52,9 @@ void WinCelebration::OnCompleted(const GameCompletedEvent&) {
         settings ? settings->GameProcessConfig().VfxSettings().WinVfxPrefab().Name : std::string();
     if (confetti.empty()) return;
     glm::vec3 at{0.0f};
-    if (auto* director = engine.FindSystem<engine::CameraDirector>()) {
-        at = director->MainCameraTransform().Position();
+    if (auto* director = engine.FindSystem<engine::CameraDirector>())
         if (engine::VirtualCamera* live = director->LiveCamera())
-            if (engine::Transform* target = live->Follow()) at = target->Position();
-    }
+            at = live->Follow() ? live->Follow()->Position() : live->GetTransform().Position();
     Effects::PlayAt(confetti.c_str(), at + glm::vec3(0.0f, CONFETTI_HEIGHT, 0.0f));
 }
 

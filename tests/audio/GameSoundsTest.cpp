@@ -197,7 +197,7 @@ TEST_F(LevelSounds, PositionedSoundsSoftenAndPanWithDistanceFromTheCameraTarget)
     auto& director = E().System<engine::CameraDirector>();
     ASSERT_TRUE(director.LiveCamera() && director.LiveCamera()->Follow());
     const glm::vec3 target = director.LiveCamera()->Follow()->Position();
-    const glm::vec3 right = director.MainCameraTransform().Right();
+    const glm::vec3 right = director.LiveCamera()->GetTransform().Right();
     float gain = 0.0f, pan = 0.0f;
     audio.Placement(target, gain, pan);
     EXPECT_FLOAT_EQ(gain, 1.0f);

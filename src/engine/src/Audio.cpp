@@ -7,7 +7,6 @@
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
-#include "engine/MainCamera.h"
 #include "engine/Transform.h"
 #include "engine/VirtualCamera.h"
 
@@ -53,31 +52,28 @@ std::uint32_t Audio::Play(const std::string& name, int variant, float gain, floa
 }
 
 void Audio::Placement(const glm::vec3& position, float& gain, float& pan) const {
+    gain = 1.0f;
+    pan = 0.0f;
+    // The live camera only: asking for the main camera would make one in a world that has none.
     auto* director = _engine.FindSystem<CameraDirector>();
-    glm::vec3 listener{0.0f}, right{1.0f, 0.0f, 0.0f};
-    if (director) {
-        Transform& camera = director->MainCameraTransform();
-        listener = camera.Position();
-        right = camera.Right();
-        if (VirtualCamera* live = director->LiveCamera())
-            if (Transform* target = live->Follow()) listener = target->Position();
-    }
+    VirtualCamera* live = director ? director->LiveCamera() : nullptr;
+    if (!live) return;
+    const Transform& camera = live->GetTransform();
+    const Transform* target = live->Follow();
+    const glm::vec3 listener = target ? target->Position() : camera.Position();
     const glm::vec3 d = position - listener;
     const float distance = glm::length(glm::vec2(d.x, d.z));
     if (!(distance < MAX_DISTANCE)) {
         gain = 0.0f;
-        pan = 0.0f;
         return;
     }
     gain = 1.0f / (1.0f + std::max(0.0f, distance - NEAR_DISTANCE) / ROLLOFF);
-    pan = std::clamp(glm::dot(d, right) / PAN_DISTANCE, -1.0f, 1.0f) * MAX_PAN;
+    pan = std::clamp(glm::dot(d, camera.Right()) / PAN_DISTANCE, -1.0f, 1.0f) * MAX_PAN;
 }
 
 std::uint32_t Audio::PlayAt(const std::string& name, const glm::vec3& position, int variant, float gain) {
-    float g = 0.0f, pan = 0.0f;
-    // The listener is only found when a scene has a camera; a world without one hears everything at once.
-    if (_engine.FindSystem<CameraDirector>() && _engine.ActiveSceneId() != 0) Placement(position, g, pan);
-    else g = 1.0f;
+    float g = 1.0f, pan = 0.0f;
+    Placement(position, g, pan);
     return Play(name, variant, gain * g, pan);
 }
 

@@ -8,8 +8,8 @@
 // (Played() is what tests read) and the mixer is left alone.
 //
 // Positioned sounds: the listener is the live camera's follow target (the player, in a level), else the
-// main camera; a sound within NEAR_DISTANCE plays at full gain, further ones soften with distance and
-// are silent beyond MAX_DISTANCE; the pan follows the sound's offset along the camera's right axis.
+// live camera itself (no live camera: every sound as if at the listener); a sound within NEAR_DISTANCE plays at full gain, further ones soften with distance and
+// are silent beyond MAX_DISTANCE; the pan follows the sound's offset along the live camera's right axis.
 #pragma once
 
 #include <glm/glm.hpp>

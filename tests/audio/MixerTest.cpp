@@ -205,6 +205,15 @@ TEST(AudioMixer, TheVoiceCapDropsTheOldest) {
     EXPECT_NEAR(out[2 * 400], 0.5f, 1e-5f) << "b and c play, a is gone";
     EXPECT_EQ(m.ActiveVoices(), 2);
     EXPECT_EQ(m.VoicesDropped(), 1u);
+
+    // A loop started first is not the one dropped: the music plays on under a flood of sounds.
+    AudioMixer music(2);
+    music.Play(View(a), AudioBus::Music, 1.0f, -1.0f, true);
+    Render(music, 10);
+    music.Play(View(b), AudioBus::Sfx, 1.0f, -1.0f);
+    Render(music, 10);
+    music.Play(View(c), AudioBus::Sfx, 1.0f, -1.0f);
+    EXPECT_NEAR(Render(music, 500)[2 * 400], 0.4f, 1e-5f) << "the loop and c play, b is gone";
 }
 
 TEST(AudioMixer, MuteAndBusVolumesSilence) {

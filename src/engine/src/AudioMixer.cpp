@@ -81,9 +81,9 @@ void AudioMixer::Apply(const Command& c) {
                     break;
                 }
             if (!slot) {
-                slot = &_voices[0];
+                // The oldest one-shot; a loop (the music) only when every voice is a loop.
                 for (Voice& v : _voices)
-                    if (v.started < slot->started) slot = &v;
+                    if (!slot || (v.loop == slot->loop ? v.started < slot->started : slot->loop)) slot = &v;
                 _voicesDropped.fetch_add(1, std::memory_order_relaxed);
             }
             Voice& v = *slot;

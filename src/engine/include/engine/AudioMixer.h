@@ -6,7 +6,7 @@
 //
 // Clicks are avoided by ramps: a voice fades in over FADE_IN_SAMPLES and out over FADE_OUT_SAMPLES
 // when stopped; bus gain changes ramp over BUS_RAMP_SAMPLES. When every voice is busy a new one takes
-// the place of the oldest. The limiter keeps every output sample within LIMIT of full scale: a peak
+// the place of the oldest (the oldest that does not loop: the music plays on under a flood of sounds). The limiter keeps every output sample within LIMIT of full scale: a peak
 // above it lowers the gain at once, which comes back over about RELEASE_SECONDS.
 //
 // Clips are plain sample arrays at SAMPLE_RATE owned by the caller, which keeps them alive (and

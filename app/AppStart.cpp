@@ -8,13 +8,17 @@
 #define KG_DEFAULT_ASSET_DIR "assets"
 #endif
 
+std::filesystem::path DefaultAssetFolder() {
+    return KG_DEFAULT_ASSET_DIR;
+}
+
 engine::EngineOptions MakeEngineOptions(const AppOptions& options) {
     engine::EngineOptions o;
     o.frameStep = 1.0 / 60.0;
     o.seed = options.seed;
     o.prefsFile = (options.dataDir.empty() ? engine::PreferenceStore::DefaultFolder() : options.dataDir) /
                   engine::PreferenceStore::FILE_NAME;
-    o.assetRoot = options.assetDir.empty() ? std::filesystem::path(KG_DEFAULT_ASSET_DIR) : options.assetDir;
+    o.assetRoot = options.assetDir.empty() ? DefaultAssetFolder() : options.assetDir;
     return o;
 }
 

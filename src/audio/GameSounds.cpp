@@ -106,6 +106,13 @@ void GameSounds::OnAfterFrameHooks(float) {
 void GameSounds::OnPlaySound(const PlaySoundEvent& e) {
     auto* audio = _engine.FindSystem<engine::Audio>();
     if (!_loaded || !audio) return;
+    // The same sound twice in one frame would only play louder (the copies add up in phase): once.
+    const auto cue = static_cast<size_t>(e.Cue);
+    const int frame = _engine.GetClock().frameCount;
+    if (cue < _lastFrame.size()) {
+        if (_lastFrame[cue] == frame) return;
+        _lastFrame[cue] = frame;
+    }
     int variant = 0;
     if (e.Cue == SoundCue::CoinPickup) {
         const double now = _engine.GetClock().time;

@@ -5,9 +5,12 @@
 // Coins picked up within COIN_RUN_GAP seconds of each other step up the CoinPickup sound's scale (its
 // "steps"), one step a coin up to the top; a pause starts the run again at the bottom.
 //
+// A moment raised several times in one frame (four children set down at once) sounds once.
+//
 // A file with errors is reported, error by error, in the log and the game plays silent.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 
@@ -53,6 +56,7 @@ class GameSounds final : public engine::EngineSystem {
     std::uint32_t _music = 0;  // the music's voice; 0: not playing
     double _lastCoin = -1e9;   // game time of the last coin picked up
     int _coinStep = -1;
+    std::array<int, Events::SOUND_CUE_COUNT> _lastFrame{};  // frame each cue last played in
 };
 
 }  // namespace Services::Audio

@@ -1,5 +1,6 @@
 #include "effects/Effects.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 

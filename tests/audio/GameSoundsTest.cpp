@@ -11,6 +11,7 @@
 #include <set>
 
 #include "audio/GameSounds.h"
+#include "audio/SoundEvents.h"
 #include "autopilot/Autopilot.h"
 #include "engine/Audio.h"
 #include "engine/CameraDirector.h"
@@ -211,6 +212,14 @@ TEST_F(LevelSounds, PositionedSoundsSoftenAndPanWithDistanceFromTheCameraTarget)
     EXPECT_GT(leftGain, gain) << "nearer is louder";
     audio.Placement(target + glm::vec3(0, 0, 60), gain, pan);
     EXPECT_EQ(gain, 0.0f) << "out of earshot";
+
+    // Four children set down in one frame sound once (four copies would only add up, louder).
+    const int before = audio.PlayCount("ChildSetDown");
+    for (int i = 0; i < 4; ++i) Services::Audio::RaiseSound(SoundCue::ChildSetDown, target);
+    EXPECT_EQ(audio.PlayCount("ChildSetDown"), before + 1);
+    E().StepFrame();
+    Services::Audio::RaiseSound(SoundCue::ChildSetDown, target);
+    EXPECT_EQ(audio.PlayCount("ChildSetDown"), before + 2) << "the next frame's plays again";
 }
 
 TEST(AudioOut, TheSameSeedWritesTheSameBytesFrameByFrame) {

@@ -1,6 +1,7 @@
 // Particles in pictures: thousands drawn in one batch, discs round and squares square, hidden behind
 // what stands in front of them; and the win screen's confetti, compared with the same frame of the same
 // game with the confetti taken away (the reference): the difference is the confetti, in its colours.
+// Also the window's sound going quiet while the window is in the background.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
@@ -19,6 +20,7 @@
 #include "SceneAdapter.h"
 #include "Screenshot.h"
 #include "Window.h"
+#include "engine/Audio.h"
 #include "engine/Engine.h"
 #include "engine/InputSystem.h"
 #include "engine/Particles.h"
@@ -212,6 +214,50 @@ TEST(WinConfetti, TheWinScreensPictureHasConfettiWhereTheReferenceHasNone) {
     EXPECT_GT(upper, changed / 10) << "thrown up over the player, not only at its feet";
     std::printf("confetti: %d of %d pixels differ from the reference, %d colourful, %d in the upper half\n",
                 changed, pixels, colourful, upper);
+}
+
+// The window losing the focus (another window in front) or minimised silences the game; back in front,
+// it plays again.
+TEST(WindowSound, QuietWhileTheWindowIsInTheBackground) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    testing_support::TempDir dir;
+    engine::EngineOptions o;
+    o.prefsFile = dir / "prefs.sqlite";
+    engine::Engine e(o);
+    auto& audio = e.System<engine::Audio>();
+    struct Source : FrameSource {
+        engine::Audio* audio = nullptr;
+        std::vector<bool> background;  // InBackground() before each frame
+        void BeforeStep(glm::ivec2) override {
+            if (background.empty()) testutil::KeepGlDriverLoaded();
+            background.push_back(audio->InBackground());
+            auto push = [](Uint8 what) {
+                SDL_Event ev{};
+                ev.type = SDL_WINDOWEVENT;
+                ev.window.event = what;
+                SDL_PushEvent(&ev);
+            };
+            if (background.size() == 2) push(SDL_WINDOWEVENT_FOCUS_LOST);
+            if (background.size() == 4) push(SDL_WINDOWEVENT_FOCUS_GAINED);
+            if (background.size() == 6) push(SDL_WINDOWEVENT_MINIMIZED);
+            if (background.size() == 8) push(SDL_WINDOWEVENT_RESTORED);
+        }
+        void Gather(glm::ivec2, FrameDrawList&) override {}
+    } source;
+    source.audio = &audio;
+    WindowOptions w;
+    w.width = 200;
+    w.height = 200;
+    w.hidden = true;
+    w.vsync = false;
+    w.maxFps = 0.0;
+    w.frameStep = 1.0 / 60.0;
+    w.quitAfterFrames = 10;
+    w.source = &source;
+    if (RunWindow(e, w) != 0 && source.background.empty()) GTEST_SKIP() << "no window here";
+    ASSERT_GE(source.background.size(), 10u);
+    const std::vector<bool> expected{false, false, true, true, false, false, true, true, false, false};
+    EXPECT_EQ(source.background, expected);
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 
 #include "engine/Audio.h"
 #include "engine/Engine.h"
+#include "engine/Time.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/PreferenceStore.h"
@@ -100,7 +101,7 @@ int RunHeadless(const AppOptions& options) {
     }
     sceneError.clear();
 
-    const long long frames = std::llround(options.seconds / engineOptions.frameStep);
+    const long long frames = engine::Time::TicksFor(options.seconds);
     long long stepped = 0;
     Stats::PlayStatistics statistics;
     std::optional<Autopilot::Autopilot> autopilot;
@@ -124,7 +125,7 @@ int RunHeadless(const AppOptions& options) {
     size_t objects = 0;
     for (int scene : {0, scenes.ActiveScene().id})
         for (engine::GameObject* root : engine.RootObjects(scene)) AddTree(digest, *root, objects);
-    const double gameSeconds = engine.GetClock().time;
+    const double gameSeconds = engine::Time::Now();
 
     scenes.SceneLoadedEvent.Unsubscribe(&visited);
     scenes.SceneLoadFailedEvent.Unsubscribe(&sceneError);

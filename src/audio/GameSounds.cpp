@@ -6,6 +6,7 @@
 
 #include "data/ComfortSettings.h"
 #include "engine/Audio.h"
+#include "engine/Time.h"
 #include "engine/Button.h"
 #include "engine/Engine.h"
 #include "engine/JsonDocument.h"
@@ -115,7 +116,7 @@ void GameSounds::OnPlaySound(const PlaySoundEvent& e) {
     }
     int variant = 0;
     if (e.Cue == SoundCue::CoinPickup) {
-        const double now = _engine.GetClock().time;
+        const double now = engine::Time::SecondsOf(_engine.GetClock().tick);
         _coinStep = now - _lastCoin <= COIN_RUN_GAP ? std::min(_coinStep + 1, audio->Variants("CoinPickup") - 1) : 0;
         _lastCoin = now;
         variant = _coinStep;

@@ -4,6 +4,7 @@
 
 #include "effects/Effects.h"
 #include "engine/CameraDirector.h"
+#include "engine/Time.h"
 #include "engine/Engine.h"
 #include "engine/Text.h"
 #include "engine/Transform.h"
@@ -60,7 +61,7 @@ void WinCelebration::OnCompleted(const GameCompletedEvent&) {
 
 void WinCelebration::OnFrame() {
     if (!_counting) return;
-    _clock += GetGameObject().GetEngine().GetClock().unscaledDeltaTime;
+    _clock += static_cast<float>(engine::Clock::TICK_SECONDS);  // a frame: one tick of real time
     while (_clock >= _slotStep && _shown < _bought) {
         _clock -= _slotStep;
         ++_shown;

@@ -176,7 +176,7 @@ Image WinPicture(bool clear, const testing_support::TempDir& dir) {
     w.hidden = true;
     w.vsync = false;
     w.maxFps = 0.0;
-    w.frameStep = 1.0 / 60.0;
+    w.ticksPerFrame = 1;  // one game frame a picture, however long it takes to draw
     w.source = &source;
     w.screenshot = dir / (clear ? "reference.png" : "confetti.png");
     w.screenshotFrame = 45;
@@ -251,7 +251,7 @@ TEST(WindowSound, QuietWhileTheWindowIsInTheBackground) {
     w.hidden = true;
     w.vsync = false;
     w.maxFps = 0.0;
-    w.frameStep = 1.0 / 60.0;
+    w.ticksPerFrame = 1;  // one game frame a picture, however long it takes to draw
     w.quitAfterFrames = 10;
     w.source = &source;
     if (RunWindow(e, w) != 0 && source.background.empty()) GTEST_SKIP() << "no window here";

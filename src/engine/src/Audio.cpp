@@ -1,4 +1,5 @@
 #include "engine/Audio.h"
+#include "engine/Time.h"
 
 #include <algorithm>
 #include <cmath>
@@ -45,7 +46,7 @@ std::uint32_t Audio::Play(const std::string& name, int variant, float gain, floa
     variant = std::clamp(variant, 0, static_cast<int>(s.variants.size()) - 1);
     ++_counts[name];
     if (_played.size() < MAX_PLAYED)
-        _played.push_back({_engine.GetClock().frameCount, _engine.GetClock().time, name, variant, gain, pan});
+        _played.push_back({_engine.GetClock().frameCount, Time::SecondsOf(_engine.GetClock().tick), name, variant, gain, pan});
     if (!_output || gain <= 0.0f) return 0;
     const std::vector<float>& clip = s.variants[static_cast<size_t>(variant)];
     return _mixer->Play({clip.data(), static_cast<std::uint32_t>(clip.size())}, s.bus, gain, pan, s.loop);
@@ -105,7 +106,7 @@ int Audio::PlayCount(const std::string& name) const {
 bool Audio::StartCapture(const std::filesystem::path& wav, std::string& error) {
     if (!_wav.Open(wav, AudioMixer::SAMPLE_RATE, error)) return false;
     _wavPath = wav;
-    _capturedSeconds = 0.0;
+    _capturedTicks = 0;
     _capturedFrames = 0;
     _output = true;
     return true;
@@ -113,8 +114,9 @@ bool Audio::StartCapture(const std::filesystem::path& wav, std::string& error) {
 
 void Audio::CaptureFrame() {
     if (!_wav.IsOpen()) return;
-    _capturedSeconds += static_cast<double>(_engine.GetClock().unscaledDeltaTime);
-    const auto target = static_cast<std::uint64_t>(std::llround(_capturedSeconds * AudioMixer::SAMPLE_RATE));
+    // Every frame is one tick of real time, paused or not: 800 samples at 60 frames a second.
+    _capturedTicks += 1;
+    const auto target = static_cast<std::uint64_t>(_capturedTicks) * AudioMixer::SAMPLE_RATE / Clock::TICKS_PER_SECOND;
     if (target <= _capturedFrames) return;
     const size_t frames = static_cast<size_t>(target - _capturedFrames);
     _scratch.resize(frames * 2);

@@ -1,4 +1,5 @@
 #include "engine/ParticleEffect.h"
+#include "engine/Time.h"
 
 #include "engine/ComponentRegistry.h"
 #include "engine/Engine.h"
@@ -43,7 +44,9 @@ void ParticleEffect::Set(int burst, float rate, float duration, float life, floa
 
 bool ParticleEffect::Emitting() const {
     if (_rate <= 0.0f) return false;
-    return _duration <= 0.0f || GetGameObject().GetEngine().GetClock().time - _enabledAt < _duration;
+    // The frames of the `_duration` ticks after the one it was enabled in.
+    const Ticks since = GetGameObject().GetEngine().GetClock().tick - _enabledAt;
+    return _duration <= 0.0f || since <= Time::TicksFor(_duration);
 }
 
 void ParticleEffect::Emit(int count) {
@@ -54,7 +57,7 @@ void ParticleEffect::Emit(int count) {
 }
 
 void ParticleEffect::OnEnable() {
-    _enabledAt = GetGameObject().GetEngine().GetClock().time;
+    _enabledAt = GetGameObject().GetEngine().GetClock().tick;
     _carry = 0.0f;
     _emitted = 0;
     _burstDue = true;  // at the first frame: an instantiated effect is placed after it is enabled
@@ -67,13 +70,13 @@ void ParticleEffect::OnFrame() {
         Emit(_burst);
     }
     if (Emitting()) {
-        _carry += _rate * engine.GetClock().deltaTime;
+        _carry += _rate * static_cast<float>(engine.GetClock().ticksThisFrame * Clock::TICK_SECONDS);
         const int whole = static_cast<int>(_carry);
         _carry -= static_cast<float>(whole);
         Emit(whole);
     } else if (_destroyWhenDone) {
-        const double done = _enabledAt + static_cast<double>(_duration) + static_cast<double>(_life);
-        if (engine.GetClock().time >= done) engine.Destroy(GetGameObject());
+        const Ticks done = _enabledAt + Time::TicksFor(static_cast<double>(_duration) + static_cast<double>(_life));
+        if (engine.GetClock().tick >= done) engine.Destroy(GetGameObject());
     }
 }
 

@@ -81,7 +81,7 @@ class Audio final : public EngineSystem {
 
     // ---- headless capture
     bool StartCapture(const std::filesystem::path& wav, std::string& error);
-    // Renders the samples of the frame just stepped (its unscaled length) into the file.
+    // Renders the samples of the frame just stepped (one tick of real time) into the file.
     void CaptureFrame();
     // Closes the file; false when writing failed.
     bool FinishCapture(std::string& error);
@@ -103,7 +103,7 @@ class Audio final : public EngineSystem {
     bool _muted = false, _background = false, _output = false;
     WavWriter _wav;
     std::filesystem::path _wavPath;
-    double _capturedSeconds = 0.0;
+    std::uint64_t _capturedTicks = 0;  // frames captured
     std::uint64_t _capturedFrames = 0;
     std::vector<float> _scratch;
 };

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "engine/Component.h"
+#include "engine/Time.h"
 
 namespace engine {
 
@@ -79,7 +80,7 @@ class ParticleEffect : public Component {
     bool _round = false;      // discs instead of squares
     bool _destroyWhenDone = false;
 
-    double _enabledAt = 0.0;  // game time
+    Ticks _enabledAt = 0;     // game tick it was enabled at
     float _carry = 0.0f;      // fractional particles owed by `_rate`
     int _emitted = 0;
     bool _burstDue = false;

@@ -1,4 +1,4 @@
-#include <epoxy/gl.h>
+#include "GlApi.h"
 
 #include "ParticleRenderer.h"
 
@@ -7,6 +7,7 @@
 #include <cstddef>
 
 #include "Camera.h"
+#include "ShaderSource.h"
 #include "engine/Engine.h"
 #include "engine/Particles.h"
 
@@ -54,8 +55,9 @@ void main() {
 
 unsigned Compile(unsigned kind, const char* body, std::string& error) {
     const unsigned shader = glCreateShader(kind);
-    const char* sources[2] = {ParticleRenderer::SHADER_HEADER, body};
-    glShaderSource(shader, 2, sources, nullptr);
+    const std::string source = WithPlatformVersion(body);
+    const char* text = source.c_str();
+    glShaderSource(shader, 1, &text, nullptr);
     glCompileShader(shader);
     int ok = 0;
     glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);

@@ -1,7 +1,7 @@
 // Draws a frame's particles (FrameDrawList::particles) in one instanced draw call: camera-facing quads,
 // blended over the scene and tested against its depth without writing it. The shaders are written in
-// the common part of GLSL 3.30 and GLSL ES 3.00, so the same source serves a WebGL 2 build; only the
-// version line differs (SHADER_HEADER).
+// the common part of GLSL 3.30 and GLSL ES 3.00, so the same source serves the WebGL 2 build; only the
+// version line differs (the platform's, from ShaderSource.h).
 //
 // GatherParticles copies the engine's live particles into a draw list.
 #pragma once
@@ -24,9 +24,7 @@ void GatherParticles(engine::Engine& engine, FrameDrawList& list);
 
 class ParticleRenderer {
   public:
-    // The version line the shaders are compiled with ("#version 300 es\nprecision mediump float;\n"
-    // for GLSL ES).
-    static constexpr const char* SHADER_HEADER = "#version 330 core\n";
+    // The shaders without their version line (the platform's, ShaderSource.h, goes first).
     static const char* VertexShaderBody();
     static const char* FragmentShaderBody();
 

@@ -13,10 +13,13 @@ target_compile_definitions(kindergarten_page PRIVATE KG_DEFAULT_ASSET_DIR="/asse
 set_target_properties(kindergarten_page PROPERTIES OUTPUT_NAME game RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/page)
 target_link_options(kindergarten_page PRIVATE -sENVIRONMENT=web -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2
   -lidbfs.js -sEXPORTED_RUNTIME_METHODS=UTF8ToString,FS
+  # SDL's Web Audio back-end calls the runtime functions listed there from its inline JavaScript, which
+  # the linker does not see (their names begin with a $, which the build's shell would take).
+  -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_CURRENT_SOURCE_DIR}/frontend/web/library_funcs.json
   "SHELL:--pre-js ${CMAKE_CURRENT_SOURCE_DIR}/frontend/web/saves.js"
   "SHELL:--preload-file ${KG_ASSET_DIR}@/assets" "SHELL:--preload-file ${KG_WEB_FONT}@${KG_WEB_FONT}")
 set_property(TARGET kindergarten_page APPEND PROPERTY LINK_DEPENDS
-  ${CMAKE_CURRENT_SOURCE_DIR}/frontend/web/saves.js)
+  ${CMAKE_CURRENT_SOURCE_DIR}/frontend/web/saves.js ${CMAKE_CURRENT_SOURCE_DIR}/frontend/web/library_funcs.json)
 file(GLOB KG_PAGE_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/app/web/*.cpp)
 target_sources(kindergarten_page PRIVATE ${KG_PAGE_SOURCES})
 # The packed assets are made at link time: a changed asset links the page again.

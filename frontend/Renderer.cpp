@@ -437,16 +437,36 @@ void Renderer::ReleaseFramebuffer() {
     if (_colorTexture) glDeleteTextures(1, &_colorTexture);
     _fbo = _colorBuffer = _depthBuffer = _colorTexture = 0;
     _fboSize = glm::ivec2(0);
+    _fboFormat = 0;
 }
 
-void Renderer::EnsureFramebuffer(glm::ivec2 size) {
+void Renderer::EnsureFramebuffer(glm::ivec2 size, unsigned target) {
     AntiAliasing mode = _requested == AntiAliasing::Automatic ? _automatic : _requested;
     if (mode == AntiAliasing::Multisample && _samples <= 1) mode = AntiAliasing::EdgeFilter;
-    if (mode == _active && (mode == AntiAliasing::None || size == _fboSize)) return;
+    if (mode == AntiAliasing::Multisample && _formatTarget != int(target)) {
+        // The samples are resolved by a blit, and OpenGL ES (WebGL with it) blits from samples only into
+        // the same format: a canvas without alpha is RGB8, not RGBA8. Asked once per target.
+        GLint alpha = 8;
+#ifdef GL_BACK_LEFT
+        const GLenum window = _openGlEs ? GL_BACK : GL_BACK_LEFT;
+#else
+        const GLenum window = GL_BACK;
+#endif
+        while (glGetError() != GL_NO_ERROR) {
+        }
+        glGetFramebufferAttachmentParameteriv(GL_DRAW_FRAMEBUFFER, target ? GL_COLOR_ATTACHMENT0 : window,
+                                              GL_FRAMEBUFFER_ATTACHMENT_ALPHA_SIZE, &alpha);
+        if (glGetError() != GL_NO_ERROR) alpha = 8;
+        _formatTarget = int(target);
+        _targetFormat = alpha > 0 ? GL_RGBA8 : GL_RGB8;
+    }
+    const unsigned format = mode == AntiAliasing::Multisample ? _targetFormat : GL_RGBA8;
+    if (mode == _active && (mode == AntiAliasing::None || (size == _fboSize && format == _fboFormat))) return;
     ReleaseFramebuffer();
     _active = mode;
     if (mode == AntiAliasing::None) return;
     _fboSize = size;
+    _fboFormat = format;
     glGenFramebuffers(1, &_fbo);
     glGenRenderbuffers(1, &_depthBuffer);
     const int samples = mode == AntiAliasing::Multisample ? _samples : 1;
@@ -457,7 +477,7 @@ void Renderer::EnsureFramebuffer(glm::ivec2 size) {
     if (mode == AntiAliasing::Multisample) {
         glGenRenderbuffers(1, &_colorBuffer);
         glBindRenderbuffer(GL_RENDERBUFFER, _colorBuffer);
-        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, size.x, size.y);
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, format, size.x, size.y);
         glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, _colorBuffer);
     } else {
         glGenTextures(1, &_colorTexture);
@@ -568,7 +588,7 @@ void Renderer::Draw(const FrameDrawList& list, glm::ivec2 drawableSize) {
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         return;
     }
-    EnsureFramebuffer(drawableSize);
+    EnsureFramebuffer(drawableSize, GLuint(target));
 
     const float aspect = float(drawableSize.x) / float(drawableSize.y);
     const glm::mat4 viewProjection = ProjectionMatrix(list.camera, aspect) * ViewMatrix(list.camera);

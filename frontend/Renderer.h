@@ -97,7 +97,9 @@ class Renderer {
     const Mesh* MeshFor(const frontend::DrawItem& item);
     void DrawItem(const Program& p, const frontend::DrawItem& item);
     void DrawGrid(const ViewPose& camera, const glm::mat4& viewProjection);
-    void EnsureFramebuffer(glm::ivec2 size);
+    // The frame's own framebuffer for the anti-aliasing in use, sized and formatted for the framebuffer
+    // `target` it ends up in.
+    void EnsureFramebuffer(glm::ivec2 size, unsigned target);
     void ReleaseFramebuffer();
     glm::mat4 FitShadow(const ViewPose& camera, float aspect) const;
     bool Visible(const frontend::DrawItem& item, const std::array<glm::vec4, 6>& planes) const;
@@ -121,6 +123,9 @@ class Renderer {
     AntiAliasing _requested = AntiAliasing::Automatic, _active = AntiAliasing::None;
     AntiAliasing _automatic = AntiAliasing::Multisample;  // what Automatic means on this driver
     glm::ivec2 _fboSize{0};
+    unsigned _fboFormat = 0;            // the multisampled colour buffer's format (the target's own)
+    int _formatTarget = -1;             // the framebuffer _targetFormat was asked of
+    unsigned _targetFormat = 0;
     int _samples = 1;
     unsigned _queries[2] = {0, 0};
     bool _openGlEs = false;

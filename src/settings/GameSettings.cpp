@@ -3,35 +3,12 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/Engine.h"
-#include "engine/JsonDocument.h"
 #include "engine/Log.h"
 #include "engine/PreferenceStore.h"
 #include "engine/SceneManager.h"
 #include "settings/SingletonObject.h"
 
 namespace Services::Data::GameSettings {
-namespace {
-
-// Whether the root entry of template `name` (or of the template it is an instance of) lists a
-// component of type `typeName`. Reads the template file itself: the engine keeps the parsed data private.
-bool RootCarries(const std::filesystem::path& assetRoot, std::string name, std::string_view typeName) {
-    for (int depth = 0; depth < 8; ++depth) {
-        engine::Result<nlohmann::json> read =
-            engine::ReadJsonFile(assetRoot / "templates" / (name + ".json"), "templates/" + name + ".json");
-        if (!read || !read.Value().is_object()) return false;
-        const nlohmann::json& root = read.Value();
-        if (auto components = root.find("components"); components != root.end() && components->is_array())
-            for (const auto& c : *components)
-                if (c.is_object() && c.value("type", "") == typeName) return true;
-        auto base = root.find("template");
-        if (base == root.end() || !base->is_string()) return false;
-        name = base->get<std::string>();
-    }
-    return false;
-}
-
-}  // namespace
-
 engine::WeakRef<GameSettings> GameSettings::_instance;
 
 ENGINE_REGISTER_COMPONENT(GameSettings, "GameSettings");
@@ -52,7 +29,7 @@ TemplateComponentCheck EngineTemplateCheck(engine::Engine& engine) {
             return false;
         }
         if (!engine::ComponentRegistry::Instance().Find(componentTypeName)) return true;
-        return RootCarries(engine.Options().assetRoot, std::string(templateName), componentTypeName);
+        return engine.Scenes().TemplateRootCarries(templateName, componentTypeName);
     };
 }
 

@@ -8,12 +8,17 @@
 #define KG_DEFAULT_ASSET_DIR "assets"
 #endif
 
+// The saved game's folder under the user's data folder.
+constexpr const char* DATA_FOLDER_NAME = "kindergarten";
+
 engine::EngineOptions MakeEngineOptions(const AppOptions& options) {
     engine::EngineOptions o;
+    o.dataFolderName = DATA_FOLDER_NAME;
     o.frameStep = 1.0 / 60.0;
     o.seed = options.seed;
-    o.prefsFile = (options.dataDir.empty() ? engine::PreferenceStore::DefaultFolder() : options.dataDir) /
-                  engine::PreferenceStore::FILE_NAME;
+    o.prefsFile =
+        (options.dataDir.empty() ? engine::PreferenceStore::DefaultFolder(DATA_FOLDER_NAME) : options.dataDir) /
+        engine::PreferenceStore::FILE_NAME;
     o.assetRoot = options.assetDir.empty() ? std::filesystem::path(KG_DEFAULT_ASSET_DIR) : options.assetDir;
     return o;
 }

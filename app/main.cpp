@@ -13,6 +13,8 @@
 #include "RunPaths.h"
 #include "StopSignals.h"
 #include "autopilot/Autopilot.h"
+#include "engine/ComponentRegistry.h"
+#include "frame/GameComponents.h"
 #include "stats/EconomyReport.h"
 #include "stats/PlayStatistics.h"
 #include "stats/StationTable.h"
@@ -90,6 +92,8 @@ int RunGameWindow(const AppOptions& options) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // The game's components, by the names its scene and template files give them.
+    Gameplay::RegisterGameComponents(engine::ComponentRegistry::Instance());
     const ParseResult parsed = ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
     if (!parsed.options) {
         std::fprintf(stderr, "%s\n%s", parsed.error.c_str(), Usage().c_str());

@@ -213,5 +213,3 @@ void ChildrenReturnArea::OnDestroy() {
 }
 
 }  // namespace LevelEnvironment::Room::Lobby
-
-ENGINE_REGISTER_COMPONENT(LevelEnvironment::Room::Lobby::ChildrenReturnArea, "ChildrenReturnArea");

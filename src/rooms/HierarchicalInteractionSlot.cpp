@@ -129,4 +129,3 @@ void HierarchicalInteractionSlot::OnDestroy() {
 
 }  // namespace LevelEnvironment::Room
 
-ENGINE_REGISTER_COMPONENT(LevelEnvironment::Room::HierarchicalInteractionSlot, "HierarchicalInteractionSlot");

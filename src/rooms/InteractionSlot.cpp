@@ -89,4 +89,3 @@ void InteractionSlot::OnDestroy() {
 
 }  // namespace LevelEnvironment::Room
 
-ENGINE_REGISTER_COMPONENT(LevelEnvironment::Room::InteractionSlot, "InteractionSlot");

@@ -11,8 +11,6 @@ using Services::Data::Scene::LevelSettings;
 
 engine::WeakRef<SceneDataManager> SceneDataManager::_instance;
 
-ENGINE_REGISTER_COMPONENT(SceneDataManager, "SceneDataManager");
-
 void SceneDataManager::Reflect(engine::ComponentType<SceneDataManager>& t) {
     t.Field("_scenesDataConfig", &SceneDataManager::_scenesDataConfigAsset);
 }

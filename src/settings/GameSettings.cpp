@@ -11,8 +11,6 @@
 namespace Services::Data::GameSettings {
 engine::WeakRef<GameSettings> GameSettings::_instance;
 
-ENGINE_REGISTER_COMPONENT(GameSettings, "GameSettings");
-
 void GameSettings::Reflect(engine::ComponentType<GameSettings>& t) {
     t.Field("gameProcessConfig", &GameSettings::_configAsset);
 }

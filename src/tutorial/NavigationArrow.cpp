@@ -10,8 +10,6 @@
 
 namespace Gameplay::Tutorial {
 
-ENGINE_REGISTER_COMPONENT(NavigationArrow, "NavigationArrow");
-
 namespace {
 constexpr float RAD_TO_DEG = 57.29578f;
 }

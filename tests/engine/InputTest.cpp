@@ -17,9 +17,11 @@ using namespace engine;
 
 namespace {
 
-// The game's touch and gamepad controls, as the game ships them.
+// Touch and gamepad controls of the form a game ships (two maps, a touch press with a press interaction,
+// the primary touch's position, a gamepad stick): the engine's own fixture.
 std::string TouchControlsDocument() {
-    Result<std::string> text = ReadTextFile(std::string(KG_ASSET_DIR) + "/input/TouchControls.json", "input");
+    Result<std::string> text =
+        ReadTextFile(std::string(KG_ENGINE_FIXTURE_DIR) + "/Controls.json", "Controls.json");
     EXPECT_TRUE(text) << text.ErrorText();
     return text ? text.Value() : std::string();
 }
@@ -125,7 +127,7 @@ TEST_F(InputTest, PressRulesGiveTheirPhaseSequences) {
 TEST_F(InputTest, TouchControlsDocumentLoadsAndDrivesItsActions) {
     auto asset = Load(TouchControlsDocument());
     ASSERT_TRUE(asset);
-    EXPECT_EQ(asset->Name(), "TouchControls");
+    EXPECT_EQ(asset->Name(), "Controls");
     ASSERT_EQ(asset->Maps().size(), 2u);
     EXPECT_TRUE(asset->ControlSchemes().empty());
 

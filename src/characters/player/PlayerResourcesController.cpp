@@ -45,7 +45,6 @@ void PlayerResourcesController::Reflect(engine::ComponentType<PlayerResourcesCon
         .Field("_childrenStackOrigin", &PlayerResourcesController::_childrenStackOrigin)
         .Field("_childHeightStep", &PlayerResourcesController::_childHeightStep);
 }
-ENGINE_REGISTER_COMPONENT(PlayerResourcesController, "PlayerResourcesController");
 
 float PlayerResourcesController::Now() {
     return static_cast<float>(engine::Time::Now());

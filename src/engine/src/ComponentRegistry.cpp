@@ -18,6 +18,10 @@
 
 namespace engine {
 
+ComponentRegistry::ComponentRegistry() {
+    RegisterEngineComponents(*this);
+}
+
 ComponentRegistry& ComponentRegistry::Instance() {
     static ComponentRegistry registry;
     return registry;

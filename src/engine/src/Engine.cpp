@@ -23,8 +23,9 @@ namespace {
 
 Engine* g_current = nullptr;
 
-std::vector<SystemRegistration*>& SystemRegistrations() {
-    static std::vector<SystemRegistration*> regs;
+// The services of ENGINE_REGISTER_SYSTEM (tools and tests), filled before main.
+std::vector<SystemRegistration>& RegisteredSystems() {
+    static std::vector<SystemRegistration> regs;
     return regs;
 }
 
@@ -32,9 +33,8 @@ constexpr int MAX_FIXED_STEPS_PER_FRAME = 8;
 
 }  // namespace
 
-SystemRegistration::SystemRegistration(int o, std::function<std::unique_ptr<EngineSystem>(Engine&)> m)
-    : order(o), make(std::move(m)) {
-    SystemRegistrations().push_back(this);
+SystemRegistrar::SystemRegistrar(int order, std::function<std::unique_ptr<EngineSystem>(Engine&)> make) {
+    RegisteredSystems().push_back({order, std::move(make)});
 }
 
 const char* ToString(FramePhase phase) {
@@ -75,16 +75,19 @@ Engine::Engine(EngineOptions options) : _options(std::move(options)), _random(_o
     _tasks = std::make_unique<TaskScheduler>(*this);
     _sequences = std::make_unique<SequenceRunner>(*this);
     _tweens = std::make_unique<TweenManager>(*this);
-    const auto prefsFile = _options.prefsFile.empty()
-                               ? PreferenceStore::DefaultFolder() / PreferenceStore::FILE_NAME
-                               : _options.prefsFile;
+    const auto prefsFile =
+        _options.prefsFile.empty()
+            ? PreferenceStore::DefaultFolder(_options.dataFolderName) / PreferenceStore::FILE_NAME
+            : _options.prefsFile;
     _prefs = std::make_unique<PreferenceStore>(prefsFile);
     PreferenceStore::SetCurrent(_prefs.get());
     _scenes = std::make_unique<SceneManager>(*this);
 
-    std::vector<SystemRegistration*> regs = SystemRegistrations();
-    std::stable_sort(regs.begin(), regs.end(), [](auto* a, auto* b) { return a->order < b->order; });
-    for (auto* r : regs) _systems.push_back(r->make(*this));
+    std::vector<SystemRegistration> regs = EngineSystems();
+    regs.insert(regs.end(), RegisteredSystems().begin(), RegisteredSystems().end());
+    regs.insert(regs.end(), _options.systems.begin(), _options.systems.end());
+    std::stable_sort(regs.begin(), regs.end(), [](const auto& a, const auto& b) { return a.order < b.order; });
+    for (const SystemRegistration& r : regs) _systems.push_back(r.make(*this));
 }
 
 size_t Engine::NextSystemKey() {

@@ -62,5 +62,3 @@ void VirtualCamera::OnDisable() {
 }
 
 }  // namespace engine
-
-ENGINE_REGISTER_COMPONENT(engine::VirtualCamera, "VirtualCamera");

@@ -1,8 +1,12 @@
 // The component registry: maps a type name of the scene files to a factory and the type's field table
 // (engine/Reflection.h), so scene and template files can build components by name.
 //
-// The registry is filled by static initialisers before main and is read-only afterwards. Its entries
-// live for the whole run: pointers to them and the type names they hand to components never dangle.
+// The engine's own components are registered when the registry is made (RegisterEngineComponents); a game
+// registers its own with one explicit call before it loads a scene, and the registry is read-only from
+// then on. Nothing of the engine or of a game registers from a static initialiser, so the engine links
+// and runs alone; tests and tools may still register a type of their own from their own source file with
+// ENGINE_REGISTER_COMPONENT. Entries live as long as the registry: pointers to them and the type names
+// they hand to components never dangle.
 #pragma once
 
 #include <memory>
@@ -24,9 +28,18 @@ struct ComponentTypeInfo {
     const detail::FieldTable& (*fields)();
 };
 
+class ComponentRegistry;
+// The engine's components (ShapeRenderer, NavMeshAgent, Canvas, ...).
+void RegisterEngineComponents(ComponentRegistry& registry);
+
 class ComponentRegistry {
   public:
     static ComponentRegistry& Instance();
+
+    // A registry of the engine's own components.
+    ComponentRegistry();
+    ComponentRegistry(const ComponentRegistry&) = delete;
+    ComponentRegistry& operator=(const ComponentRegistry&) = delete;
 
     // A second registration of a name is reported on stderr and ignored.
     template <class T>
@@ -66,7 +79,7 @@ struct ComponentRegistrar {
 
 #define ENGINE_COMPONENT_CONCAT2(a, b) a##b
 #define ENGINE_COMPONENT_CONCAT(a, b) ENGINE_COMPONENT_CONCAT2(a, b)
-// In the component's .cpp, at namespace or global scope: ENGINE_REGISTER_COMPONENT(Mover, "Mover");
+// For tests and tools, in their own .cpp at namespace or global scope: ENGINE_REGISTER_COMPONENT(Mover, "Mover");
 #define ENGINE_REGISTER_COMPONENT(T, NAME)                                                         \
     [[maybe_unused]] static const ::engine::detail::ComponentRegistrar<T> ENGINE_COMPONENT_CONCAT( \
         _componentRegistrar_, __LINE__) {                                                          \

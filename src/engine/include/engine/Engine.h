@@ -63,6 +63,11 @@ struct EngineOptions {
     std::uint64_t seed = 1;           // the random source
     std::filesystem::path prefsFile;  // empty: the user's data folder
     std::filesystem::path assetRoot;  // folder with scenes/, templates/, config/
+    // The name of the user's data folder the saved game goes to when `prefsFile` is empty
+    // ($XDG_DATA_HOME/NAME, else ~/.local/share/NAME).
+    std::string dataFolderName = "engine";
+    // Services of the program's own, made after and beside the engine's (EngineSystems), by order.
+    std::vector<SystemRegistration> systems;
 };
 
 // Who is running right now: the scene and object whose hook, task or sequence is executing.

@@ -12,7 +12,7 @@
 //       float _speed = 2.5f;          // world units per second; the default is the member initialiser
 //       Transform* _target = nullptr;
 //   };
-//   ENGINE_REGISTER_COMPONENT(Mover, "Mover");   // in Mover.cpp, at namespace or global scope
+//   registry.Register<Mover>("Mover");   // the game's one registration call (engine/ComponentRegistry.h)
 //
 // Reflect is a static member so it can name private fields; a file sets only what differs from the
 // initialisers. A derived component lists its base's fields with t.Base<BaseType>(). Plain structs

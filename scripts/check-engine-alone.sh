@@ -1,0 +1,28 @@
+#!/usr/bin/env bash
+# Fails when the engine's test binary links anything of the game: a library other than the engine's own
+# and the test framework's among its link libraries, or a symbol of the game's namespaces in the binary.
+#   check-engine-alone.sh TESTS_ENGINE_BINARY "LINK;LIBRARIES"
+set -euo pipefail
+binary=$1
+libraries=$2
+status=0
+IFS=';' read -ra linked <<<"$libraries"
+for library in "${linked[@]}"; do
+    case "$library" in
+        kg_engine | GTest::* | "") ;;
+        *)
+            echo "the engine's tests link '$library' (only kg_engine and the test framework are allowed)"
+            status=1
+            ;;
+    esac
+done
+# The game's top-level namespaces; the engine's code lives in engine::.
+game='(Gameplay|LevelEnvironment|Services|Core|Characters)::'
+found=$(nm -C --defined-only "$binary" | grep -E " $game" || true)
+if [ -n "$found" ]; then
+    echo "the engine's tests hold code of the game:"
+    head -5 <<<"$found"
+    status=1
+fi
+[ $status -eq 0 ] && echo "the engine's tests link the engine alone"
+exit $status

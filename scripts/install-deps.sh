@@ -15,6 +15,8 @@ PACKAGES=(
   libgl1-mesa-dri libglx-mesa0 libegl-mesa0 fonts-dejavu-core xvfb xauth
   # fuzzing (the fuzz preset, scripts/fuzz.sh): clang 14 and its libFuzzer runtime
   clang-14 libclang-rt-14-dev
+  # the formatting check (scripts/check-format.sh)
+  clang-format-14
 )
 
 missing=()

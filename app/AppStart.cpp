@@ -11,6 +11,10 @@
 // The saved game's folder under the user's data folder.
 constexpr const char* DATA_FOLDER_NAME = "kindergarten";
 
+std::filesystem::path DefaultAssetFolder() {
+    return KG_DEFAULT_ASSET_DIR;
+}
+
 engine::EngineOptions MakeEngineOptions(const AppOptions& options) {
     engine::EngineOptions o;
     o.dataFolderName = DATA_FOLDER_NAME;
@@ -19,7 +23,7 @@ engine::EngineOptions MakeEngineOptions(const AppOptions& options) {
     o.prefsFile =
         (options.dataDir.empty() ? engine::PreferenceStore::DefaultFolder(DATA_FOLDER_NAME) : options.dataDir) /
         engine::PreferenceStore::FILE_NAME;
-    o.assetRoot = options.assetDir.empty() ? std::filesystem::path(KG_DEFAULT_ASSET_DIR) : options.assetDir;
+    o.assetRoot = options.assetDir.empty() ? DefaultAssetFolder() : options.assetDir;
     return o;
 }
 

@@ -7,5 +7,8 @@
 #include "engine/Engine.h"
 #include "engine/SceneManager.h"
 
+// The assets folder of the build (the source tree's assets/), used without --assets.
+std::filesystem::path DefaultAssetFolder();
+
 engine::EngineOptions MakeEngineOptions(const AppOptions& options);
 engine::SceneLoadOperation LoadFirstScene(engine::Engine& engine, const AppOptions& options);

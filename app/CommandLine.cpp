@@ -54,6 +54,9 @@ std::string Usage() {
            "  --quit-after N      window: close after N seconds\n"
            "  --fps               window: print the frame rate once a second\n"
            "  --stations          window: start with the stations overlay shown (key B)\n"
+           "  --set A#PTR=VALUE   change one value of an asset document for this run, by JSON pointer\n"
+           "                      (for example config/GameProcessConfig.json#/MovingSettings/PlayerMoving/_speed=4.5);\n"
+           "                      may repeat\n"
            "  --help              this text\n"
            "keys in the window:\n"
            "  arrows, WASD        steer (or drag with the mouse, or a controller's left stick)\n"
@@ -118,6 +121,11 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
                 !(o.windowSeconds > 0.0 && o.windowSeconds <= MAX_SECONDS))
                 return fail("--quit-after needs a decimal number of seconds above 0, at most 604800, got '" +
                             v + "'");
+        } else if (a == "--set") {
+            if (!value(v)) return fail("--set needs ASSET#POINTER=VALUE");
+            AssetOverride change;
+            if (std::string error = ParseAssetOverride(v, change); !error.empty()) return fail(error);
+            o.overrides.push_back(std::move(change));
         } else {
             return fail("unknown flag '" + a + "'");
         }

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "AssetOverrides.h"
+
 struct AppOptions {
     bool headless = false;
     bool help = false;
@@ -23,6 +25,7 @@ struct AppOptions {
     double windowSeconds = 0.0;        // window: quit after this many seconds (0: run until closed)
     bool printFps = false;             // window: print the frame rate once a second
     bool stations = false;             // window: the stations overlay starts shown (B toggles it)
+    std::vector<AssetOverride> overrides;  // --set: asset values changed for this run, in order
 };
 
 struct ParseResult {

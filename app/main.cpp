@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "AppStart.h"
+#include "AssetOverrides.h"
 #include "CommandLine.h"
 #include "HeadlessRunner.h"
 #include "RunPaths.h"
@@ -99,7 +100,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "%s\n%s", parsed.error.c_str(), Usage().c_str());
         return 2;
     }
-    const AppOptions& options = *parsed.options;
+    AppOptions options = *parsed.options;
     if (options.help) {
         std::fputs(Usage().c_str(), stdout);
         return 0;
@@ -122,6 +123,16 @@ int main(int argc, char** argv) {
     if (!pathError.empty()) {
         std::fprintf(stderr, "%s\n%s", pathError.c_str(), Usage().c_str());
         return 2;
+    }
+    // --set: the run plays on a copy of the assets with the changes made, checked first.
+    OverriddenAssets overridden;
+    if (!options.overrides.empty()) {
+        const std::filesystem::path assets = options.assetDir.empty() ? DefaultAssetFolder() : options.assetDir;
+        if (std::string error = overridden.Apply(assets, options.overrides); !error.empty()) {
+            std::fprintf(stderr, "%s\n", error.c_str());
+            return 2;
+        }
+        options.assetDir = overridden.Root();
     }
     return options.headless ? RunHeadless(options) : RunGameWindow(options);
 }

@@ -15,6 +15,9 @@ PACKAGES=(
   libgl1-mesa-dri libglx-mesa0 libegl-mesa0 fonts-dejavu-core xvfb xauth
   # fuzzing (the fuzz preset, scripts/fuzz.sh): clang 14 and its libFuzzer runtime
   clang-14 libclang-rt-14-dev
+  # balancing sweeps (scripts/sweep.sh): GNU parallel, ssh for other machines, the charts' library, and
+  # a headless browser to check the pages
+  python3 parallel rsync openssh-client openssh-server libjs-chart.js chromium
   # the formatting check (scripts/check-format.sh)
   clang-format-14
 )

@@ -52,8 +52,9 @@ TEST(EconomyReport, TheSameRunWritesTheSameReportAndDigest) {
             .get<int>())
         << "the balance starts at the configured start money";
     const std::string html = testing_support::ReadFile(a / "r.html");
-    EXPECT_NE(html.find("<svg"), std::string::npos);
-    EXPECT_NE(html.find("Coins earned per minute"), std::string::npos);
+    // The charts are drawn by the page's script from the report's own data (a browser test draws them).
+    EXPECT_NE(html.find("const REPORT=" + report.dump() + ";"), std::string::npos);
+    EXPECT_NE(html.find("Coins earned per game minute"), std::string::npos);
 }
 
 // Refused before the run begins: an hour of play is not lost to a mistyped folder.

@@ -9,14 +9,25 @@
 #include "settings/SingletonObject.h"
 
 namespace Services::Data::GameSettings {
-engine::WeakRef<GameSettings> GameSettings::_instance;
+namespace {
+// The slot of the engine the component lives in.
+engine::WeakRef<GameSettings>& InstanceSlotOf(GameSettings& self) {
+    return self.GetGameObject().GetEngine().Local<engine::WeakRef<GameSettings>>();
+}
+}  // namespace
+
+engine::WeakRef<GameSettings>* GameSettings::InstanceSlot() {
+    engine::Engine* e = engine::Engine::TryCurrent();
+    return e ? &e->Local<engine::WeakRef<GameSettings>>() : nullptr;
+}
 
 void GameSettings::Reflect(engine::ComponentType<GameSettings>& t) {
     t.Field("gameProcessConfig", &GameSettings::_configAsset);
 }
 
 GameSettings* GameSettings::Instance() {
-    return _instance.Get();
+    engine::WeakRef<GameSettings>* slot = InstanceSlot();
+    return slot ? slot->Get() : nullptr;
 }
 
 TemplateComponentCheck EngineTemplateCheck(engine::Engine& engine) {
@@ -26,7 +37,7 @@ TemplateComponentCheck EngineTemplateCheck(engine::Engine& engine) {
             engine::log::Error("Template '{}' cannot be used: {}", templateName, loaded.Error().ToString());
             return false;
         }
-        if (!engine::ComponentRegistry::Instance().Find(componentTypeName)) return true;
+        if (!engine.Components().Find(componentTypeName)) return true;
         return engine.Scenes().TemplateRootCarries(templateName, componentTypeName);
     };
 }
@@ -53,8 +64,8 @@ void GameSettings::LoadConfig() {
 
 void GameSettings::OnCreate() {
     LoadConfig();
-    if (!_instance.IsAlive()) {
-        _instance = this;
+    if (!InstanceSlotOf(*this).IsAlive()) {
+        InstanceSlotOf(*this) = this;
         GetGameObject().GetEngine().DontDestroyOnLoad(GetGameObject());
         // A run on the creation-time configuration is not the designer's game: its resume point, prices,
         // balance and flags must not replace the player's saved game, so nothing of it is committed.
@@ -68,7 +79,7 @@ void GameSettings::OnCreate() {
 }
 
 void GameSettings::OnDestroy() {
-    if (_instance.Get() == this) _instance.Reset();
+    if (InstanceSlotOf(*this).Get() == this) InstanceSlotOf(*this).Reset();
 }
 
 }  // namespace Services::Data::GameSettings

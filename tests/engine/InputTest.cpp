@@ -1,5 +1,6 @@
 // Input: action-map document loading, the press interaction's phases, lookups, the touch screen's slots and
 // the on-screen stick, all driven through the input system's queue as the game and the headless player do.
+#include "TestEngine.h"
 #include "engine/InputActionAsset.h"
 #include "engine/InputSystem.h"
 #include "engine/OnScreenStick.h"
@@ -67,11 +68,8 @@ struct Recorder {
 
 using Seq = std::vector<std::string>;
 
-class InputTest : public ::testing::Test {
-  protected:
-    void SetUp() override { InputSystem::Reset(); }
-    void TearDown() override { InputSystem::Reset(); }
-};
+// A fresh engine per test: its input starts at rest, with no action enabled.
+class InputTest : public testutil::EngineTest {};
 
 }  // namespace
 

@@ -22,6 +22,10 @@ ComponentRegistry::ComponentRegistry() {
     RegisterEngineComponents(*this);
 }
 
+ComponentRegistry::ComponentRegistry(const ComponentRegistry& other) {
+    for (const auto& info : other._types) Add(*info);
+}
+
 ComponentRegistry& ComponentRegistry::Instance() {
     static ComponentRegistry registry;
     return registry;

@@ -11,6 +11,7 @@
 #include <stdexcept>
 
 #include "engine/Component.h"
+#include "engine/ComponentRegistry.h"
 #include "engine/Log.h"
 #include "engine/PreferenceStore.h"
 #include "engine/SceneManager.h"
@@ -70,8 +71,11 @@ const char* ToString(FramePhase phase) {
 }
 
 Engine::Engine(EngineOptions options) : _options(std::move(options)), _random(_options.seed) {
-    if (g_current) throw std::logic_error("only one Engine may exist at a time");
+    // Current while it is made; the first engine of the process stays current.
+    Engine* const previous = g_current;
+    PreferenceStore* const previousStore = PreferenceStore::Current();
     g_current = this;
+    _components = std::make_unique<ComponentRegistry>(ComponentRegistry::Instance());
     _tasks = std::make_unique<TaskScheduler>(*this);
     _sequences = std::make_unique<SequenceRunner>(*this);
     _tweens = std::make_unique<TweenManager>(*this);
@@ -88,6 +92,29 @@ Engine::Engine(EngineOptions options) : _options(std::move(options)), _random(_o
     regs.insert(regs.end(), _options.systems.begin(), _options.systems.end());
     std::stable_sort(regs.begin(), regs.end(), [](const auto& a, const auto& b) { return a.order < b.order; });
     for (const SystemRegistration& r : regs) _systems.push_back(r.make(*this));
+    if (previous) {
+        g_current = previous;
+        PreferenceStore::SetCurrent(previousStore);
+    }
+}
+
+size_t Engine::NextLocalKey() {
+    static size_t next = 0;
+    return next++;
+}
+
+Engine::Scope::Scope(Engine& engine) : _previous(g_current), _previousStore(PreferenceStore::Current()) {
+    // The same engine again (a frame of the one engine) changes nothing, so a store a test made current
+    // stays current.
+    if (_previous == &engine) return;
+    g_current = &engine;
+    PreferenceStore::SetCurrent(engine._prefs.get());
+}
+
+Engine::Scope::~Scope() {
+    if (g_current == _previous) return;
+    g_current = _previous;
+    PreferenceStore::SetCurrent(_previousStore);
 }
 
 size_t Engine::NextSystemKey() {
@@ -96,6 +123,11 @@ size_t Engine::NextSystemKey() {
 }
 
 Engine::~Engine() {
+    // Current while it ends; afterwards the engine that was current before, none if that was this one.
+    Engine* const previous = g_current == this ? nullptr : g_current;
+    PreferenceStore* const previousStore = previous ? PreferenceStore::Current() : nullptr;
+    g_current = this;
+    if (previous) PreferenceStore::SetCurrent(_prefs.get());
     // Every object is torn down with its hooks while the services still exist; nothing is saved. Roots
     // go in creation order, as a scene unload takes them (an object listed first in its scene ends while
     // the rest of the scene still exists), whatever order earlier removals left the object list in.
@@ -116,9 +148,11 @@ Engine::~Engine() {
     _tweens.reset();
     _systemCache.clear();
     _systems.clear();
+    _locals.clear();
     if (PreferenceStore::Current() == _prefs.get()) PreferenceStore::SetCurrent(nullptr);
     _prefs.reset();
-    g_current = nullptr;
+    g_current = previous;
+    if (previous) PreferenceStore::SetCurrent(previousStore);
 }
 
 Engine& Engine::Current() {
@@ -400,6 +434,7 @@ void Engine::StepSeconds(double seconds) {
 
 void Engine::StepFrame(double seconds) {
     if (_quit || InFrame()) return;
+    const Scope current(*this);
 
     // 1. clock
     _phase = FramePhase::Clock;
@@ -509,6 +544,7 @@ void Engine::NotifySceneLoaded(int sceneId, const nlohmann::json& settings) {
 
 void Engine::Quit() {
     if (_quit) return;
+    const Scope current(*this);
     const FramePhase saved = _phase;
     _phase = FramePhase::Idle;
     _scenes->UnloadAll();
@@ -537,7 +573,7 @@ float Time::TimeScale() {
     return Engine::Current().GetClock().timeScale;
 }
 void Time::SetTimeScale(float s) {
-    Engine::Current().GetClock().timeScale = s < 0.0f ? 0.0f : s;
+    Engine::Current().SetTimeScale(s);
 }
 int Time::FrameCount() {
     return Engine::Current().GetClock().frameCount;

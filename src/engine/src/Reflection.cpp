@@ -197,7 +197,9 @@ nlohmann::ordered_json WriteFields(const FieldTable& table, const void* object) 
 }
 
 std::string TypeNameOf(std::type_index type) {
-    if (const ComponentTypeInfo* info = ComponentRegistry::Instance().Find(type)) return info->name;
+    const Engine* engine = Engine::TryCurrent();
+    const ComponentRegistry& registry = engine ? engine->Components() : ComponentRegistry::Instance();
+    if (const ComponentTypeInfo* info = registry.Find(type)) return info->name;
     return DemangledName(type.name());
 }
 

@@ -14,6 +14,7 @@
 #include <iterator>
 
 #include "engine/Component.h"
+#include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/MathUtil.h"
@@ -21,8 +22,6 @@
 
 namespace engine {
 namespace {
-
-TweenManager* g_manager = nullptr;
 
 // A step ends when its time is within this of its length: frame steps summed in double never land
 // exactly on a duration given in float.
@@ -125,15 +124,14 @@ TweenManager::TweenManager(Engine& engine) : _engine(engine) {
         _freeSlots.push_back(slot);
     }
     _order.reserve(RESERVED_RECORDS);
-    g_manager = this;
 }
 
-TweenManager::~TweenManager() {
-    if (g_manager == this) g_manager = nullptr;
-}
+TweenManager::~TweenManager() = default;
 
+// The current engine's: tween handles of one engine never reach another's records.
 TweenManager* TweenManager::TryCurrent() {
-    return g_manager;
+    Engine* engine = Engine::TryCurrent();
+    return engine ? engine->TweensIfRunning() : nullptr;
 }
 
 TweenManager::Record* TweenManager::Find(Tween t) {

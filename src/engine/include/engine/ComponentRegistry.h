@@ -38,7 +38,8 @@ class ComponentRegistry {
 
     // A registry of the engine's own components.
     ComponentRegistry();
-    ComponentRegistry(const ComponentRegistry&) = delete;
+    // Every registration of `other` (an engine's own registry starts as a copy of the program's).
+    ComponentRegistry(const ComponentRegistry& other);
     ComponentRegistry& operator=(const ComponentRegistry&) = delete;
 
     // A second registration of a name is reported on stderr and ignored.

@@ -83,8 +83,38 @@ class Engine {
     Engine(const Engine&) = delete;
     Engine& operator=(const Engine&) = delete;
 
+    // The current engine: every static accessor (Time, the input system, the object registry, the
+    // preference store, a game's singletons and channels) resolves to it. The first engine made is current
+    // from then on; while another engine is made, steps a frame or ends, that one is current, and code
+    // that drives one of several engines from outside their frames opens a Scope for it.
     static Engine& Current();
     static Engine* TryCurrent();
+
+    // Makes `engine` current (with its preference store) until the scope ends.
+    class Scope {
+      public:
+        explicit Scope(Engine& engine);
+        ~Scope();
+        Scope(const Scope&) = delete;
+        Scope& operator=(const Scope&) = delete;
+
+      private:
+        Engine* _previous;
+        PreferenceStore* _previousStore;
+    };
+
+    // State of this engine's own behind a static accessor, made (default-constructed) on first use and
+    // ended with the engine, after its objects: so that two engines in one process share none of it.
+    template <class T>
+    T& Local() {
+        static const size_t key = NextLocalKey();
+        if (key >= _locals.size()) _locals.resize(key + 1);
+        if (!_locals[key]) _locals[key] = std::make_shared<T>();
+        return *static_cast<T*>(_locals[key].get());
+    }
+    // The component types this engine's scenes may name: the program's registrations (ComponentRegistry::
+    // Instance()) as they were when the engine was made.
+    const ComponentRegistry& Components() const { return *_components; }
 
     // ---- objects
     // A new active object in `parent`'s scene, or in the active scene.
@@ -143,11 +173,15 @@ class Engine {
     void RequestQuit() { _quitRequested = true; }
 
     // ---- services
-    Clock& GetClock() { return _clock; }
+    // Read-only: the engine advances it; the time scale is set through SetTimeScale.
+    const Clock& GetClock() const { return _clock; }
+    // Game time runs at `scale` x real time from the next frame on; negative reads as 0.
+    void SetTimeScale(float scale) { _clock.timeScale = scale < 0.0f ? 0.0f : scale; }
     Random& GetRandom() { return _random; }
     TaskScheduler& Tasks() { return *_tasks; }
     SequenceRunner& Sequences() { return *_sequences; }
     TweenManager& Tweens() { return *_tweens; }
+    TweenManager* TweensIfRunning() { return _tweens.get(); }  // none while the engine is made or ends
     SceneManager& Scenes() { return *_scenes; }
     PreferenceStore& Prefs() { return *_prefs; }
     const EngineOptions& Options() const { return _options; }
@@ -244,6 +278,9 @@ class Engine {
     // Systems found by FindSystem, at their type's key (the systems never change after construction).
     std::vector<EngineSystem*> _systemCache;
     static size_t NextSystemKey();
+    static size_t NextLocalKey();
+    std::unique_ptr<ComponentRegistry> _components;
+    std::vector<std::shared_ptr<void>> _locals;  // at their type's key (Local)
 };
 
 }  // namespace engine

@@ -3,43 +3,19 @@
 #include <algorithm>
 
 #include "engine/GameObject.h"
-#include "engine/Log.h"
 #include "rooms/InnerInteractionSlot.h"
-#include "rooms/SlotPayZone.h"
 
 namespace LevelEnvironment::Room {
 
 void HierarchicalInteractionSlot::Reflect(engine::ComponentType<HierarchicalInteractionSlot>& t) {
-    t.Base<AbstractRoomInteractionSlot>()
-        .Field("_payZone", &HierarchicalInteractionSlot::_payZone)
-        .Field("_view", &HierarchicalInteractionSlot::_view)
-        .Field("_slots", &HierarchicalInteractionSlot::_slots);
+    t.Base<PurchasableRoomSlot>().Field("_slots", &HierarchicalInteractionSlot::_slots);
 }
 
 void HierarchicalInteractionSlot::Init(VisitRoomType roomType, GatheringPoint* gatheringPoint, int price) {
-    AbstractRoomInteractionSlot::Init(roomType, gatheringPoint, price);
-    _isActive = false;
-    if (_payZone) {
-        _payZone->Init(price);
-        _payZoneRef = _payZone;
-        _payZone->SlotPurchasedEvent.Unsubscribe(this, &HierarchicalInteractionSlot::OnSlotPurchasedHandler);
-        _payZone->SlotPurchasedEvent.Subscribe(this, &HierarchicalInteractionSlot::OnSlotPurchasedHandler);
-    } else {
-        engine::log::Error("Slot '{}' has no pay zone: it cannot be bought.", GetGameObject().Path());
-    }
-    EnabledPayZone(false);
-    if (_view) _view->SetActive(false);
+    PurchasableRoomSlot::Init(roomType, gatheringPoint, price);
     if (_placeRefs.size() != _slots.size()) _placeRefs.assign(_slots.begin(), _slots.end());
     for (const auto& ref : _placeRefs)
         if (InnerInteractionSlot* place = ref.Get()) place->Init(roomType, gatheringPoint, price);
-}
-
-void HierarchicalInteractionSlot::EnabledPayZone(bool isActive) {
-    if (_payZone) _payZone->GetGameObject().SetActive(isActive);
-}
-
-void HierarchicalInteractionSlot::OnSlotPurchasedHandler() {
-    _slotBuyEvent.Raise(*this);
 }
 
 std::vector<InnerInteractionSlot*> HierarchicalInteractionSlot::Places() const {
@@ -93,30 +69,7 @@ void HierarchicalInteractionSlot::OnCompletedTaskHandler(InnerInteractionSlot& c
     if (it != _jobs.end()) _jobs.erase(it);
 }
 
-void HierarchicalInteractionSlot::Close() {
-    StopExecute();
-    EnabledPayZone(false);
-    if (_view) _view->SetActive(false);
-    _isActive = false;
-    SetState(SlotState::CLOSE);
-}
-
-void HierarchicalInteractionSlot::OpenForPurchase() {
-    EnabledPayZone(true);
-    if (_view) _view->SetActive(false);
-    SetState(SlotState::CAN_BUY);
-}
-
-void HierarchicalInteractionSlot::StartWork() {
-    EnabledPayZone(false);
-    if (_view) _view->SetActive(true);
-    _isActive = true;
-    SetState(SlotState::WORK);
-}
-
 void HierarchicalInteractionSlot::OnDestroy() {
-    if (SlotPayZone* zone = _payZoneRef.Get())
-        zone->SlotPurchasedEvent.Unsubscribe(this, &HierarchicalInteractionSlot::OnSlotPurchasedHandler);
     for (const auto& ref : _placeRefs)
         if (InnerInteractionSlot* place = ref.Get()) {
             place->SlotTaskCompletedEvent.Unsubscribe(
@@ -124,8 +77,7 @@ void HierarchicalInteractionSlot::OnDestroy() {
                           &HierarchicalInteractionSlot::OnCompletedTaskHandler));
             place->Clear();
         }
-    AbstractRoomInteractionSlot::OnDestroy();
+    PurchasableRoomSlot::OnDestroy();
 }
 
 }  // namespace LevelEnvironment::Room
-

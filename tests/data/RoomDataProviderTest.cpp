@@ -11,6 +11,7 @@
 #include "StoreFixture.h"
 #include "data/DataManager.h"
 #include "engine/Log.h"
+#include "support/ShippedConfig.h"
 
 namespace Services::Data::Player::RoomInfo {
 void PrintTo(const InteractionSlotData& r, std::ostream* os) {
@@ -56,6 +57,14 @@ TEST_F(RoomDataProviderTest, DefaultRecordsFollowThePriceRule) {
         ASSERT_EQ(records.size(), c.prices.size());
         for (int i = 0; i < static_cast<int>(records.size()); ++i)
             EXPECT_EQ(records[i], (InteractionSlotData{0, i, c.prices[i], i == 0 ? W : i == 1 ? B : C}));
+    }
+
+    // The pinned table the level tests build their expected saves from.
+    for (const testing_support::PriceRuleRow& row : testing_support::PRICE_RULE) {
+        SCOPED_TRACE(::testing::Message() << row.minSlotPrice << " x " << row.multiplier);
+        provider.SetConfig(row.minSlotPrice, row.multiplier);
+        const Records records = provider.GetDefaultData(6);
+        for (int i = 0; i < 6; ++i) EXPECT_EQ(records[i].Price, row.prices[i]);
     }
 
     provider.SetConfig(30, 2);

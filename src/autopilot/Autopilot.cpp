@@ -57,6 +57,16 @@ bool Autopilot::PressContinue(engine::Engine& engine, double now) {
     return true;
 }
 
+bool Autopilot::PressResume(engine::Engine& engine) {
+    // A person who finds the game paused (by the pause button) presses the panel's resume button.
+    engine::GameObject* object = engine.FindObject("PauseResumeButton");
+    auto* button = object ? object->GetComponent<engine::Button>() : nullptr;
+    auto* rect = object ? object->GetComponent<engine::UiRect>() : nullptr;
+    if (!button || !rect || !button->CanClick()) return false;
+    engine.System<engine::UiSystem>().ClickAt(rect->ScreenRect().Center());
+    return true;
+}
+
 void Autopilot::Update(engine::Engine& engine) {
     const double now = engine.GetClock().unscaledTime;
     // Looking is done four times a second, steering every frame: the view of the whole level costs a
@@ -66,7 +76,7 @@ void Autopilot::Update(engine::Engine& engine) {
         engine.ActiveSceneId() != _scene) {
         _lastDecision = now;
         _scene = engine.ActiveSceneId();
-        if (PressContinue(engine, now)) {
+        if (PressContinue(engine, now) || PressResume(engine)) {
             Release();
             _current = {};
             return;

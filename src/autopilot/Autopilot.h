@@ -58,6 +58,7 @@ class Autopilot {
     };
 
     bool PressContinue(engine::Engine& engine, double now);
+    bool PressResume(engine::Engine& engine);
     Choice Decide(const LevelView& view, double now) const;
     bool StillValid(const LevelView& view) const;
     bool Avoided(const glm::vec3& goal, double now) const;

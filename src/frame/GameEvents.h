@@ -50,6 +50,12 @@ struct PlayerUpdateBalanceEvent {
 
 struct ShowTutorialEvent {};
 
+// The tutorial moved to another step: the hint view shows the words written for it. `Step` is one of
+// the keys of tutorial/TutorialSteps.h ("TAKE_MONEY", "BUY_SLOT_0", ...); empty: no words.
+struct TutorialStepEvent {
+    std::string Step;
+};
+
 struct PlayVibroEvent {
     VibrationType Type = VibrationType::SELECTION;
 };

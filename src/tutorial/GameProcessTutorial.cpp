@@ -4,6 +4,8 @@
 #include "data/PreferenceAccess.h"
 #include "engine/Log.h"
 #include "engine/Transform.h"
+#include "frame/EventBus.h"
+#include "frame/GameEvents.h"
 #include "items/FoodDistributionController.h"
 #include "items/MoneySpawner.h"
 #include "rooms/CashBox.h"
@@ -73,6 +75,8 @@ void GameProcessTutorial::PostInit() {
     _tutorialController->TutorialCompletedEvent.Subscribe(this, &GameProcessTutorial::OnTutorialCompletedHandler);
     // 6. The first state starts now, before the game does.
     _tutorialController->StartTutorial();
+    // The screens show how to walk.
+    Services::Events::EventBus<Services::Events::ShowTutorialEvent>::RaiseRegistrationInfo({});
 }
 
 void GameProcessTutorial::OnTutorialCompletedHandler() {

@@ -4,7 +4,10 @@
 
 #include <glm/glm.hpp>
 
+#include "engine/Engine.h"
 #include "engine/GameObject.h"
+#include "engine/NavMesh.h"
+#include "engine/Navigation.h"
 #include "engine/Transform.h"
 #include "items/Vector3Math.h"
 
@@ -12,6 +15,8 @@ namespace Gameplay::Tutorial {
 
 namespace {
 constexpr float RAD_TO_DEG = 57.29578f;
+// Metres: a corner of the path this close to the arrow counts as reached, and the next one is shown.
+constexpr float CORNER_REACHED = 0.4f;
 }
 
 void NavigationArrow::Reflect(engine::ComponentType<NavigationArrow>& t) {
@@ -68,11 +73,25 @@ engine::Task<> NavigationArrow::RunTrackingProcessAsync(engine::WeakRef<Navigati
     }
 }
 
+glm::vec3 NavigationArrow::NextCorner(const glm::vec3& from, const glm::vec3& target) {
+    auto* navigation = GetGameObject().GetEngine().FindSystem<engine::NavigationSystem>();
+    const engine::NavMesh* mesh = navigation ? navigation->Mesh() : nullptr;
+    if (!mesh) return target;
+    // The target may stand on furniture or in a wall's margin: the path leads to the ground nearest it.
+    glm::vec3 end = target;
+    if (auto nearest = mesh->FindNearest(target)) end = nearest->position;
+    if (mesh->FindPath(from, end, &_corners) == engine::NavPathStatus::None || _corners.empty()) return target;
+    for (size_t i = 0; i + 1 < _corners.size(); ++i)
+        if (Core::Helpers::Vector3Math::GetDistanceXZ(_corners[i], from) > CORNER_REACHED) return _corners[i];
+    return target;  // in sight: the last leg points at the target itself
+}
+
 void NavigationArrow::Track(const engine::Transform& target) {
     const glm::vec3 targetPosition = target.Position();
     const glm::vec3 myPosition = _myTransform->Position();
-    const float dx = targetPosition.x - myPosition.x;
-    const float dz = targetPosition.z - myPosition.z;
+    const glm::vec3 aim = NextCorner(myPosition, targetPosition);
+    const float dx = aim.x - myPosition.x;
+    const float dz = aim.z - myPosition.z;
     const float yaw = std::atan2(dx, dz) * RAD_TO_DEG;
     _myTransform->SetEulerAngles({0.0f, yaw, 0.0f});
     const float distance =

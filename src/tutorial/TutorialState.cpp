@@ -1,6 +1,8 @@
 #include "tutorial/TutorialState.h"
 
 #include "engine/Transform.h"
+#include "frame/EventBus.h"
+#include "frame/GameEvents.h"
 #include "tutorial/ArrowPointer.h"
 #include "tutorial/NavigationArrow.h"
 
@@ -15,6 +17,11 @@ void TutorialState::PointAt(engine::Transform* target) {
 void TutorialState::StopPointing() {
     if (auto* pointer = _controller.ArrowPointer()) pointer->Hide();
     if (auto* arrow = _controller.NavigationArrow()) arrow->StopTracking();
+}
+
+void TutorialState::Say(const std::string& step) {
+    Services::Events::EventBus<Services::Events::TutorialStepEvent>::RaiseRegistrationInfo(
+        Services::Events::TutorialStepEvent{step});
 }
 
 engine::Task<bool> TutorialState::WaitUntilAsync(std::function<bool()> condition, engine::CancellationToken token) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <functional>
+#include <string>
 
 #include "engine/Task.h"
 #include "tutorial/ITutorialContextSwitcher.h"
@@ -29,6 +30,8 @@ class TutorialState {
     // The marker over the target and the arrow turning toward it (either may be missing).
     void PointAt(engine::Transform* target);
     void StopPointing();
+    // Tells the hint view which step the player is at (a key of TutorialSteps.h).
+    static void Say(const std::string& step);
 
     // Checks `condition`, and while it is false and the token is not cancelled waits a millisecond (at
     // most once per frame) and checks again. False when the token was cancelled: the step ends there.

@@ -11,6 +11,7 @@
 #include "frame/EventBus.h"
 #include "frame/GameEvents.h"
 #include "input/VirtualGamepadInputManager.h"
+#include "ui/GamePause.h"
 
 namespace Gameplay::Level::UI {
 
@@ -92,6 +93,11 @@ void ComfortSettingsView::Close() {
 }
 
 void ComfortSettingsView::OnCancelHandler() {
+    // The back key first ends a pause of the pause button.
+    if (auto* pause = GetGameObject().GetComponent<Gameplay::Level::UI::GamePause>(); pause && pause->IsPaused()) {
+        pause->Resume();
+        return;
+    }
     if (_isOpen)
         Close();
     else

@@ -21,7 +21,10 @@ void TutorialController::OnDestroy() {
     EventBus<ChangePlayerStateEvent>::RemoveListener({this, &TutorialController::OnChangePlayerState});
 }
 
-void TutorialController::Init() {}
+void TutorialController::Init() {
+    // The tutorial begins: the swipe hint shows until the player first walks.
+    Show(TutorialType::SWIPE);
+}
 
 void TutorialController::Show(TutorialType type) {
     for (TutorialView* view : _tutorialViews) {

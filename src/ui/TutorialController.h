@@ -17,7 +17,7 @@ class TutorialController : public engine::Component {
   public:
     static void Reflect(engine::ComponentType<TutorialController>& t);
 
-    // Nothing to prepare: the views start as the scene built them.
+    // Shows the swipe hint (the tutorial has begun); the first change of the player's state hides it.
     void Init();
     // Activates the first view of `type`; nothing when there is none.
     void Show(TutorialType type);

@@ -24,6 +24,8 @@
 #include "tutorial/GameProcessTutorial.h"
 #include "tutorial/NavigationArrow.h"
 #include "tutorial/states/TutorialChildrenVisitRoomState.h"
+#include "engine/Text.h"
+#include "ui/TutorialStepHints.h"
 
 namespace {
 
@@ -105,6 +107,18 @@ TEST_F(TutorialPlaythroughTest, ANewPlayerFollowsTheArrowToTheEndOfTheTutorialAn
     auto* input = E().FindObjectOfType<Core::Input::VirtualGamepadInputManager>();
     ASSERT_TRUE(process && player && arrow && input);
     EXPECT_EQ(player->GetBalance(), 0) << "a new player starts the tutorial with no money";
+    // What the screen says: the walk hint until the first step, and the words of each step under the top
+    // bar, as the step begins.
+    auto* hints = E().FindObjectOfType<Gameplay::UI::Tutorial::TutorialStepHints>();
+    engine::GameObject* walkHint = E().FindObject("SwipeHint");
+    engine::GameObject* stepPanel = E().FindObject("StepHint");
+    ASSERT_TRUE(hints && walkHint && stepPanel);
+    const engine::Text* stepText = stepPanel->GetComponentInChildren<engine::Text>();
+    EXPECT_TRUE(walkHint->ActiveInHierarchy()) << "the walk hint shows at the start";
+    EXPECT_EQ(hints->CurrentStep(), "TAKE_MONEY");
+    EXPECT_EQ(stepText->GetText(), "Collect the coins from the cash box");
+    std::vector<std::string> said;
+    bool walked = false;
 
     engine::Transform* planned = nullptr;
     std::vector<glm::vec2> route;
@@ -143,6 +157,14 @@ TEST_F(TutorialPlaythroughTest, ANewPlayerFollowsTheArrowToTheEndOfTheTutorialAn
         }
         InputSystem::QueueLeftStick(stick);
         E().StepFrame();
+        if (walked) EXPECT_FALSE(walkHint->ActiveInHierarchy()) << "hidden once the player walked";
+        walked = walked || stick != glm::vec2(0.0f);
+        if (!hints->CurrentStep().empty() && (said.empty() || said.back() != hints->CurrentStep())) {
+            said.push_back(hints->CurrentStep());
+            EXPECT_TRUE(stepPanel->ActiveInHierarchy()) << said.back();
+            EXPECT_EQ(stepText->GetText(), hints->CurrentText()) << said.back();
+            EXPECT_FALSE(hints->CurrentText().empty()) << said.back();
+        }
     }
     InputSystem::QueueLeftStick({0.0f, 0.0f});
     const auto* children = dynamic_cast<const TutorialChildrenVisitRoomState*>(
@@ -153,6 +175,14 @@ TEST_F(TutorialPlaythroughTest, ANewPlayerFollowsTheArrowToTheEndOfTheTutorialAn
         << (children ? children->CurrentRoomIndex() : -1);
     EXPECT_EQ(seen, (std::vector<std::string>{"shot", "take", "enter0", "exit0", "enter1", "exit1", "enter2",
                                               "food2", "exit2", "enter3", "exit3", "return"}));
+    EXPECT_EQ(said, (std::vector<std::string>{"TAKE_MONEY", "BUY_SLOT_0", "BUY_SLOT_1", "BUY_SLOT_2", "BUY_SLOT_3",
+                                              "SHOW_RECEPTION", "TAKE_CHILDREN", "ENTER_ROOM_0", "WAIT_ROOM_0",
+                                              "EXIT_ROOM_0", "ENTER_ROOM_1", "WAIT_ROOM_1", "EXIT_ROOM_1",
+                                              "ENTER_ROOM_2", "TAKE_FOOD", "SERVE_FOOD", "WAIT_ROOM_2",
+                                              "EXIT_ROOM_2", "ENTER_ROOM_3", "WAIT_ROOM_3", "EXIT_ROOM_3",
+                                              "RETURN_CHILD", "COMPLETED"}));
+    EXPECT_EQ(hints->CurrentText(), "Well done! Your kindergarten opens with 20 coins")
+        << "the end tells what the first level starts with (the configured start balance)";
     EXPECT_FALSE(input->IsActive()) << "the input is switched off at the end";
     auto* returnArea = E().FindObjectOfType<LevelEnvironment::Room::Lobby::ChildrenReturnArea>();
     ASSERT_NE(returnArea, nullptr);

@@ -136,6 +136,8 @@ TEST_F(PointersTest, TheMarkerStandsOnItsTargetAndTheCamerasSwapPriorities) {
     auto* view = hints->GetGameObject().GetComponentInChildren<Gameplay::UI::Tutorial::TutorialView>(true);
     ASSERT_NE(view, nullptr);
     engine::GameObject* swipe = &view->GetGameObject();
+    EXPECT_TRUE(swipe->ActiveSelf()) << "the tutorial's start shows how to walk";
+    hints->HideAll();
     EXPECT_FALSE(swipe->ActiveSelf());
     hints->Show(Gameplay::UI::Tutorial::TutorialType::TAP);
     EXPECT_FALSE(swipe->ActiveSelf()) << "no view of that type: nothing shown";

@@ -6,6 +6,8 @@
 #include "engine/Log.h"
 #include "engine/Random.h"
 #include "engine/Transform.h"
+#include "frame/EventBus.h"
+#include "frame/GameEvents.h"
 #include "frame/GameEntityManager.h"
 #include "input/VirtualGamepadInputManager.h"
 
@@ -61,7 +63,13 @@ void PlayerController::Init(Core::Input::VirtualGamepadInputManager* virtualGame
 }
 
 void PlayerController::OnStickInputHandler(glm::vec2 direction) {
+    const bool wasWalking = _currentDirection != glm::vec3(0.0f);
     _currentDirection = {direction.x, 0.0f, direction.y};
+    const bool walking = _currentDirection != glm::vec3(0.0f);
+    // The screens' hints go once the player has found out how to walk.
+    if (walking != wasWalking)
+        Services::Events::EventBus<Services::Events::ChangePlayerStateEvent>::RaiseRegistrationInfo(
+            {walking ? std::type_index(typeid(PlayerWalking)) : std::type_index(typeid(PlayerStanding))});
 }
 
 void PlayerController::OnFixedUpdate() {

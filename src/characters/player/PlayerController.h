@@ -29,6 +29,11 @@
 namespace Core::Input {
 class VirtualGamepadInputManager;
 }
+namespace Gameplay::Characters {
+// What ChangePlayerStateEvent says when the stick starts or stops moving the player.
+struct PlayerWalking {};
+struct PlayerStanding {};
+}  // namespace Gameplay::Characters
 namespace Characters::Animations {
 class PlayerAnimationController;
 }

@@ -9,6 +9,7 @@
 #include "lobby/ChildrenReturnArea.h"
 #include "rooms/IRoomInfo.h"
 #include "tutorial/TutorialCameraController.h"
+#include "tutorial/TutorialSteps.h"
 
 namespace Gameplay::Tutorial::FSM::States {
 
@@ -63,6 +64,7 @@ engine::Task<> TutorialChildrenVisitRoomState::ShowSpawnCharacterAsync(engine::C
 engine::Task<> TutorialChildrenVisitRoomState::ShowReceptionPoint(engine::CancellationToken token) {
     (void)token;  // the camera shot runs to its end
     _step = Step::SHOW_RECEPTION;
+    Say(std::string(Steps::SHOW_RECEPTION));
     if (auto* input = _controller.InputManager()) input->Deactivate();
     if (auto* cameras = _controller.TutorialCameraController()) cameras->ActiveSecondCamera();
     if (auto* spawner = _controller.CharacterSpawner()) spawner->SpawnRun();
@@ -74,6 +76,7 @@ engine::Task<> TutorialChildrenVisitRoomState::TakeChildren(engine::Cancellation
     if (auto* cameras = _controller.TutorialCameraController()) cameras->ActivePlayerCamera();
     if (auto* input = _controller.InputManager()) input->Activate();
     if (auto* reception = _controller.ChildrenReceptionArea()) PointAt(reception->ChildrenGatheringPoint());
+    Say(std::string(Steps::TAKE_CHILDREN));
     auto* player = _controller.Player();
     if (!player) co_return;
     co_await WaitUntilAsync([player] { return player->ChildrenInHandCount() > 0; }, token);
@@ -83,6 +86,7 @@ engine::Task<> TutorialChildrenVisitRoomState::ChildrenVisitRoom(engine::Cancell
     if (!room) co_return;
     _step = Step::ENTER_ROOM;
     PointAt(&room->EnterPoint());
+    Say(RoomStep(Steps::ENTER_ROOM, static_cast<size_t>(_roomIndex)));
     co_await WaitUntilAsync([room] { return room->EnterRoomCount() > 0; }, token);
 }
 
@@ -90,8 +94,10 @@ engine::Task<> TutorialChildrenVisitRoomState::ExitRoom(engine::CancellationToke
     if (!room) co_return;
     _step = Step::EXIT_ROOM;
     StopPointing();
+    Say(RoomStep(Steps::WAIT_ROOM, static_cast<size_t>(_roomIndex)));
     if (!co_await WaitUntilAsync([room] { return room->ExitRoomCount() > 0; }, token)) co_return;
     PointAt(room->ExitPoint());
+    Say(RoomStep(Steps::EXIT_ROOM, static_cast<size_t>(_roomIndex)));
     co_await WaitUntilAsync([room] { return room->TakenChildCount() > 0; }, token);
 }
 
@@ -103,8 +109,10 @@ engine::Task<> TutorialChildrenVisitRoomState::ShowFoodTutorial(engine::Cancella
     if (!food || !player) co_return;
     if (!co_await WaitUntilAsync([food] { return food->FoodPoint() != nullptr; }, token)) co_return;
     PointAt(food->FoodPoint());
+    Say(std::string(Steps::TAKE_FOOD));
     if (!co_await WaitUntilAsync([player] { return player->IsFoodExist(); }, token)) co_return;
     if (dinnerRoom) PointAt(dinnerRoom->OpenedSlot());
+    Say(std::string(Steps::SERVE_FOOD));
     co_await WaitUntilAsync([player] { return player->FoodDeliveredCount() > 0; }, token);
 }
 
@@ -113,6 +121,7 @@ void TutorialChildrenVisitRoomState::WaitCompletedTutorial() {
     ChildrenReturnArea* area = _controller.ChildrenReturnArea();
     if (!area) return;
     PointAt(&area->GetTransform());
+    Say(std::string(Steps::RETURN_CHILD));
     area->ReceiveChildEvent.Subscribe(this, &TutorialChildrenVisitRoomState::OnChildReceiveHandler);
     _subscribedArea = area;
 }
@@ -123,6 +132,7 @@ void TutorialChildrenVisitRoomState::OnChildReceiveHandler(ChildrenReturnArea& a
     if (auto* input = _controller.InputManager()) input->Deactivate();
     StopPointing();
     _step = Step::COMPLETED;
+    Say(std::string(Steps::COMPLETED));
     _controller.TutorialCompleted();
 }
 

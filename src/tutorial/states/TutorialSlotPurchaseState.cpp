@@ -2,6 +2,7 @@
 
 #include "rooms/IRoomInfo.h"
 #include "rooms/InteractionRoom.h"
+#include "tutorial/TutorialSteps.h"
 #include "tutorial/states/TutorialChildrenVisitRoomState.h"
 
 namespace Gameplay::Tutorial::FSM::States {
@@ -31,6 +32,7 @@ engine::Task<> TutorialSlotPurchaseState::PurchaseSlotTutorialAsync(std::vector<
                 _currentTargetRoom->OpenSlotEvent().Subscribe(this, &TutorialSlotPurchaseState::OpenSlotHandler);
                 _subscribedRoom = _currentTargetRoom;
                 PointAt(_currentTargetRoom->NextPurchasedSlot());
+                Say(RoomStep(Steps::BUY_SLOT, static_cast<size_t>(_roomIndex)));
             }
         }
         co_await engine::Yield();

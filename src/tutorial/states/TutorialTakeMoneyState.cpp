@@ -2,6 +2,7 @@
 
 #include "items/MoneySpawner.h"
 #include "rooms/IRoomInfo.h"
+#include "tutorial/TutorialSteps.h"
 #include "tutorial/states/TutorialSlotPurchaseState.h"
 
 namespace Gameplay::Tutorial::FSM::States {
@@ -21,6 +22,7 @@ void TutorialTakeMoneyState::OnStart() {
     _isSubscribed = true;
     spawner->Spawn(MONEY_COUNT);
     PointAt(spawner->MoneyStack());
+    Say(std::string(Steps::TAKE_MONEY));
 }
 
 void TutorialTakeMoneyState::OnPlayerTakeMoneyHandler() {

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Fails when the engine's test binary links anything of the game: a library other than the engine's own
-# and the test framework's among its link libraries, or a symbol of the game's namespaces in the binary.
+# Fails when the engine's test binary links anything of the game (a library other than the engine's own and
+# the test framework's among its link libraries, or a symbol of the game's namespaces in the binary), or
+# when code under src/ registers a component or a service from a static initialiser.
 #   check-engine-alone.sh TESTS_ENGINE_BINARY "LINK;LIBRARIES"
 set -euo pipefail
 binary=$1
@@ -24,5 +25,14 @@ if [ -n "$found" ]; then
     head -5 <<<"$found"
     status=1
 fi
-[ $status -eq 0 ] && echo "the engine's tests link the engine alone"
+# Nothing of the engine or the game registers from a static initialiser (a static library drops an object
+# file nothing refers to, and its registration with it): components go into Gameplay::RegisterGameComponents
+# (src/frame/GameComponents.cpp) or the engine's own lists (EngineComponents.cpp, EngineSystems.cpp).
+root="$(dirname "$0")/.."
+if found=$(grep -rn --include='*.cpp' --include='*.h' -E '^\s*ENGINE_REGISTER_(COMPONENT|SYSTEM)\(' "$root/src"); then
+    echo "static registrations in src/ (list them in GameComponents.cpp or the engine's lists instead):"
+    echo "$found"
+    status=1
+fi
+[ $status -eq 0 ] && echo "the engine's tests link the engine alone, and nothing registers statically"
 exit $status

@@ -55,11 +55,14 @@
 #include "ui/CoinView.h"
 #include "ui/ComfortSettingsView.h"
 #include "ui/DebugUI.h"
+#include "ui/GamePause.h"
 #include "ui/GameViewController.h"
+#include "ui/LevelProgressView.h"
 #include "ui/MoneyCounter.h"
 #include "ui/MoneyEmiter.h"
 #include "ui/MoneyView.h"
 #include "ui/TutorialController.h"
+#include "ui/TutorialStepHints.h"
 #include "ui/TutorialView.h"
 #include "ui/VibroFXController.h"
 
@@ -88,6 +91,7 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
     registry.Register<::LevelEnvironment::GameItems::Food::FoodDistributionController>("FoodDistributionController");
     registry.Register<::LevelEnvironment::GameItems::Food::FoodFactory>("FoodFactory");
     registry.Register<::LevelEnvironment::GameItems::Food::FoodItem>("FoodItem");
+    registry.Register<::Gameplay::Level::UI::GamePause>("GamePause");
     registry.Register<::Gameplay::GameProcess>("GameProcess");
     registry.Register<::Gameplay::GameProcessTutorial>("GameProcessTutorial");
     registry.Register<::Services::Data::GameSettings::GameSettings>("GameSettings");
@@ -97,6 +101,7 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
     registry.Register<::LevelEnvironment::Room::InnerInteractionSlot>("InnerInteractionSlot");
     registry.Register<::LevelEnvironment::Room::InteractionRoom>("InteractionRoom");
     registry.Register<::LevelEnvironment::Room::InteractionSlot>("InteractionSlot");
+    registry.Register<::Gameplay::Level::UI::LevelProgressView>("LevelProgressView");
     registry.Register<::Services::Scenes::LoadGameOrTutorScene>("LoadGameOrTutorScene");
     registry.Register<::Gameplay::Level::UI::MoneyCounter>("MoneyCounter");
     registry.Register<::Gameplay::Level::UI::MoneyEmiter>("MoneyEmiter");
@@ -123,6 +128,7 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
     registry.Register<::LevelEnvironment::Room::DiningRoom::TablePlace>("TablePlace");
     registry.Register<::LevelEnvironment::Room::Playground::Trampoline>("Trampoline");
     registry.Register<::Gameplay::UI::Tutorial::TutorialController>("TutorialController");
+    registry.Register<::Gameplay::UI::Tutorial::TutorialStepHints>("TutorialStepHints");
     registry.Register<::Gameplay::UI::Tutorial::TutorialView>("TutorialView");
     registry.Register<::Gameplay::FX::VibroFXController>("VibroFXController");
     registry.Register<::Core::Input::VirtualGamepadInputManager>("VirtualGamepadInputManager");

@@ -17,7 +17,7 @@
 #include "characters/parents/ParentWaitState.h"
 #include "items/Vector3Math.h"
 #include "lobby/GatheringPoint.h"
-#include "parents/ParentWorld.h"
+#include "characters/parents/ParentWorld.h"
 
 namespace {
 

@@ -48,6 +48,9 @@ std::string Usage() {
            "                      it (.html)\n"
            "  --autoplay          the autopilot plays, through the stick and the screens' buttons (window:\n"
            "                      key P hands the stick to it and back)\n"
+           "  --check-books       headless: check the running level's books every frame (every child in\n"
+           "                      exactly one place, coins conserved, pools and task counts bounded); a\n"
+           "                      broken one stops the run with its frame, object and book, exit status 1\n"
            "  --size WxH          window size (default 540x960, portrait; any size works)\n"
            "  --screenshot FILE   window: save a PNG after the first second (with --quit-after N: after N\n"
            "                      seconds), then quit\n"
@@ -84,6 +87,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             o.quiet = true;
         } else if (a == "--autoplay") {
             o.autoplay = true;
+        } else if (a == "--check-books") {
+            o.checkBooks = true;
         } else if (a == "--fps") {
             o.printFps = true;
         } else if (a == "--stations") {

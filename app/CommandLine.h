@@ -14,6 +14,7 @@ struct AppOptions {
     bool help = false;
     bool quiet = false;     // headless: only the summary, no log lines below warnings
     bool autoplay = false;  // the autopilot plays (src/autopilot); in the window P toggles it
+    bool checkBooks = false;  // headless: check the level's books every frame, stop at the first broken one
     std::string scene;      // empty: the scene list's start scene
     double seconds = 60.0;  // headless: game seconds to run
     std::uint64_t seed = 1;

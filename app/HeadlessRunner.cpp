@@ -4,6 +4,7 @@
 #include "StopSignals.h"
 #include "autopilot/Autopilot.h"
 #include "stats/EconomyReport.h"
+#include "stats/LevelBooks.h"
 #include "stats/PlayStatistics.h"
 
 #include <fmt/format.h>
@@ -18,6 +19,7 @@
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
+#include "engine/PreferenceStore.h"
 #include "engine/SceneManager.h"
 
 namespace {
@@ -57,32 +59,50 @@ int RunHeadless(const AppOptions& options) {
 
     // Before the engine opens the saved game: a signal from here on ends the run with a save.
     app::StopSignals signals;
-    engine::Engine engine(engineOptions);
+    // Held so that it can go before the run's last line: its store logs what it could not save at close.
+    std::optional<engine::Engine> engineHolder;
+    engine::Engine& engine = engineHolder.emplace(engineOptions);
     engine::SceneManager& scenes = engine.Scenes();
 
     std::vector<std::string> visited;
     scenes.SceneLoadedEvent.Subscribe(&visited,
                                       [&visited](const engine::SceneInfo& s) { visited.push_back(s.name); });
+    // A scene the game asks for later (the router's level, the next level) that does not load ends the
+    // run: the game would only idle in the scene it left.
+    std::string sceneError;
+    scenes.SceneLoadFailedEvent.Subscribe(&sceneError, [&sceneError](const std::string& name,
+                                                                     const engine::LoadError& error) {
+        if (sceneError.empty())
+            sceneError = "the scene '" + name + "' did not load: " + error.ToString();
+    });
 
     engine::SceneLoadOperation first = LoadFirstScene(engine, options);
     if (!first.Succeeded()) {
-        std::fprintf(stderr, "headless: the first scene did not load: %s\n",
-                     first.Error() ? first.Error()->ToString().c_str() : "unknown error");
+        const std::string error = first.Error() ? first.Error()->ToString() : "unknown error";
         scenes.SceneLoadedEvent.Unsubscribe(&visited);
+        scenes.SceneLoadFailedEvent.Unsubscribe(&sceneError);
         engine.Quit();
+        engineHolder.reset();
+        std::fprintf(stderr, "headless: FAILED: the first scene did not load: %s\n", error.c_str());
         return 1;
     }
+    sceneError.clear();
 
     const long long frames = std::llround(options.seconds / engineOptions.frameStep);
     long long stepped = 0;
     Stats::PlayStatistics statistics;
     std::optional<Autopilot::Autopilot> autopilot;
     if (options.autoplay) autopilot.emplace();
-    while (stepped < frames && app::StopSignals::Received() == 0) {
+    std::optional<Stats::LevelBooks> books;
+    if (options.checkBooks) books.emplace();
+    std::string booksError;
+    while (stepped < frames && app::StopSignals::Received() == 0 && sceneError.empty() && booksError.empty()) {
         if (autopilot) autopilot->Update(engine);
         engine.StepFrame();
         statistics.Sample(engine);
         ++stepped;
+        if (books && books->Watch(engine, statistics))
+            if (const auto broken = books->Check(statistics)) booksError = "a book broke: " + broken->ToString();
     }
     const int stoppedBy = app::StopSignals::Received();
 
@@ -94,7 +114,12 @@ int RunHeadless(const AppOptions& options) {
     const double gameSeconds = engine.GetClock().time;
 
     scenes.SceneLoadedEvent.Unsubscribe(&visited);
+    scenes.SceneLoadFailedEvent.Unsubscribe(&sceneError);
     engine.Quit();
+    // The last save failed when writes are still pending in a store that was meant to write them.
+    const engine::PreferenceStore& store = engine.Prefs();
+    const std::string saveError =
+        store.HasPendingWrites() && !store.IsReadOnly() ? store.LastSaveError() : std::string();
 
     std::string route;
     for (const std::string& name : visited) route += (route.empty() ? "" : " -> ") + name;
@@ -108,14 +133,26 @@ int RunHeadless(const AppOptions& options) {
                     c.level.c_str(), c.time, (c.time - c.started) / 60.0);
     if (stoppedBy != 0)
         std::printf("stopped: %s after %lld frames\n", app::StopSignals::Name(stoppedBy), stepped);
+    if (books)
+        std::printf("books: %d checks, %d of them with the coins, %s; at most %zu objects\n", books->Checks(),
+                    books->BookedChecks(), booksError.empty() ? "all balanced" : "the last one broken",
+                    books->MaxObjects());
     std::fflush(stdout);
+    std::string reportError;
     if (!options.report.empty()) {
-        std::string error;
-        if (!Stats::WriteReport(statistics, options.report, error)) {
-            std::fprintf(stderr, "headless: %s\n", error.c_str());
-            return 1;
-        }
-        std::printf("report: %s and %s\n", options.report.c_str(), Stats::HtmlPathFor(options.report).c_str());
+        if (Stats::WriteReport(statistics, options.report, reportError))
+            std::printf("report: %s and %s\n", options.report.c_str(), Stats::HtmlPathFor(options.report).c_str());
+    }
+    std::fflush(stdout);
+    // A failed run says so last, after the summary, so a script's `tail -1` shows why.
+    std::string failure;
+    for (const std::string& error : {sceneError, booksError, reportError, saveError})
+        if (!error.empty()) failure += (failure.empty() ? "" : "; ") + error;
+    autopilot.reset();
+    engineHolder.reset();
+    if (!failure.empty()) {
+        std::fprintf(stderr, "headless: FAILED: %s\n", failure.c_str());
+        return 1;
     }
     return 0;
 }

@@ -7,9 +7,9 @@
 #include <filesystem>
 #include <string>
 
-// Empty when `file` can be written now: its folder exists, is a folder and may be written to, and the
-// file itself is not a folder (nor a file that may not be written). Otherwise what stands in the way,
-// starting with `flag` and the file's name.
+// Empty when `file` can be written now, found by trying: a file that exists is opened for writing (and left
+// as it was), one that does not is made and removed again. Otherwise what stands in the way (a missing
+// folder, a folder named, no permission, or the system's reason), starting with `flag` and the file's name.
 std::string CheckOutputFile(const std::string& flag, const std::filesystem::path& file);
 
 // Empty when `folder` is a folder that exists.

@@ -6,7 +6,7 @@
 namespace app {
 namespace {
 
-constexpr int SIGNALS[] = {SIGINT, SIGTERM, SIGHUP};
+constexpr int SIGNALS[] = {SIGINT, SIGTERM, SIGHUP, SIGPIPE};
 volatile std::sig_atomic_t g_received = 0;
 struct sigaction g_previous[std::size(SIGNALS)];
 
@@ -41,6 +41,8 @@ const char* StopSignals::Name(int signal) {
             return "SIGTERM";
         case SIGHUP:
             return "SIGHUP";
+        case SIGPIPE:
+            return "SIGPIPE";
         default:
             return "signal";
     }

@@ -1,4 +1,6 @@
-// The signals that end a run early and still save: SIGINT, SIGTERM and SIGHUP (the terminal went away).
+// The signals that end a run early and still save: SIGINT, SIGTERM, SIGHUP (the terminal went away) and
+// SIGPIPE (its output goes into a pipe whose reader has gone, `| head`): a closed output never costs the
+// saved game. Once SIGPIPE is caught, writes to the closed pipe fail quietly instead of killing the run.
 // The handler only records the signal; the window loop and the headless runner look at Received() between
 // frames and then end the application as they always do (Engine::Quit: the level saves, the store commits).
 //
@@ -18,7 +20,7 @@ class StopSignals {
 
     // The last signal received since the handlers were installed, 0 when none.
     static int Received();
-    static const char* Name(int signal);  // "SIGINT", "SIGTERM", "SIGHUP"
+    static const char* Name(int signal);  // "SIGINT", "SIGTERM", "SIGHUP", "SIGPIPE"
 };
 
 }  // namespace app

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <limits>
 #include <string>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "AppStart.h"
 #include "AssetOverrides.h"
 #include "CommandLine.h"
+#include "DataFolderLock.h"
 #include "HeadlessRunner.h"
 #include "RunPaths.h"
 #include "StopSignals.h"
@@ -19,6 +21,7 @@
 #include "stats/EconomyReport.h"
 #include "stats/PlayStatistics.h"
 #include "stats/StationTable.h"
+#include "engine/PreferenceStore.h"
 
 #ifdef KG_HAVE_FRONTEND
 #include "RunWindow.h"
@@ -80,10 +83,17 @@ int RunGameWindow(const AppOptions& options) {
         panel.footer = std::string("B hides, P autopilot (") + (autoplay ? "playing" : "off") + ")";
     };
     const int rc = frontend::RunWindow(engine, w);  // ends with Engine::Quit: the game saves
-    if (rc != 0)
+    if (rc != 0) {
         std::fputs("kindergarten: the window could not run; `kindergarten --headless` plays without one.\n",
                    stderr);
-    return rc;
+        return rc;
+    }
+    const engine::PreferenceStore& store = engine.Prefs();
+    if (store.HasPendingWrites() && !store.IsReadOnly()) {
+        std::fprintf(stderr, "kindergarten: FAILED: %s\n", store.LastSaveError().c_str());
+        return 1;
+    }
+    return 0;
 #else
     std::puts("This build has no window (SDL2/OpenGL were not found): running headless on the start scene.");
     return RunHeadless(options);
@@ -133,6 +143,16 @@ int main(int argc, char** argv) {
             return 2;
         }
         options.assetDir = overridden.Root();
+    }
+    // One run at a time on a saved game, held until the process ends.
+    const std::filesystem::path dataFolder =
+        options.dataDir.empty() ? engine::PreferenceStore::DefaultFolder() : options.dataDir;
+    std::error_code ec;
+    std::filesystem::create_directories(dataFolder, ec);  // the default one; --data's is made above
+    const app::DataFolderLock lock(dataFolder);
+    if (!lock.Refused().empty()) {
+        std::fprintf(stderr, "kindergarten: %s\n", lock.Refused().c_str());
+        return 3;
     }
     return options.headless ? RunHeadless(options) : RunGameWindow(options);
 }

@@ -4,7 +4,7 @@
 #
 #   scripts/fuzz.sh [--seconds N | --minutes N] [--keep-going] [TARGET...]
 #
-# TARGET: config, scene, saved_data (default: all three, one after the other). Each runs N seconds
+# TARGET: config, scene, scene_list, input_map, saved_data, store (default: all, one after the other). Each runs N seconds
 # (default 60); the inputs it finds interesting are kept in build/fuzz/corpus/TARGET for the next run.
 # A finding (crash, escaped exception, undefined behaviour, an input slower than 10 s, more than 2 GB) is
 # written to build/fuzz/findings/ and ends that harness with an error, unless --keep-going, which goes on
@@ -20,11 +20,12 @@ while [ $# -gt 0 ]; do
     --seconds) seconds="$2"; shift 2 ;;
     --minutes) seconds=$(( $2 * 60 )); shift 2 ;;
     --keep-going) keep_going=1; shift ;;
-    config|scene|saved_data) targets+=("$1"); shift ;;
-    *) echo "usage: $0 [--seconds N | --minutes N] [--keep-going] [config|scene|saved_data]..." >&2; exit 2 ;;
+    config|scene|scene_list|input_map|saved_data|store) targets+=("$1"); shift ;;
+    *) echo "usage: $0 [--seconds N | --minutes N] [--keep-going]" \
+            "[config|scene|scene_list|input_map|saved_data|store]..." >&2; exit 2 ;;
   esac
 done
-[ ${#targets[@]} -gt 0 ] || targets=(config scene saved_data)
+[ ${#targets[@]} -gt 0 ] || targets=(config scene scene_list input_map saved_data store)
 
 bash scripts/install-deps.sh
 cmake --preset fuzz >/dev/null
@@ -36,6 +37,9 @@ mkdir -p "$build/findings"
 export ASAN_OPTIONS="detect_leaks=0:abort_on_error=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 
+# The harnesses' scratch files (a store is saved with fsync for every input) in memory where there is some.
+if [ -d /dev/shm ] && [ -w /dev/shm ]; then export TMPDIR=/dev/shm; fi
+
 status=0
 for target in "${targets[@]}"; do
   corpus="$build/corpus/$target"
@@ -45,10 +49,15 @@ for target in "${targets[@]}"; do
   case "$target" in
     config) cp assets/config/*.json "$seeds/" ;;
     scene) cp assets/scenes/*.json assets/templates/*.json "$seeds/" ;;
+    scene_list) cp assets/scenes/scene-list.json "$seeds/" ;;
+    input_map) cp assets/input/*.json "$seeds/" ;;
     saved_data) cp fuzz/corpus/saved/* "$seeds/" ;;
+    store) cp fuzz/corpus/store/* "$seeds/" ;;  # saved games of real runs (a new one, a played one)
   esac
-  options=(-max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -dict=fuzz/json.dict
+  options=(-max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048
            -artifact_prefix="$build/findings/$target-" -print_final_stats=1)
+  # The JSON readers get JSON's words to splice in; the store's bytes are mutated as they are.
+  [ "$target" = store ] || options+=(-dict=fuzz/json.dict)
   if [ "$keep_going" -eq 1 ]; then
     options+=(-fork=1 -ignore_crashes=1 -ignore_timeouts=1 -ignore_ooms=1)
   fi

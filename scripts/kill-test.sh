@@ -1,20 +1,25 @@
 #!/usr/bin/env bash
-# The kill test: runs the headless game again and again on one data folder and kills it with SIGKILL at a
-# random moment; a third of the kills are aimed at the game's final save (the commit at the end of a run of
-# known length). After every kill the saved game must pass SQLite's integrity check, must not have been
-# moved aside as unusable, and must hold exactly the previous save or exactly the whole new one (what the
-# same run writes when nothing kills it), never a mix.
+# The kill test: runs the headless game with the autopilot playing, each case on a fresh copy of a saved
+# game, and kills it with SIGKILL at a random moment; a third of the cases are aimed at the game's final
+# save (the commit at the end of a run of known length). After every kill the saved game must pass SQLite's
+# integrity check, must not have been moved aside as unusable, and must hold exactly the save it started
+# from or exactly the whole new one (what the same run writes when nothing kills it), never a mix.
 #
-# So that a mix would show, every run's save changes five keys at once: before each run the previous save
-# is given a balance stored as text, a room document cut short and another resume point, and the run plays
-# another level; its save then rewrites the balance, the rooms and the resume point and adds copies of the
-# unreadable balance and rooms, all in one commit.
+# The saved game every case starts from is a real one: the autopilot played the tutorial and into the
+# first level, buying slots. So that a mix would show, every run's save changes five keys at once: the case's
+# copy is given a balance stored as text, a room document cut short and another resume point, and the run
+# plays another level; its save then rewrites the balance, the rooms and the resume point and adds copies of
+# the unreadable balance and rooms, all in one commit.
+#
+# Only kills that found the game running count: a signal sent after the run ended (it exits 0 instead of
+# dying of SIGKILL) is counted as sent, and the test goes on until N kills found the game running.
 #
 #   scripts/kill-test.sh [--kills N] [--app PATH] [--seed S] [--keep]
 #
-# --kills N   kills to make (default 1000); --app the kindergarten executable (default: build/release, else
-# build/sanitize); --seed S the random source of the moments (default: the time); --keep leaves the work
-# folder. Prints the figures; exits 1 at the first kill that breaks the saved game (the folder is kept).
+# --kills N   real kills to make (default 1000); --app the kindergarten executable (default: build/release,
+# else build/sanitize); --seed S the random source of the moments (default: the time); --keep leaves the
+# work folder. Prints the figures; exits 1 at the first kill that breaks the saved game (the folder is
+# kept), or when 10 N cases did not make N real kills.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -42,9 +47,10 @@ command -v sqlite3 >/dev/null || { echo "kill-test: needs the sqlite3 tool (scri
 export ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0"
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/kg-kill-test-XXXXXX")
-data="$work/data"
+base="$work/base"      # the saved game every case starts from
+data="$work/data"      # the case's fresh copy, which the killed run uses
 store="$data/prefs.sqlite"
-mkdir -p "$data"
+mkdir -p "$base" "$data"
 RANDOM=$seed
 cleanup() { if [ "$keep" -eq 0 ]; then rm -rf "$work"; fi; }
 trap cleanup EXIT
@@ -55,12 +61,11 @@ now_ms() { echo $(( $(date +%s%N) / 1000000 )); }
 sleep_ms() { sleep "$(printf '%d.%03d' $(( $1 / 1000 )) $(( $1 % 1000 )))"; }
 # A run of the game on a data folder: `run_game FOLDER SECONDS LEVEL [extra flags]`, in the background.
 run_game() {
-  "$app" --headless --seconds "$2" --scene "$3" --data "$1" "${@:4}" >"$work/run.log" 2>&1 &
+  "$app" --headless --autoplay --seconds "$2" --scene "$3" --data "$1" "${@:4}" >"$work/run.log" 2>&1 &
   pid=$!
 }
-# Gives the committed save values the next run must replace (see the top of this file): variant $1 of
-# three, without the copies an earlier run kept, so that saves repeat and their whole new saves can be
-# remembered.
+# Gives the case's copy the committed save values its run must replace (see the top of this file): variant
+# $1 of three, so that cases repeat and their whole new saves can be remembered.
 perturb() {
   sqlite3 "$store" "DELETE FROM prefs WHERE key LIKE '%Corrupt%';
                     UPDATE prefs SET type='string', value='bank of variant $1' WHERE key='PlayerBank';
@@ -74,12 +79,16 @@ fail() {
   exit 1
 }
 
-# The first save, and how long the final save takes (from SIGTERM to the end of the run), the median of
-# three runs so that one stall of a busy machine does not skew it.
-"$app" --headless --quiet --seconds 1 --data "$data" >/dev/null 2>&1
+# The saved game of a player who has done the tutorial and played into the first level, and how long the
+# final save takes (from SIGTERM to the end of the run), the median of three runs so that one stall of a busy
+# machine does not skew it.
+"$app" --headless --quiet --autoplay --seconds 400 --data "$base" >"$work/base.log" 2>&1 ||
+  { echo "kill-test: the game did not make a saved game:" >&2; tail -5 "$work/base.log" >&2; exit 1; }
+grep -q "^scenes: .*Level1" "$work/base.log" ||
+  { echo "kill-test: the autopilot did not reach the first level:" >&2; tail -5 "$work/base.log" >&2; exit 1; }
 saves=()
 for n in 1 2 3; do
-  rm -rf "$work/cal" && mkdir -p "$work/cal" && cp "$store" "$work/cal/"
+  rm -rf "$work/cal" && cp -r "$base" "$work/cal"
   run_game "$work/cal" 100000 Level1
   until grep -q "SAVE SCENE" "$work/run.log"; do
     kill -0 "$pid" 2>/dev/null || { echo "kill-test: the game did not start a level:" >&2; tail -5 "$work/run.log" >&2; exit 1; }
@@ -90,27 +99,35 @@ done
 window=$(printf '%s\n' "${saves[@]}" | sort -n | sed -n 2p)
 echo "kill-test: $kills kills with $app, seed $seed; the final save takes about ${window} ms"
 
-previous_saves=0 new_saves=0 mid_commit=0 aimed=0 aimed_alive=0
+cases=0 sent=0 real=0 previous_saves=0 new_saves=0 mid_commit=0
+aimed=0 aimed_sent=0 aimed_real=0 aimed_mid_commit=0 late=0
 levels=(Level1 Level2 Level3)
 declare -A expected durations
 started=$(now_ms)
-for i in $(seq 1 "$kills"); do
+i=0
+while [ "$real" -lt "$kills" ]; do
+  i=$(( i + 1 ))
+  [ "$i" -le $(( 10 * kills )) ] || fail "$i cases made only $real real kills"
+  cases=$i
   variant=$(( i % 3 ))
+  rm -rf "$data" && cp -r "$base" "$data"
   perturb "$variant"
   before=$(contents "$store")
   level=${levels[$(( (variant + 1) % 3 ))]}  # another level than the stored one
   if [ $(( i % 3 )) -eq 0 ]; then
     mode="aimed at the final save"
-    seconds=2
+    seconds=20
   else
     mode="at a random moment"
-    seconds=$(( 1 + RANDOM % 3 ))
+    # The autopilot buys its first slots within 20 game seconds; few lengths, so that the reference runs
+    # repeat.
+    seconds=$(( 5 * (1 + RANDOM % 3) ))
   fi
-  # The whole new save: the same run on a copy, left alone (remembered for this previous save and run);
-  # how long it took is the best guess of how long the run to kill will take.
+  # The whole new save: the same run on a copy, left alone (remembered for this start and run); how long it
+  # took is the best guess of how long the run to kill will take.
   key="$(printf '%s' "$before" | md5sum | cut -d' ' -f1) $seconds $level"
   if [ -z "${expected[$key]+set}" ]; then
-    rm -rf "$work/ref" && mkdir -p "$work/ref" && cp "$store" "$work/ref/"
+    rm -rf "$work/ref" && cp -r "$data" "$work/ref"
     t0=$(now_ms)
     run_game "$work/ref" "$seconds" "$level" --quiet
     wait "$pid" 2>/dev/null || true
@@ -119,10 +136,12 @@ for i in $(seq 1 "$kills"); do
   fi
   new=${expected[$key]}
   took=${durations[$key]}
-  [ "$new" != "$before" ] || fail "the run's save does not differ from the previous one"
+  [ "$new" != "$before" ] || fail "the run's save does not differ from the one it started from"
   if [ $(( i % 3 )) -eq 0 ]; then
-    # The save ends the run: aim at its last `window` ms, and a little to either side.
-    delay=$(( took - window - 10 + RANDOM % (window + 20) ))
+    # The save ends the run: aim at its last `window` ms, and a little to either side, `late` ms earlier:
+    # the run to kill is not timed as its reference was, so the aim follows what the kills find (a run
+    # that had ended: aim earlier; one killed before its save began: later).
+    delay=$(( took - late - window - 10 + RANDOM % (window + 20) ))
     [ $delay -lt 0 ] && delay=0
     aimed=$(( aimed + 1 ))
   else
@@ -131,18 +150,37 @@ for i in $(seq 1 "$kills"); do
 
   run_game "$data" "$seconds" "$level" --quiet
   sleep_ms "$delay"
-  if kill -0 "$pid" 2>/dev/null; then
-    [ $(( i % 3 )) -eq 0 ] && aimed_alive=$(( aimed_alive + 1 ))
-    kill -KILL "$pid" 2>/dev/null || true
+  kill -KILL "$pid" 2>/dev/null || true
+  sent=$(( sent + 1 ))
+  [ $(( i % 3 )) -eq 0 ] && aimed_sent=$(( aimed_sent + 1 ))
+  # Whether the kill found the game running: it then died of the signal (128 + 9), else it had exited.
+  status=0
+  wait "$pid" 2>/dev/null || status=$?
+  if [ "$status" -eq 137 ]; then
+    real=$(( real + 1 ))
+    [ $(( i % 3 )) -eq 0 ] && aimed_real=$(( aimed_real + 1 ))
+  elif [ "$status" -ne 0 ]; then
+    fail "the run ended with status $status: $(tail -1 "$work/run.log")"
   fi
-  wait "$pid" 2>/dev/null || true
 
-  [ -e "$store-journal" ] && mid_commit=$(( mid_commit + 1 ))
+  journal=0
+  if [ -e "$store-journal" ]; then
+    journal=1
+    mid_commit=$(( mid_commit + 1 ))
+    [ $(( i % 3 )) -eq 0 ] && aimed_mid_commit=$(( aimed_mid_commit + 1 ))
+  fi
   # (Reading the store plays a journal left by the kill back, as the game's next start would.)
   check=$(sqlite3 "$store" "PRAGMA integrity_check" 2>&1) || fail "sqlite3 cannot open the store: $check"
   [ "$check" = "ok" ] || fail "integrity check: $check"
   compgen -G "$store.corrupt-*" >/dev/null && fail "the game found its store unusable and moved it aside"
   after=$(contents "$store")
+  if [ $(( i % 3 )) -eq 0 ]; then
+    if [ "$status" -eq 0 ]; then
+      late=$(( late + 4 ))
+    elif [ "$after" = "$before" ] && [ "$journal" -eq 0 ] && [ "$late" -gt -1000 ]; then
+      late=$(( late - 1 ))
+    fi
+  fi
   if [ "$after" = "$before" ]; then
     previous_saves=$(( previous_saves + 1 ))
   elif [ "$after" = "$new" ]; then
@@ -150,12 +188,16 @@ for i in $(seq 1 "$kills"); do
   else
     diff <(echo "$before") <(echo "$after") >&2 || true
     echo "--- the whole new save would be:" >&2; echo "$new" >&2
-    fail "the store holds neither the previous save nor the whole new one"
+    fail "the store holds neither the save it started from nor the whole new one"
   fi
 done
 seconds=$(( ($(now_ms) - started) / 1000 ))
 
-echo "kill-test: $kills kills in ${seconds} s, all clean: integrity ok, nothing moved aside"
-echo "kill-test:   previous save kept: $previous_saves, whole new save: $new_saves, never a mix"
-echo "kill-test:   aimed at the final save: $aimed ($aimed_alive of them found the game still running)"
-echo "kill-test:   killed inside a commit (a journal was left to roll back): $mid_commit"
+echo "kill-test: $real kills that found the game running, in $cases cases and ${seconds} s; all clean:" \
+     "integrity ok, nothing moved aside"
+echo "kill-test:   kills sent: $sent; found the game running: $real; inside a save (a journal was left to" \
+     "roll back): $mid_commit"
+echo "kill-test:   the store held the save it started from: $previous_saves, the whole new save: $new_saves," \
+     "never a mix"
+echo "kill-test:   aimed at the final save: $aimed_sent sent, $aimed_real found the game running," \
+     "$aimed_mid_commit inside the save (aimed $late ms before the reference run's end at the last)"

@@ -322,7 +322,10 @@ def run_sweep(args):
         if args.hosts:
             # With --return the input must name the run; the job line is the command itself.
             pass
-        subprocess.run(cmd, check=False)
+        # parallel keeps its state in a folder of the sweep's own, so sweeps side by side never share one.
+        env = dict(os.environ, PARALLEL_HOME=os.path.join(out, ".parallel"))
+        os.makedirs(env["PARALLEL_HOME"], exist_ok=True)
+        subprocess.run(cmd, check=False, env=env)
     write_results(out)
     failed = [r for r in runs if not complete_report(os.path.join(out, "runs", r["id"], "report.json"),
                                                      sweep["minutes"])]

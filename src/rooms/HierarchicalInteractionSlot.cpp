@@ -26,6 +26,11 @@ std::vector<InnerInteractionSlot*> HierarchicalInteractionSlot::Places() const {
     return places;
 }
 
+InnerInteractionSlot* HierarchicalInteractionSlot::PlaceAt(size_t i) const {
+    if (i >= _slots.size()) return nullptr;
+    return _placeRefs.size() == _slots.size() ? _placeRefs[i].Get() : _slots[i];
+}
+
 InnerInteractionSlot* HierarchicalInteractionSlot::GetEmptySlot() const {
     for (const auto& ref : _placeRefs)
         if (InnerInteractionSlot* place = ref.Get(); place && place->IsAvailable()) return place;

@@ -30,6 +30,9 @@ class HierarchicalInteractionSlot : public PurchasableRoomSlot {
 
     // The places in order; none for a place whose object is gone.
     std::vector<InnerInteractionSlot*> Places() const;
+    // The same one at a time, for readers that look every frame and must not allocate.
+    size_t PlaceCount() const { return _slots.size(); }
+    InnerInteractionSlot* PlaceAt(size_t i) const;
     const std::vector<ChildJob>& Jobs() const { return _jobs; }
 
   protected:

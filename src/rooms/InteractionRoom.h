@@ -81,6 +81,10 @@ class InteractionRoom : public engine::Component, public IRoom, public ISaveRoom
     bool IsAllSlotsWork() const;
     // The slots in index order; none for a slot whose object is gone.
     std::vector<AbstractRoomInteractionSlot*> InteractionSlots() const;
+    // The same one at a time, for readers that look every frame and must not allocate: slot i, or none
+    // when the designer left the entry empty or its object is gone.
+    size_t SlotCount() const { return _interactionSlots.size(); }
+    AbstractRoomInteractionSlot* SlotAt(size_t i) const;
     const std::deque<IChild*>& ChildrenQueue() const { return _childrenQueue; }
     GatheringPoint* GetGatheringPoint() const { return _gatheringPoint; }
     // The head of the waiting line (the room itself when none is set); it faces the slots.
@@ -91,8 +95,6 @@ class InteractionRoom : public engine::Component, public IRoom, public ISaveRoom
     void OnDestroy() override;
 
   private:
-    // Slot i, or none when the designer left the entry empty or its object is gone.
-    AbstractRoomInteractionSlot* SlotAt(size_t i) const;
     void TrackSlots();
     void SetupInteractionSlot(AbstractRoomInteractionSlot& slot, const InteractionSlotData& record);
     void OnSlotBuyHandler(AbstractRoomInteractionSlot& slot);

@@ -32,12 +32,12 @@ int Passed(const LevelEnvironment::GatheringPoint* point) {
 // of its places that seat a child.
 double Occupancy(const LevelEnvironment::Room::AbstractRoomInteractionSlot& slot) {
     if (const auto* table = dynamic_cast<const LevelEnvironment::Room::HierarchicalInteractionSlot*>(&slot)) {
-        const auto places = table->Places();
-        if (places.empty()) return 0.0;
+        const size_t places = table->PlaceCount();
+        if (places == 0) return 0.0;
         int seated = 0;
-        for (const auto* place : places)
-            if (place && place->CurrentChild()) ++seated;
-        return double(seated) / double(places.size());
+        for (size_t i = 0; i < places; ++i)
+            if (const auto* place = table->PlaceAt(i); place && place->CurrentChild()) ++seated;
+        return double(seated) / double(places);
     }
     return slot.CurrentChild() ? 1.0 : 0.0;
 }
@@ -143,9 +143,9 @@ void PlayStatistics::Sample(engine::Engine& engine) {
             current = std::prev(_currentRooms.end());
         }
         RoomStats& stats = _rooms[current->index];
-        const auto slots = room->InteractionSlots();
-        stats.slotBusy.resize(std::max(stats.slotBusy.size(), slots.size()), 0.0);
-        stats.slotWork.resize(std::max(stats.slotWork.size(), slots.size()), 0.0);
+        const size_t slotCount = room->SlotCount();
+        stats.slotBusy.resize(std::max(stats.slotBusy.size(), slotCount), 0.0);
+        stats.slotWork.resize(std::max(stats.slotWork.size(), slotCount), 0.0);
         const int queue = static_cast<int>(room->ChildrenQueue().size());
         stats.queueNow = queue;
         stats.maxQueue = std::max(stats.maxQueue, queue);
@@ -158,14 +158,15 @@ void PlayStatistics::Sample(engine::Engine& engine) {
         std::vector<bool>& working = current->working;
         const bool fresh = current->fresh;
         current->fresh = false;
-        working.resize(std::max(working.size(), slots.size()), false);
-        for (size_t i = 0; i < slots.size(); ++i) {
-            if (!slots[i]) continue;
-            const bool works = slots[i]->State() == SlotState::WORK;
+        working.resize(std::max(working.size(), slotCount), false);
+        for (size_t i = 0; i < slotCount; ++i) {
+            const auto* slot = room->SlotAt(i);
+            if (!slot) continue;
+            const bool works = slot->State() == SlotState::WORK;
             if (works) stats.slotWork[i] += dt;
-            if (works) stats.slotBusy[i] += dt * Occupancy(*slots[i]);
+            if (works) stats.slotBusy[i] += dt * Occupancy(*slot);
             if (works && !fresh && !working[i])
-                _purchases.push_back({_now, _level, stats.room, static_cast<int>(i), slots[i]->Price()});
+                _purchases.push_back({_now, _level, stats.room, static_cast<int>(i), slot->Price()});
             working[i] = works;
         }
     }

@@ -53,7 +53,8 @@ LevelProgress ReadLevelProgress(const GameProcess& process) {
     LevelProgress p;
     for (const LevelEnvironment::Room::InteractionRoom* room : process.Rooms()) {
         if (!room) continue;
-        for (const AbstractRoomInteractionSlot* slot : room->InteractionSlots()) {
+        for (size_t i = 0; i < room->SlotCount(); ++i) {
+            const AbstractRoomInteractionSlot* slot = room->SlotAt(i);
             if (!slot) continue;
             ++p.total;
             if (slot->State() == SlotState::WORK) ++p.bought;
@@ -103,7 +104,7 @@ void LevelProgressView::OnFrame() {
     if (!process) return;
     const LevelProgress now = ReadLevelProgress(*process);
     if (now.bought == _shown.bought && now.total == _shown.total && now.nextCost == _shown.nextCost &&
-        now.nextGlyph == _shown.nextGlyph)
+        std::string_view(now.nextGlyph) == _shown.nextGlyph)
         return;
     _shown = now;
     if (_progressText) _progressText->SetText(fmt::format("{}/{}", now.bought, now.total));

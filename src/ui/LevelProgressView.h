@@ -27,7 +27,7 @@ struct LevelProgress {
     int bought = 0;         // working slots of every room
     int total = 0;          // slots of every room
     int nextCost = -1;      // coins still missing at the cheapest slot for sale; -1: nothing for sale
-    std::string nextGlyph;  // sprite of that slot's room ("glyph:bath")
+    const char* nextGlyph = "";  // sprite of that slot's room ("glyph:bath")
 };
 
 // The figures of a level's rooms now.
@@ -57,7 +57,7 @@ class LevelProgressView : public engine::Component {
     engine::GameObject* _nextPanel = nullptr;  // designer-set: hidden while nothing is for sale
     float _fillWidth = -1.0f;                // canvas units of a full bar, taken from the fill at start
     engine::WeakRef<GameProcess> _process;
-    LevelProgress _shown{-1, -1, -2, {}};
+    LevelProgress _shown{-1, -1, -2, ""};
 };
 
 }  // namespace Gameplay::Level::UI

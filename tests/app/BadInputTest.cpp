@@ -1,7 +1,9 @@
 // Hostile input to the game executable: each case breaks one file of a copy of the assets (or the saved
 // game, or a flag) and runs the headless game on a copy of a prepared saved game. Every case must end
 // normally with a clear error naming the file, the JSON path and the reason, and leave the saved game as
-// it was (the unreadable room document is kept under its corrupt key).
+// it was (the unreadable room document is kept under its corrupt key). A run that cannot go on (a scene
+// that does not load, a save that fails) exits with 1 and its error as the last line; a flag or path that
+// cannot serve is refused with 2 before the run.
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 #include <sys/wait.h>
@@ -113,12 +115,12 @@ TEST(BadInput, EveryBrokenInputIsAClearErrorAndLeavesTheSavedGameAlone) {
                  },
                  "1e400");
          },
-         "", 0, ".json /objects/1/position/0: invalid JSON: number overflow parsing '1e400'"},
+         "", 1, ".json /objects/1/position/0: invalid JSON: number overflow parsing '1e400'"},
         {"a number beyond a float in a scene",
          [&](const fs::path& a, const fs::path&) {
              levels(a, [](ordered_json& d) { d["objects"][1]["position"] = {1e39, 0, 0}; });
          },
-         "", 0, ".json /objects/1/position/0: number out of range"},
+         "", 1, ".json /objects/1/position/0: number out of range"},
         {"a number beyond a double in a template",
          [](const fs::path& a, const fs::path&) {
              Edit(
@@ -141,7 +143,7 @@ TEST(BadInput, EveryBrokenInputIsAClearErrorAndLeavesTheSavedGameAlone) {
                  a / "config/ScenesDataConfig.json",
                  [](ordered_json& d) { d["_isLoadAppStartScene"] = "@raw@"; }, "1e400");
          },
-         "", 0, "config/ScenesDataConfig.json /_isLoadAppStartScene: invalid JSON: number overflow"},
+         "", 1, "config/ScenesDataConfig.json /_isLoadAppStartScene: invalid JSON: number overflow"},
         {"a number beyond a double in the configuration",
          [](const fs::path& a, const fs::path&) {
              Edit(
@@ -154,31 +156,31 @@ TEST(BadInput, EveryBrokenInputIsAClearErrorAndLeavesTheSavedGameAlone) {
              levels(
                  a, [](ordered_json& d) { d["objects"].push_back("@raw@"); }, NestedChildren(100000));
          },
-         "", 0, ".json /objects/"},
+         "", 1, ".json /objects/"},
         {"3,000 nested children",
          [&](const fs::path& a, const fs::path&) {
              levels(
                  a, [](ordered_json& d) { d["objects"].push_back("@raw@"); }, NestedChildren(3000));
          },
-         "", 0, "arrays and objects nest deeper than 128 levels"},
+         "", 1, "arrays and objects nest deeper than 128 levels"},
         {"a 200,000-deep array in a scene's settings",
          [&](const fs::path& a, const fs::path&) {
              levels(
                  a, [](ordered_json& d) { d["settings"]["deep"] = "@raw@"; }, NestedArrays(200000));
          },
-         "", 0, ".json /settings/deep/0/0/0"},
+         "", 1, ".json /settings/deep/0/0/0"},
         {"a 200,000-deep array in the scene configuration",
          [](const fs::path& a, const fs::path&) {
              Edit(
                  a / "config/ScenesDataConfig.json", [](ordered_json& d) { d["deep"] = "@raw@"; },
                  NestedArrays(200000));
          },
-         "", 0, "config/ScenesDataConfig.json /deep/0/0/0"},
+         "", 1, "config/ScenesDataConfig.json /deep/0/0/0"},
         {"a navigation radius that overflows the voxel count",
          [&](const fs::path& a, const fs::path&) {
              levels(a, [](ordered_json& d) { d["settings"]["navigation"]["agentRadius"] = 1e30; });
          },
-         "", 0, ".json /settings/navigation/agentRadius: must be at most 10, got 1e+30"},
+         "", 1, ".json /settings/navigation/agentRadius: must be at most 10, got 1e+30"},
         {"region areas and edge length beyond their ranges",
          [&](const fs::path& a, const fs::path&) {
              levels(a, [](ordered_json& d) {
@@ -186,7 +188,7 @@ TEST(BadInput, EveryBrokenInputIsAClearErrorAndLeavesTheSavedGameAlone) {
                  d["settings"]["navigation"]["maxEdgeLength"] = 1e30;
              });
          },
-         "", 0, ".json /settings/navigation/maxEdgeLength: must be at most 1000"},
+         "", 1, ".json /settings/navigation/maxEdgeLength: must be at most 1000"},
         {"--seconds inf", nullptr, "--seconds inf", 2, "usage: kindergarten"},
         {"--seconds 1e300", nullptr, "--seconds 1e300", 2, "--seconds needs a decimal number"},
         {"--seconds 10000000", nullptr, "--seconds 10000000", 2, "usage: kindergarten"},
@@ -209,6 +211,15 @@ TEST(BadInput, EveryBrokenInputIsAClearErrorAndLeavesTheSavedGameAlone) {
         {"--screenshot into a missing folder", nullptr, "--screenshot /no-such-folder-kg/s.png", 2,
          "--screenshot: cannot write '/no-such-folder-kg/s.png': the folder '/no-such-folder-kg' does not "
          "exist"},
+        // The folder exists and may be written to by its permissions, yet no file can be made there.
+        {"--report into the kernel's folder", nullptr, "--report /proc/x.json", 2,
+         "--report: cannot write '/proc/x.json': No such file or directory"},
+        // A save that cannot be written (its journal's name is taken by a folder): the run says so last.
+        {"a save that fails",
+         [](const fs::path&, const fs::path& store) {
+             fs::create_directories(fs::path(store) += "-journal");
+         },
+         "", 1, "headless: FAILED: Preference store "},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -230,6 +241,12 @@ TEST(BadInput, EveryBrokenInputIsAClearErrorAndLeavesTheSavedGameAlone) {
         EXPECT_NE(run.out.find(withAssets(c.expected)), std::string::npos) << run.out.substr(0, 2000);
         if (c.status == 2) {
             EXPECT_EQ(run.out.find("frames:"), std::string::npos) << "refused before any frame";
+        }
+        if (c.status == 1) {
+            // A run that failed says why on its last line, for a script's `tail -1`.
+            const std::string out = run.out.substr(0, run.out.size() - 1);
+            const std::string last = out.substr(out.rfind('\n') + 1);
+            EXPECT_EQ(last.rfind("headless: FAILED: ", 0), 0u) << last;
         }
         EXPECT_EQ(Contents(data / "prefs.sqlite").size(), before.size());
         for (const auto& [key, value] : Contents(data / "prefs.sqlite"))

@@ -144,6 +144,9 @@ INSTANTIATE_TEST_SUITE_P(
                      RunSql(store, "UPDATE prefs SET value=4294967296 WHERE key='PlayerBank'");
                  },
                  "PlayerBankCorrupt", "PlayerBankCorrupt", "string:4294967296"},
+        BadInput{"BalanceBelowZero",
+                 [](auto&, auto& store) { RunSql(store, "UPDATE prefs SET value=-1000 WHERE key='PlayerBank'"); },
+                 "PlayerBankCorrupt", "PlayerBankCorrupt", "string:-1000"},
         BadInput{"RoomDocumentCutOff",
                  [](auto&, auto& store) {
                      RunSql(store, "UPDATE prefs SET value='{\"Slots\":{\"0\":[' WHERE key='RoomData'");

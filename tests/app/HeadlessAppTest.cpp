@@ -13,6 +13,7 @@
 #include <map>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "support/AppRun.h"
 #include "support/ShippedConfig.h"
@@ -162,4 +163,119 @@ TEST(HeadlessApp, TheHelpTextIsTheReadmesFlagsSection) {
     const auto to = readme.find("```", from + 3);
     EXPECT_EQ("usage: " + readme.substr(from + 4, to - from - 4), help.out)
         << "the README's flags and keys and `kindergarten --help` say the same";
+}
+
+namespace {
+
+// The headless game in the background, its stdout and stderr on pipes of their own.
+struct BackgroundRun {
+    pid_t pid = -1;
+    int out = -1, err = -1;
+    std::string log;  // stderr read so far
+
+    explicit BackgroundRun(std::vector<std::string> args) {
+        int e[2], o[2];
+        if (pipe(e) != 0 || pipe(o) != 0) return;
+        pid = fork();
+        if (pid == 0) {
+            dup2(e[1], 2);
+            dup2(o[1], 1);
+            close(e[0]);
+            close(o[0]);
+            std::vector<char*> argv{const_cast<char*>(KG_APP_PATH)};
+            for (std::string& a : args) argv.push_back(a.data());
+            argv.push_back(nullptr);
+            execv(KG_APP_PATH, argv.data());
+            _exit(127);
+        }
+        close(e[1]);
+        close(o[1]);
+        err = e[0];
+        out = o[0];
+    }
+    // Reads stderr until `text` has come (false when the run ended first).
+    bool WaitFor(const std::string& text) {
+        char ch;
+        while (log.find(text) == std::string::npos && read(err, &ch, 1) == 1) log += ch;
+        return log.find(text) != std::string::npos;
+    }
+    // Reads what is left of stdout and waits for the end; the exit status, -1 for a signal.
+    int Finish(std::string& stdoutText) {
+        char buffer[4096];
+        ssize_t n;
+        while ((n = read(out, buffer, sizeof buffer)) > 0) stdoutText.append(buffer, static_cast<size_t>(n));
+        int status = 0;
+        waitpid(pid, &status, 0);
+        if (err >= 0) close(err);
+        close(out);
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+};
+
+}  // namespace
+
+TEST(HeadlessApp, ASecondRunOnADataFolderInUseIsRefusedAndTheFirstSavesAsIfAlone) {
+    TempDir data;
+    const auto file = data / "prefs.sqlite";
+    ASSERT_EQ(RunApp("--seconds 1 --data " + data.Path().string()).status, 0);  // a saved game to touch
+    const auto before = Contents(file);
+
+    BackgroundRun first({"--headless", "--scene", "Level1", "--seconds", "100000", "--data", data.Path().string()});
+    ASSERT_TRUE(first.WaitFor("[SAVE SCENE]: Level1 index: 0")) << first.log;
+
+    for (const char* mode : {"--headless --quiet", ""}) {  // the headless runner and the window alike
+        SCOPED_TRACE(mode);
+        const std::string command = std::string("SDL_VIDEODRIVER=offscreen ") + KG_APP_PATH + " " + mode +
+                                    " --scene Level2 --seconds 1 --quit-after 1 --data " +
+                                    data.Path().string() + " 2>&1";
+        FILE* pipe = popen(command.c_str(), "r");
+        ASSERT_NE(pipe, nullptr);
+        std::string second;
+        char buffer[4096];
+        for (size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) second.append(buffer, n);
+        const int status = pclose(pipe);
+        EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 3) << second;
+        EXPECT_NE(second.find("kindergarten: the saved game in '" + data.Path().string() +
+                              "' is in use by another run of the game (process " + std::to_string(first.pid) + ")"),
+                  std::string::npos)
+            << second;
+        EXPECT_EQ(second.find("frames:"), std::string::npos) << "refused before any frame";
+        EXPECT_EQ(Contents(file), before) << "the refused run wrote nothing";
+    }
+
+    kill(first.pid, SIGTERM);
+    std::string summary;
+    EXPECT_EQ(first.Finish(summary), 0) << first.log;
+    EXPECT_EQ(CommittedValue(file, "NextSceneName"), "0") << "the first run's save, not Level2's";
+    // The lock goes with the process: the next run may use the folder.
+    EXPECT_EQ(RunApp("--seconds 1 --data " + data.Path().string()).status, 0);
+}
+
+TEST(HeadlessApp, AnOutputPipeClosedEarlyStopsTheRunWhichStillSaves) {
+    // `kindergarten ... 2>&1 | head`: the reader goes while the run writes on (the tutorial's next log
+    // lines go into the closed pipe).
+    TempDir data;
+    BackgroundRun run({"--headless", "--autoplay", "--seconds", "100000", "--data", data.Path().string()});
+    ASSERT_TRUE(run.WaitFor("Load scene GameTutorial completed")) << run.log;
+    close(run.err);
+    run.err = -1;
+    std::string summary;
+    EXPECT_EQ(run.Finish(summary), 0) << "ended by SIGPIPE";
+    EXPECT_NE(summary.find("stopped: SIGPIPE after"), std::string::npos) << summary;
+    // The tutorial's save (left midway, or completed if the pipe took the lines up to then); a run killed by
+    // the signal saves nothing.
+    EXPECT_EQ(CommittedValue(data / "prefs.sqlite", "PlayerBank"), "20");
+}
+
+TEST(HeadlessApp, CheckedBooksBalanceForAMinuteOfPlay) {
+    TempDir data;
+    const AppRun run =
+        RunApp("--scene Level1 --autoplay --check-books --seconds 60 --data " + data.Path().string());
+    ASSERT_EQ(run.status, 0) << run.out;
+    // Every frame of the level's game is checked, the coins too (the game runs from the first frame on).
+    EXPECT_NE(run.Line("books").find(" checks, "), std::string::npos) << run.out;
+    const int checks = std::stoi(run.Line("books"));
+    EXPECT_GE(checks, 3500);
+    EXPECT_LE(checks, 3600);
+    EXPECT_NE(run.Line("books").find("all balanced"), std::string::npos) << run.out;
 }

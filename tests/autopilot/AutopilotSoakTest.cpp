@@ -1,9 +1,9 @@
-// The long run behind scripts/soak.sh: the autopilot plays KG_SOAK_HOURS game hours (10 when unset) from
-// a fresh saved game, through the tutorial and the levels in turn, with the books and places of every
-// level checked every 10 game seconds (support/LevelBooks.h), and the memory stays flat: the resident
-// size at the end within 25% of what it was after the first game hour. Disabled in the suite, which it
-// would hold up for minutes; soak.sh runs it on the release build. With KG_SOAK_REPORT set it writes the
-// run's economy report there.
+// A long run in-process: the autopilot plays KG_SOAK_HOURS game hours (10 when unset) from a fresh saved
+// game, through the tutorial and the levels in turn, with the books and places of every level checked
+// every 10 game seconds (support/LevelBooks.h: the game's books and the station overlay), and the memory
+// stays flat: the resident size at the end within 25% of what it was after the first game hour. Disabled
+// in the suite, which it would hold up for minutes (scripts/soak.sh plays the same hours through the game
+// itself, with --check-books). With KG_SOAK_REPORT set it writes the run's economy report there.
 #include <gtest/gtest.h>
 
 #include <cstdio>

@@ -4,6 +4,7 @@
 #include "data/DataManager.h"
 #include "engine/Log.h"
 
+#include <limits>
 #include <string>
 #include <type_traits>
 #include <variant>
@@ -29,11 +30,15 @@ TEST_F(PlayerDataTest, BankGivesTheDefaultUntilABalanceIsStored) {
     EXPECT_EQ(DataManager().Bank.GetAmountMoney(7), 42);
 }
 
-TEST_F(PlayerDataTest, ABalanceThatIsNoIntIsKeptUnderItsCorruptKeyAndTheDefaultIsUsed) {
+TEST_F(PlayerDataTest, ABalanceThatIsNoIntOrBelowZeroIsKeptUnderItsCorruptKeyAndTheDefaultIsUsed) {
     struct Case {
         engine::PreferenceStore::Value stored;
         const char* kept;
-    } cases[] = {{std::string("lots"), "lots"}, {12.5f, "12.5"}, {std::string("4294967296"), "4294967296"}};
+    } cases[] = {{-1000, "-1000"},
+                 {std::numeric_limits<int>::min(), "-2147483648"},
+                 {std::string("lots"), "lots"},
+                 {12.5f, "12.5"},
+                 {std::string("4294967296"), "4294967296"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.kept);
         store->DeleteAll();

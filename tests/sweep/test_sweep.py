@@ -33,9 +33,16 @@ def small_sweep(**changes):
 
 
 def chromium_body(page):
-    """The body's data attributes after the page's scripts ran, in headless Chromium."""
-    out = subprocess.run(["chromium", "--headless", "--no-sandbox", "--disable-gpu", "--virtual-time-budget=10000",
-                          "--dump-dom", "file://" + page], capture_output=True, text=True, timeout=120).stdout
+    """The body's data attributes after the page's scripts ran, in headless Chromium (a browser that did
+    not start, which a loaded machine sometimes sees, is started once more)."""
+    for _ in range(2):
+        done = subprocess.run(["chromium", "--headless", "--no-sandbox", "--disable-gpu", "--virtual-time-budget=10000",
+                               "--user-data-dir=" + tempfile.mkdtemp(prefix="chromium-"), "--dump-dom",
+                               "file://" + page], capture_output=True, text=True, timeout=300)
+        out = done.stdout
+        if "<body" in out:
+            break
+    assert "<body" in out, "chromium printed no page: " + done.stderr[-2000:]
     start = out.find("<body")
     tag = out[start:out.find(">", start)]
     attrs = {}

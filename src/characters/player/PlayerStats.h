@@ -3,6 +3,8 @@
 // process writes it to the bank at teardown.
 #pragma once
 
+#include <limits>
+
 #include "data/PlayerBank.h"
 #include "settings/PlayerSettings.h"
 
@@ -26,7 +28,11 @@ class PlayerStats {
 
     // 1 when a coin was spent (the balance drops by one, the payment time is now), 0 on an empty balance.
     int SpendMoney();
-    void AddMoney() { ++_moneyBalance; }
+    // One coin more; a balance at the int's top stays there (a coin then lands in no balance, which no
+    // level comes near: it makes a few hundred coins).
+    void AddMoney() {
+        if (_moneyBalance < std::numeric_limits<int>::max()) ++_moneyBalance;
+    }
 
   private:
     int _moneyBalance = 0;            // coins

@@ -119,6 +119,7 @@ void PreferenceStore::Open() {
         log::Error(
             "Preference store {}: cannot create its folder ({}); preferences of this run will not be saved",
             _path.string(), ec.message());
+        _openError = "cannot create its folder: " + ec.message();
         return;
     }
 
@@ -189,6 +190,7 @@ void PreferenceStore::Open() {
     } catch (const CannotOpen& e) {
         log::Error("Preference store {} cannot be opened ({}); preferences of this run will not be saved",
                    _path.string(), e.reason);
+        _openError = "it cannot be opened: " + e.reason;
         close();
         return;
     } catch (const Unusable& e) {
@@ -209,6 +211,7 @@ void PreferenceStore::Open() {
                 "Preference store {} is not usable ({}) and cannot be moved aside ({}); preferences of this "
                 "run will not be saved",
                 _path.string(), e.reason, ec.message());
+            _openError = "it is not usable (" + e.reason + ") and cannot be moved aside: " + ec.message();
             return;
         }
         // A journal left next to the old file would be played back into the fresh one: it goes along.
@@ -229,12 +232,14 @@ void PreferenceStore::Open() {
             "Preference store {}: cannot create a fresh store ({}); preferences of this run will not be "
             "saved",
             _path.string(), e.reason);
+        _openError = "cannot create a fresh store: " + e.reason;
         close();
     } catch (const Unusable& e) {
         log::Error(
             "Preference store {}: cannot create a fresh store ({}); preferences of this run will not be "
             "saved",
             _path.string(), e.reason);
+        _openError = "cannot create a fresh store: " + e.reason;
         close();
     }
 }
@@ -306,13 +311,16 @@ bool PreferenceStore::Save() {
         return true;
     }
     if (!_db) {
-        log::Error("Preference store {}: cannot save, the store is not open", _path.string());
+        _saveError = fmt::format("Preference store {}: cannot save, the store is not open ({})", _path.string(),
+                                 _openError.empty() ? "unknown reason" : _openError);
+        log::Error("{}", _saveError);
         return false;
     }
 
     auto fail = [this](std::string_view what) {
-        log::Error("Preference store {}: save failed ({}: {}); rolled back, writes kept pending",
-                   _path.string(), what, sqlite3_errmsg(_db));
+        _saveError = fmt::format("Preference store {}: save failed ({}: {}); rolled back, writes kept pending",
+                                 _path.string(), what, sqlite3_errmsg(_db));
+        log::Error("{}", _saveError);
         if (!sqlite3_get_autocommit(_db)) sqlite3_exec(_db, "ROLLBACK", nullptr, nullptr, nullptr);
         return false;
     };
@@ -350,6 +358,7 @@ bool PreferenceStore::Save() {
     }
     _pending.clear();
     _deleteAll = false;
+    _saveError.clear();
     return true;
 }
 

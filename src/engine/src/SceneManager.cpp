@@ -163,6 +163,7 @@ SceneLoadOperation SceneManager::Refuse(std::string name, std::string message) {
     s->name = std::move(name);
     s->done = true;
     s->error = LoadError{SCENE_LIST_FILE, "", std::move(message)};
+    SceneLoadFailedEvent.Raise(s->name, *s->error);
     return SceneLoadOperation(std::move(s));
 }
 
@@ -193,6 +194,7 @@ void SceneManager::Complete(detail::SceneLoadState& s) {
         log::Error("Scene '{}' not loaded: {}", s.name, error.ToString());
         s.error = std::move(error);
         s.done = true;
+        SceneLoadFailedEvent.Raise(s.name, *s.error);
     };
 
     const std::string file =

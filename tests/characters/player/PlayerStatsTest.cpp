@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "engine/Engine.h"
 #include "support/TempDir.h"
 
@@ -68,4 +70,14 @@ TEST_F(PlayerStatsTest, SpendingStampsTheTimeAndStopsAtZero) {
     stats.AddMoney();
     EXPECT_EQ(stats.MoneyBalance(), 1);
     EXPECT_EQ(stats.LastPaymentUpdate(), secondPayment) << "adding does not touch the payment time";
+}
+
+TEST_F(PlayerStatsTest, TheBalanceStopsAtTheTopOfItsRange) {
+    bank.SaveMoney(std::numeric_limits<int>::max() - 1);
+    PlayerStats stats(settings, bank);
+    stats.AddMoney();
+    stats.AddMoney();
+    EXPECT_EQ(stats.MoneyBalance(), std::numeric_limits<int>::max());
+    EXPECT_EQ(stats.SpendMoney(), 1);
+    EXPECT_EQ(stats.MoneyBalance(), std::numeric_limits<int>::max() - 1);
 }

@@ -46,6 +46,8 @@ class PreferenceStore {
     // Commits all pending writes in one transaction. On failure logs the reason, keeps the writes pending
     // and returns false.
     bool Save();
+    // Why the last Save() failed, as logged (naming the file); empty when it succeeded or none ran.
+    const std::string& LastSaveError() const { return _saveError; }
     bool HasPendingWrites() const { return !_pending.empty() || _deleteAll; }
 
     // From now on Save() commits nothing: the run's writes stay readable in memory and are dropped at close,
@@ -79,6 +81,8 @@ class PreferenceStore {
     std::optional<std::filesystem::path> _movedAside;
     std::optional<std::string> _readOnly;  // why Save() writes nothing
     bool _readOnlyLogged = false;
+    std::string _openError;  // why the file could not be opened; empty when it is open
+    std::string _saveError;  // see LastSaveError
 };
 
 }  // namespace engine

@@ -115,6 +115,9 @@ class SceneManager {
     // Raised after every completed load, with the new active scene. Subscribers may load again (the
     // new load waits for the next frame's phase 11).
     Event<const SceneInfo&> SceneLoadedEvent;
+    // Raised for every load that failed (the scene's name, possibly empty, and the error, also logged), at
+    // once for a refused request, else when the load would have completed; the active scene stays.
+    Event<const std::string&, const LoadError&> SceneLoadFailedEvent;
 
     // ---- frame pacing, stored for the front-end (the headless runner steps frames on its own)
     void SetTargetFrameRate(int framesPerSecond) { _targetFrameRate = framesPerSecond; }

@@ -8,9 +8,6 @@
 #define KG_DEFAULT_ASSET_DIR "assets"
 #endif
 
-// The saved game's folder under the user's data folder.
-constexpr const char* DATA_FOLDER_NAME = "kindergarten";
-
 std::filesystem::path DefaultAssetFolder() {
     return KG_DEFAULT_ASSET_DIR;
 }

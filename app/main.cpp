@@ -146,7 +146,7 @@ int main(int argc, char** argv) {
     }
     // One run at a time on a saved game, held until the process ends.
     const std::filesystem::path dataFolder =
-        options.dataDir.empty() ? engine::PreferenceStore::DefaultFolder() : options.dataDir;
+        options.dataDir.empty() ? engine::PreferenceStore::DefaultFolder(DATA_FOLDER_NAME) : options.dataDir;
     std::error_code ec;
     std::filesystem::create_directories(dataFolder, ec);  // the default one; --data's is made above
     const app::DataFolderLock lock(dataFolder);

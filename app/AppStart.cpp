@@ -15,7 +15,6 @@ std::filesystem::path DefaultAssetFolder() {
 engine::EngineOptions MakeEngineOptions(const AppOptions& options) {
     engine::EngineOptions o;
     o.dataFolderName = DATA_FOLDER_NAME;
-    o.frameStep = 1.0 / 60.0;
     o.seed = options.seed;
     o.prefsFile =
         (options.dataDir.empty() ? engine::PreferenceStore::DefaultFolder(DATA_FOLDER_NAME) : options.dataDir) /

@@ -21,13 +21,6 @@
 #include "engine/Transform.h"
 
 namespace engine {
-namespace {
-
-// A step ends when its time is within this of its length: frame steps summed in double never land
-// exactly on a duration given in float.
-constexpr double END_EPSILON = 1e-6;
-
-}  // namespace
 
 float EaseValue(Ease ease, float t) {
     t = std::clamp(t, 0.0f, 1.0f);
@@ -105,7 +98,7 @@ TweenSequence& TweenSequence::AppendInterval(float seconds) {
 
 namespace detail {
 TweenAwaiter::TweenAwaiter(Tween t)
-    : tween(t), wait{Engine::Current().GetClock().time, [t] { return !t.IsActive(); }} {}
+    : tween(t), wait{Time::Tick(), [t] { return !t.IsActive(); }} {}
 
 TweenAwaiter::~TweenAwaiter() {
     if (!pinned) return;
@@ -159,7 +152,7 @@ Tween TweenManager::Make(Kind kind, Transform* transform, float duration) {
     r.generation = generation;
     r.state = State::Running;
     r.kind = kind;
-    r.duration = std::max(duration, 0.0f);
+    r.duration = Time::TicksFor(duration);
     r.frameMade = _engine.GetClock().frameCount;
     r.context = _engine.CurrentContext();
     if (transform) {
@@ -321,7 +314,7 @@ void TweenManager::SetEase(Tween t, Ease ease) {
 
 void TweenManager::SetDelay(Tween t, float seconds) {
     if (Record* r = Find(t); r && r->state == State::Running && !r->advanced)
-        r->delay = std::max(seconds, 0.0f);
+        r->delay = Time::TicksFor(seconds);
 }
 
 void TweenManager::SetOnComplete(Tween t, std::function<void()> callback) {
@@ -367,7 +360,7 @@ void TweenManager::AppendInterval(TweenSequence s, float seconds) {
     if (!seq || seq->state != State::Running || seq->kind != Kind::Sequence) return;
     Step step;
     step.type = Step::Type::Interval;
-    step.seconds = std::max(seconds, 0.0f);
+    step.ticks = Time::TicksFor(seconds);
     seq->steps.push_back(std::move(step));
 }
 
@@ -380,7 +373,7 @@ size_t TweenManager::RunningCount() const {
 
 // ------------------------------------------------------------------ the tween phase
 
-void TweenManager::Update(float dt) {
+void TweenManager::Update(int dt) {
     if (_updating) return;
     _updating = true;
     const int frame = _engine.GetClock().frameCount;
@@ -389,7 +382,7 @@ void TweenManager::Update(float dt) {
         const std::uint32_t slot = _order[i];
         const Record& r = _records[slot];
         if (r.state != State::Running || r.parent != 0 || r.frameMade >= frame) continue;
-        double leftover = 0.0;
+        Ticks leftover = 0;
         Advance(slot, dt, leftover);
     }
     _updating = false;
@@ -422,7 +415,7 @@ Transform* TweenManager::Target(Record& r, bool& gone) {
     return r.kind == Kind::Value || gone ? nullptr : &go->GetTransform();
 }
 
-bool TweenManager::Advance(std::uint32_t slot, double dt, double& leftover) {
+bool TweenManager::Advance(std::uint32_t slot, Ticks dt, Ticks& leftover) {
     Record& r = _records[slot];  // deque: stays valid while callbacks add records
     if (r.state != State::Running) return false;
     Transform* t = nullptr;
@@ -439,27 +432,27 @@ bool TweenManager::Advance(std::uint32_t slot, double dt, double& leftover) {
     }
     r.advanced = true;
     r.elapsed += dt;
-    const double active = r.elapsed - r.delay;
-    if (active < -END_EPSILON) return false;
+    const Ticks active = r.elapsed - r.delay;
+    if (active < 0) return false;
 
-    if (r.kind == Kind::Sequence) return AdvanceSequence(slot, std::min(dt, std::max(active, 0.0)), leftover);
+    if (r.kind == Kind::Sequence) return AdvanceSequence(slot, std::min(dt, active), leftover);
 
     if (!r.started) {
         Capture(r, t);
         r.started = true;
     }
-    if (active < r.duration - END_EPSILON) {
-        Apply(r, t, EaseValue(r.ease, static_cast<float>(active / r.duration)));
+    if (active < r.duration) {
+        Apply(r, t, EaseValue(r.ease, static_cast<float>(double(active) / double(r.duration))));
         return false;
     }
     Land(r, t);
-    leftover = std::max(active - r.duration, 0.0);
+    leftover = active - r.duration;
     Complete(slot);
     return true;
 }
 
-bool TweenManager::AdvanceSequence(std::uint32_t slot, double dt, double& leftover) {
-    double remaining = dt;
+bool TweenManager::AdvanceSequence(std::uint32_t slot, Ticks dt, Ticks& leftover) {
+    Ticks remaining = dt;
     for (;;) {
         Record& seq = _records[slot];
         if (seq.state != State::Running) return false;
@@ -467,7 +460,7 @@ bool TweenManager::AdvanceSequence(std::uint32_t slot, double dt, double& leftov
         Step& s = seq.steps[seq.step];
         switch (s.type) {
             case Step::Type::Tween: {
-                double left = 0.0;
+                Ticks left = 0;
                 if (!Advance(s.slot, remaining, left)) return false;
                 remaining = left;
                 break;
@@ -479,14 +472,14 @@ bool TweenManager::AdvanceSequence(std::uint32_t slot, double dt, double& leftov
             }
             case Step::Type::Interval:
                 seq.stepElapsed += remaining;
-                if (seq.stepElapsed < s.seconds - END_EPSILON) return false;
-                remaining = std::max(seq.stepElapsed - s.seconds, 0.0);
+                if (seq.stepElapsed < s.ticks) return false;
+                remaining = seq.stepElapsed - s.ticks;
                 break;
         }
         Record& again = _records[slot];
         if (again.state != State::Running) return false;
         ++again.step;
-        again.stepElapsed = 0.0;
+        again.stepElapsed = 0;
     }
     leftover = remaining;
     Complete(slot);

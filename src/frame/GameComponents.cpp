@@ -6,6 +6,7 @@
 #include "characters/animation/ParentAnimationController.h"
 #include "characters/animation/PlayerAnimationController.h"
 #include "characters/children/ChildController.h"
+#include "characters/helper/HelperController.h"
 #include "characters/movement/NavMeshMoveEngine.h"
 #include "characters/movement/PhysicsMoveEngine.h"
 #include "characters/parents/CharacterSpawner.h"
@@ -26,6 +27,7 @@
 #include "lobby/ChildrenReceptionArea.h"
 #include "lobby/ChildrenReturnArea.h"
 #include "lobby/GatheringPoint.h"
+#include "lobby/HelperHire.h"
 #include "rooms/Bath.h"
 #include "rooms/BathroomZone.h"
 #include "rooms/Bed.h"
@@ -42,6 +44,7 @@
 #include "rooms/Table.h"
 #include "rooms/TablePlace.h"
 #include "rooms/Trampoline.h"
+#include "rooms/UpgradeStation.h"
 #include "scenes/LoadGameOrTutorScene.h"
 #include "scenes/NextSceneLoader.h"
 #include "scenes/SceneDataManager.h"
@@ -65,6 +68,7 @@
 #include "ui/TutorialStepHints.h"
 #include "ui/TutorialView.h"
 #include "ui/VibroFXController.h"
+#include "ui/WelcomeBackView.h"
 
 namespace Gameplay {
 
@@ -97,6 +101,8 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
     registry.Register<::Services::Data::GameSettings::GameSettings>("GameSettings");
     registry.Register<::Gameplay::Level::UI::GameViewController>("GameViewController");
     registry.Register<::LevelEnvironment::GatheringPoint>("GatheringPoint");
+    registry.Register<::Gameplay::Characters::Helper::HelperController>("HelperController");
+    registry.Register<::LevelEnvironment::Room::Lobby::HelperHire>("HelperHire");
     registry.Register<::LevelEnvironment::Room::HierarchicalInteractionSlot>("HierarchicalInteractionSlot");
     registry.Register<::LevelEnvironment::Room::InnerInteractionSlot>("InnerInteractionSlot");
     registry.Register<::LevelEnvironment::Room::InteractionRoom>("InteractionRoom");
@@ -130,9 +136,11 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
     registry.Register<::Gameplay::UI::Tutorial::TutorialController>("TutorialController");
     registry.Register<::Gameplay::UI::Tutorial::TutorialStepHints>("TutorialStepHints");
     registry.Register<::Gameplay::UI::Tutorial::TutorialView>("TutorialView");
+    registry.Register<::LevelEnvironment::Room::UpgradeStation>("UpgradeStation");
     registry.Register<::Gameplay::FX::VibroFXController>("VibroFXController");
     registry.Register<::Core::Input::VirtualGamepadInputManager>("VirtualGamepadInputManager");
     registry.Register<::Core::Input::VirtualStick>("VirtualStick");
+    registry.Register<::Gameplay::Level::UI::WelcomeBackView>("WelcomeBackView");
 }
 
 }  // namespace Gameplay

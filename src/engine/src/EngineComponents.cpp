@@ -7,6 +7,7 @@
 #include "engine/Collider.h"
 #include "engine/Image.h"
 #include "engine/MainCamera.h"
+#include "engine/ModelRenderer.h"
 #include "engine/Navigation.h"
 #include "engine/Patrol.h"
 #include "engine/Rigidbody.h"
@@ -30,6 +31,7 @@ void RegisterEngineComponents(ComponentRegistry& registry) {
     registry.Register<engine::CapsuleCollider>("CapsuleCollider");
     registry.Register<engine::Image>("Image");
     registry.Register<engine::MainCamera>("MainCamera");
+    registry.Register<engine::ModelRenderer>("ModelRenderer");
     registry.Register<engine::NavMeshAgent>("NavMeshAgent");
     registry.Register<engine::NavMeshFloor>("NavMeshFloor");
     registry.Register<engine::NavMeshObstacle>("NavMeshObstacle");

@@ -18,6 +18,8 @@
 #include "StopSignals.h"
 #include "autopilot/Autopilot.h"
 #include "autopilot/AutopilotView.h"
+#include "engine/ComponentRegistry.h"
+#include "frame/GameComponents.h"
 #include "stats/EconomyReport.h"
 #include "stats/PlayStatistics.h"
 #include "stats/StationTable.h"
@@ -128,6 +130,8 @@ int RunGameWindow(const AppOptions& appOptions) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // The game's components, by the names its scene and template files give them.
+    Gameplay::RegisterGameComponents(engine::ComponentRegistry::Instance());
     const ParseResult parsed = ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
     if (!parsed.options) {
         std::fprintf(stderr, "%s\n%s", parsed.error.c_str(), Usage().c_str());
@@ -170,7 +174,7 @@ int main(int argc, char** argv) {
     }
     // One run at a time on a saved game, held until the process ends.
     const std::filesystem::path dataFolder =
-        options.dataDir.empty() ? engine::PreferenceStore::DefaultFolder() : options.dataDir;
+        options.dataDir.empty() ? engine::PreferenceStore::DefaultFolder(DATA_FOLDER_NAME) : options.dataDir;
     std::error_code ec;
     std::filesystem::create_directories(dataFolder, ec);  // the default one; --data's is made above
     const app::DataFolderLock lock(dataFolder);

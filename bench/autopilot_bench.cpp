@@ -36,7 +36,6 @@ void MeasureFrames(benchmark::State& state, Step&& step) {
 }
 
 void BM_AutoplayFrame(benchmark::State& state) {
-    engine::InputSystem::Reset();
     bench::RunningGame game(KG_ASSET_DIR, 3);
     game.StartAt("Level1");
     Autopilot::Autopilot autopilot;
@@ -47,14 +46,12 @@ void BM_AutoplayFrame(benchmark::State& state) {
         stats.Sample(game.E());
     };
     MeasureFrames(state, frame);
-    engine::InputSystem::Reset();
 }
 // A fixed window of 100 game seconds, so that both rows measure the same stretch of play in every run.
 BENCHMARK(BM_AutoplayFrame)->Unit(benchmark::kMicrosecond)->Iterations(6000);
 
 // The stick turns by a little more than a quarter every two seconds, as in frame_bench.
 void BM_ScriptedStickFrame(benchmark::State& state) {
-    engine::InputSystem::Reset();
     bench::RunningGame game(KG_ASSET_DIR, 3);
     game.StartAt("Level1");
     long long frame = 0;
@@ -67,7 +64,6 @@ void BM_ScriptedStickFrame(benchmark::State& state) {
         game.E().StepFrame();
     };
     MeasureFrames(state, step);
-    engine::InputSystem::Reset();
 }
 BENCHMARK(BM_ScriptedStickFrame)->Unit(benchmark::kMicrosecond)->Iterations(6000);
 

@@ -23,7 +23,6 @@ using Events::GameCompletedEvent;
 using Events::PlaySoundEvent;
 using Events::SoundCue;
 
-ENGINE_REGISTER_SYSTEM(GameSounds, 46);
 
 GameSounds::GameSounds(engine::Engine& engine) : _engine(engine) {
     EventBus<PlaySoundEvent>::AddListener(EventListener(this, &GameSounds::OnPlaySound), false);

@@ -5,6 +5,8 @@
 #include <utility>
 #include <vector>
 
+#include "engine/Engine.h"
+
 namespace Gameplay::Level::GameEntity {
 namespace {
 
@@ -25,23 +27,31 @@ struct EntityMap : std::map<int, Entry<I>> {
     bool passing = false;
 };
 
-std::uint64_t NextSerial() {
-    static std::uint64_t serial = 0;
-    return ++serial;
+// The maps and the serial of the current engine, created empty on first use (a game's ticking entities
+// are its own: two games in one process tick apart); with no engine running, the process's own.
+struct EntityMaps {
+    EntityMap<ITick> tick;
+    EntityMap<IFixedTick> fixedTick;
+    EntityMap<ITickLate> tickLate;
+    std::uint64_t serial = 0;
+};
+EntityMaps& Maps() {
+    if (engine::Engine* e = engine::Engine::TryCurrent()) return e->Local<EntityMaps>();
+    static EntityMaps none;
+    return none;
 }
 
-// Created empty before first use and never replaced.
+std::uint64_t NextSerial() {
+    return ++Maps().serial;
+}
 EntityMap<ITick>& TickEntity() {
-    static EntityMap<ITick> map;
-    return map;
+    return Maps().tick;
 }
 EntityMap<IFixedTick>& FixedTickEntity() {
-    static EntityMap<IFixedTick> map;
-    return map;
+    return Maps().fixedTick;
 }
 EntityMap<ITickLate>& TickLateEntity() {
-    static EntityMap<ITickLate> map;
-    return map;
+    return Maps().tickLate;
 }
 
 template <class I>

@@ -40,8 +40,6 @@ using Services::Data::Player::RoomDataProvider;
 using Services::Data::Player::RoomSlotData;
 using Services::Data::Player::RoomInfo::InteractionSlotData;
 
-ENGINE_REGISTER_COMPONENT(GameProcess, "GameProcess");
-
 GameProcess::GameProcess() = default;
 GameProcess::~GameProcess() = default;
 

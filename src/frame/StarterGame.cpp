@@ -13,8 +13,6 @@ namespace Gameplay {
 using namespace Services::Events;
 using Services::Data::GameSettings::GameSettings;
 
-ENGINE_REGISTER_COMPONENT(StarterGame, "StarterGame");
-
 void StarterGame::Reflect(engine::ComponentType<StarterGame>& t) {
     t.Field("_gameProcess", &StarterGame::_gameProcess);
 }

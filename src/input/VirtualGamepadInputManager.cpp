@@ -16,7 +16,6 @@ void VirtualGamepadInputManager::Reflect(engine::ComponentType<VirtualGamepadInp
     t.Field("_stick", &VirtualGamepadInputManager::_stick)
         .Field("_isUseAcrossScreen", &VirtualGamepadInputManager::_isUseAcrossScreen);
 }
-ENGINE_REGISTER_COMPONENT(VirtualGamepadInputManager, "VirtualGamepadInputManager");
 
 void VirtualGamepadInputManager::Init(std::shared_ptr<TouchControls> touchControls) {
     _touchControls = std::move(touchControls);

@@ -10,7 +10,6 @@ namespace Core::Input {
 void VirtualStick::Reflect(engine::ComponentType<VirtualStick>& t) {
     t.Field("_stickImages", &VirtualStick::_stickImages);
 }
-ENGINE_REGISTER_COMPONENT(VirtualStick, "VirtualStick");
 
 void VirtualStick::Init(glm::vec2 referenceResolution) {
     _myRectTransform = GetComponent<engine::UiRect>();

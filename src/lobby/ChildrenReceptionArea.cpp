@@ -97,5 +97,3 @@ void ChildrenReceptionArea::OnDestroy() {
 }
 
 }  // namespace LevelEnvironment::Room::Lobby
-
-ENGINE_REGISTER_COMPONENT(LevelEnvironment::Room::Lobby::ChildrenReceptionArea, "ChildrenReceptionArea");

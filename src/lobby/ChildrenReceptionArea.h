@@ -15,17 +15,8 @@
 #include "engine/Event.h"
 #include "engine/Object.h"
 #include "engine/Task.h"
+#include "settings/ContractTypes.h"
 #include "settings/ReceptionAreaSettings.h"
-
-namespace engine {
-class Transform;
-}
-namespace Gameplay::Characters::Children {
-class IChild;
-}
-namespace LevelEnvironment {
-class GatheringPoint;
-}
 
 namespace LevelEnvironment::Room::Lobby {
 

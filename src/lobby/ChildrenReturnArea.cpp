@@ -215,5 +215,3 @@ void ChildrenReturnArea::OnDestroy() {
 }
 
 }  // namespace LevelEnvironment::Room::Lobby
-
-ENGINE_REGISTER_COMPONENT(LevelEnvironment::Room::Lobby::ChildrenReturnArea, "ChildrenReturnArea");

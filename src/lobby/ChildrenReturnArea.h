@@ -24,7 +24,7 @@
 #include "engine/Object.h"
 #include "engine/Sequence.h"
 #include "settings/IRoom.h"
-#include "settings/VisitRoomTypeNames.h"
+#include "settings/VisitRoomType.h"
 
 namespace engine {
 class Transform;

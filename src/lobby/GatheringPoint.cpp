@@ -76,5 +76,3 @@ void GatheringPoint::OnDestroy() {
 }
 
 }  // namespace LevelEnvironment
-
-ENGINE_REGISTER_COMPONENT(LevelEnvironment::GatheringPoint, "GatheringPoint");

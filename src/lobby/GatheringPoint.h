@@ -17,13 +17,7 @@
 #include "engine/ComponentRegistry.h"
 #include "engine/Event.h"
 #include "engine/Object.h"
-
-namespace engine {
-class Transform;
-}
-namespace Gameplay::Characters::Children {
-class IChild;
-}
+#include "settings/ContractTypes.h"
 
 namespace LevelEnvironment {
 

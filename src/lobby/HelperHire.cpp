@@ -15,8 +15,6 @@ namespace LevelEnvironment::Room::Lobby {
 
 using Gameplay::Characters::Helper::HelperController;
 
-ENGINE_REGISTER_COMPONENT(HelperHire, "HelperHire");
-
 void HelperHire::Reflect(engine::ComponentType<HelperHire>& t) {
     t.Field("_payZone", &HelperHire::_payZone).Field("_sign", &HelperHire::_sign).Field("_post", &HelperHire::_post);
 }

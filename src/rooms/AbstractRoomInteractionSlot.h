@@ -22,7 +22,6 @@
 #include "engine/Task.h"
 #include "settings/IChildrenInteractableSlot.h"
 #include "settings/VisitRoomType.h"
-#include "settings/VisitRoomTypeNames.h"
 
 namespace Gameplay::Characters::Children {
 class IChild;

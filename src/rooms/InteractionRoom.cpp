@@ -18,8 +18,6 @@ using Gameplay::Characters::Children::ChildStatus;
 using Services::Data::Player::RoomInfo::InteractionSlotData;
 using Services::Data::Player::RoomInfo::SlotState;
 
-ENGINE_REGISTER_COMPONENT(InteractionRoom, "InteractionRoom");
-
 void InteractionRoom::Reflect(engine::ComponentType<InteractionRoom>& t) {
     t.Field("_roomType", &InteractionRoom::_roomType)
         .Field("_queueOrigin", &InteractionRoom::_queueOrigin)

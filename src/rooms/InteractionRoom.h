@@ -27,7 +27,6 @@
 #include "rooms/ISaveRoomData.h"
 #include "settings/IRoom.h"
 #include "settings/VisitRoomType.h"
-#include "settings/VisitRoomTypeNames.h"
 
 namespace LevelEnvironment {
 class GatheringPoint;

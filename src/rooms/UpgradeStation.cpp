@@ -12,8 +12,6 @@ namespace LevelEnvironment::Room {
 
 using Services::Data::Player::UPGRADE_KINDS;
 
-ENGINE_REGISTER_COMPONENT(UpgradeStation, "UpgradeStation");
-
 void UpgradeStation::Reflect(engine::ComponentType<UpgradeStation>& t) {
     t.Field("_childrenZone", &UpgradeStation::_childrenZone)
         .Field("_handZone", &UpgradeStation::_handZone)

@@ -56,7 +56,8 @@ class SceneDataManager : public engine::Component {
     // The name at `index`, or "" (with an error) for an empty list.
     std::string NameAt(int index) const;
 
-    static engine::WeakRef<SceneDataManager> _instance;
+    // The live instance of the current engine (each engine has its own), or none with no engine.
+    static engine::WeakRef<SceneDataManager>* InstanceSlot();
 
     // Scene-file key "_scenesDataConfig": the asset name of the scene list, relative to the asset root.
     std::string _scenesDataConfigAsset = DEFAULT_CONFIG_ASSET;

@@ -16,8 +16,6 @@
 
 namespace Gameplay {
 
-ENGINE_REGISTER_COMPONENT(GameProcessTutorial, "GameProcessTutorial");
-
 GameProcessTutorial::GameProcessTutorial() = default;
 GameProcessTutorial::~GameProcessTutorial() = default;
 

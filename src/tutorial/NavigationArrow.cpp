@@ -13,8 +13,6 @@
 
 namespace Gameplay::Tutorial {
 
-ENGINE_REGISTER_COMPONENT(NavigationArrow, "NavigationArrow");
-
 namespace {
 constexpr float RAD_TO_DEG = 57.29578f;
 // Metres: a corner of the path this close to the arrow counts as reached, and the next one is shown.

@@ -15,11 +15,7 @@
 #include "engine/ComponentRegistry.h"
 #include "engine/Object.h"
 #include "engine/Task.h"
-
-namespace engine {
-class GameObject;
-class Transform;
-}  // namespace engine
+#include "settings/ContractTypes.h"
 
 namespace Gameplay::Tutorial {
 

@@ -9,8 +9,6 @@ namespace Gameplay::Level::UI {
 
 using Gameplay::Level::GameEntity::GameEntityManager;
 
-ENGINE_REGISTER_COMPONENT(CanvasRotatedToCamera, "CanvasRotatedToCamera");
-
 void CanvasRotatedToCamera::OnEnable() {
     if (auto* director = GetGameObject().GetEngine().FindSystem<engine::CameraDirector>())
         _mainCameraTransform = &director->MainCameraTransform().GetGameObject();

@@ -2,6 +2,4 @@
 
 namespace Gameplay::Level::UI {
 
-ENGINE_REGISTER_COMPONENT(CoinView, "CoinView");
-
 }  // namespace Gameplay::Level::UI

@@ -20,8 +20,6 @@ using Services::Data::Player::ComfortSettings;
 using Services::Events::ChangeGamePauseEvent;
 using Services::Events::EventBus;
 
-ENGINE_REGISTER_COMPONENT(ComfortSettingsView, "ComfortSettingsView");
-
 void ComfortSettingsView::Reflect(engine::ComponentType<ComfortSettingsView>& t) {
     t.Field("_panel", &ComfortSettingsView::_panel)
         .Field("_openButton", &ComfortSettingsView::_openButton)

@@ -12,8 +12,6 @@ using Services::Events::ChangeGamePauseEvent;
 using Services::Events::EventBus;
 using Services::Events::PressPauseEvent;
 
-ENGINE_REGISTER_COMPONENT(GamePause, "GamePause");
-
 void GamePause::Reflect(engine::ComponentType<GamePause>& t) {
     t.Field("_resumeButton", &GamePause::_resumeButton)
         .Field("_pauseView", &GamePause::_pauseView)

@@ -16,8 +16,6 @@ namespace Gameplay::Level::UI {
 
 using namespace Services::Events;
 
-ENGINE_REGISTER_COMPONENT(GameViewController, "GameViewController");
-
 void GameViewController::Reflect(engine::ComponentType<GameViewController>& t) {
     t.Field("_inGameMoneyText", &GameViewController::_inGameMoneyText)
         .Field("_continueButton", &GameViewController::_continueButton)

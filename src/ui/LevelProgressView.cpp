@@ -26,8 +26,6 @@ using Services::Data::Player::RoomInfo::SlotState;
 using Services::Events::EventBus;
 using Services::Events::GameInitCompleteEvent;
 
-ENGINE_REGISTER_COMPONENT(LevelProgressView, "LevelProgressView");
-
 namespace {
 
 const char* GlyphOf(VisitRoomType room) {

@@ -11,8 +11,6 @@
 
 namespace Gameplay::Level::UI {
 
-ENGINE_REGISTER_COMPONENT(MoneyEmiter, "MoneyEmiter");
-
 void MoneyEmiter::Reflect(engine::ComponentType<MoneyEmiter>& t) {
     t.Field("spawnRadius", &MoneyEmiter::spawnRadius)
         .Field("minDuration", &MoneyEmiter::minDuration)

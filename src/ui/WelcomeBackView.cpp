@@ -13,8 +13,6 @@ namespace Gameplay::Level::UI {
 
 using namespace Services::Events;
 
-ENGINE_REGISTER_COMPONENT(WelcomeBackView, "WelcomeBackView");
-
 void WelcomeBackView::Reflect(engine::ComponentType<WelcomeBackView>& t) {
     t.Field("_panel", &WelcomeBackView::_panel)
         .Field("_amountText", &WelcomeBackView::_amountText)

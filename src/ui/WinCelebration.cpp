@@ -20,7 +20,6 @@ using Services::Events::EventBus;
 using Services::Events::EventListener;
 using Services::Events::GameCompletedEvent;
 
-ENGINE_REGISTER_COMPONENT(WinCelebration, "WinCelebration");
 
 void WinCelebration::Reflect(engine::ComponentType<WinCelebration>& t) {
     t.Field("_slotsText", &WinCelebration::_slotsText).Field("_slotStep", &WinCelebration::_slotStep).Above(0.0f);

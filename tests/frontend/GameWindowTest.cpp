@@ -98,7 +98,6 @@ TEST(GameWindow, ScreensAreDrawnClickedAndAWonLevelContinues) {
     o.assetRoot = KG_ASSET_DIR;
     o.seed = 3;
     engine::Engine e(o);
-    engine::InputSystem::Reset();
     e.Prefs().SetInt("ShowGameTutorial", 1);  // a player who has done the tutorial goes to the first level
     ASSERT_TRUE(e.Scenes().LoadStartScene().Succeeded());
     for (int i = 0; i < 20 && e.Scenes().ActiveSceneName() != "Level1"; ++i) e.StepFrame();
@@ -201,7 +200,6 @@ TEST(GameWindow, ScreensAreDrawnClickedAndAWonLevelContinues) {
     EXPECT_FALSE(seenAt.count("stick under a button press")) << "a press on the UI stays the UI's";
     EXPECT_GE(mostCoins, 2) << "the count-up's coins fly on screen";
     EXPECT_GT(levelTwoAt, 24) << "the count-up's end loads the next level";
-    engine::InputSystem::Reset();
 }
 
 // A whole level played in the window: a rich player (the saved balance) walks with the stick from room
@@ -215,7 +213,6 @@ TEST(GameWindow, ALevelIsPlayedToItsWinScreenAndTheNextLevelLoads) {
     o.assetRoot = KG_ASSET_DIR;
     o.seed = 4;
     engine::Engine e(o);
-    engine::InputSystem::Reset();
     e.Prefs().SetInt("PlayerBank", 9999);
     e.Prefs().SetInt("ShowGameTutorial", 1);  // a player who has done the tutorial goes to the first level
     ASSERT_TRUE(e.Scenes().LoadStartScene().Succeeded());
@@ -299,7 +296,6 @@ TEST(GameWindow, ALevelIsPlayedToItsWinScreenAndTheNextLevelLoads) {
                         << " frames)";
     EXPECT_TRUE(countedUp) << "the win screen counted the money up";
     EXPECT_GT(levelTwoAt, winAt) << "and the next level loaded";
-    engine::InputSystem::Reset();
 }
 
 }  // namespace

@@ -302,7 +302,6 @@ TEST_F(Look, TheWholeFirstLevelKeepsThePlayerInViewAndTheSignsOffTheTopBar) {
     o.assetRoot = KG_ASSET_DIR;
     o.seed = 3;
     engine::Engine e(o);
-    engine::InputSystem::Reset();
     e.Prefs().SetInt("ShowGameTutorial", 1);
     ASSERT_TRUE(e.Scenes().LoadStartScene().Succeeded());
     for (int i = 0; i < 20 && e.Scenes().ActiveSceneName() != "Level1"; ++i) e.StepFrame();
@@ -351,7 +350,6 @@ TEST_F(Look, TheWholeFirstLevelKeepsThePlayerInViewAndTheSignsOffTheTopBar) {
     EXPECT_GT(signFrames, checked / 2) << "signs were in view";
     std::printf("level frames %d, checked %d, walls faded in %d, least visible share %.2f\n", frame, checked,
                 fadedFrames, leastShare);
-    engine::InputSystem::Reset();
 }
 
 }  // namespace
@@ -378,7 +376,6 @@ TEST(Gallery, DISABLED_WritesTheGallery) {
         o.assetRoot = KG_ASSET_DIR;
         o.seed = 3;
         engine::Engine e(o);
-        engine::InputSystem::Reset();
         e.Prefs().SetInt("ShowGameTutorial", 1);
         ASSERT_TRUE(e.Scenes().LoadStartScene().Succeeded());
         for (int i = 0; i < 20 && e.Scenes().ActiveSceneName() != "Level1"; ++i) e.StepFrame();
@@ -418,7 +415,6 @@ TEST(Gallery, DISABLED_WritesTheGallery) {
             }
         }
         window.reset();
-        engine::InputSystem::Reset();
     };
 
     std::set<std::string> taken;

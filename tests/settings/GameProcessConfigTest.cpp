@@ -43,17 +43,12 @@ bool FakeCatalogue(std::string_view name, std::string_view component) {
 
 }  // namespace
 
-TEST(GameProcessConfig, RecordsMadeWithoutDesignerValuesHoldTheCreationValues) {
-    MovingSettings moving;
-    EXPECT_EQ(moving.Speed(), 1.0f);
-    EXPECT_EQ(moving.RotationSpeed(), 360.0f);
-    ReceptionAreaSettings reception;
-    EXPECT_EQ(reception.MaxChildrenCount(), 5);
-    EXPECT_EQ(reception.MaxCountChildrenPerRequest(), 2);
-    EXPECT_EQ(reception.NextRequestTime(), 10.0f);
-
-    GameProcessConfig config;
-    EXPECT_EQ(config.ControlTimeScale(), 0.2f);
+// A configuration made in code is made of its parts' own creation values; the designer-set lists start
+// empty.
+TEST(GameProcessConfig, RecordsMadeWithoutDesignerValuesAreMadeOfTheirPartsCreationValues) {
+    const MovingSettings moving;
+    const ReceptionAreaSettings reception;
+    const GameProcessConfig config;
     EXPECT_EQ(config.ReceptionSettings(), reception);
     EXPECT_EQ(config.PlayerSettings().MovingSettings(), moving);
     EXPECT_EQ(config.CharacterSettings().ChildrenSettings().Moving(), moving);

@@ -98,7 +98,6 @@ class TutorialPlaythroughTest : public testing_support::GameFixture {
 };
 
 TEST_F(TutorialPlaythroughTest, ANewPlayerFollowsTheArrowToTheEndOfTheTutorialAndOnToTheFirstLevel) {
-    InputSystem::Reset();
     ASSERT_TRUE(Scenes().LoadStartScene().Succeeded());
     ASSERT_TRUE(StepUntilActive("GameTutorial", 20)) << "a new player goes to the tutorial";
     E().StepFrame();

@@ -23,8 +23,6 @@ namespace Gameplay::Characters::Children {
 
 using namespace FSM::Children;
 
-ENGINE_REGISTER_COMPONENT(ChildController, "ChildController");
-
 void ChildController::Reflect(engine::ComponentType<ChildController>& t) {
     t.Field("_emotionView", &ChildController::_emotionView);
 }

@@ -26,8 +26,6 @@ using Gameplay::Characters::Children::IChild;
 using LevelEnvironment::Room::VisitRoomType;
 using Services::Data::Player::RoomInfo::SlotState;
 
-ENGINE_REGISTER_COMPONENT(HelperController, "HelperController");
-
 namespace {
 float Ground(const glm::vec3& a, const glm::vec3& b) { return glm::length(glm::vec2(a.x - b.x, a.z - b.z)); }
 

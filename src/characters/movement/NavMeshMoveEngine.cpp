@@ -9,8 +9,6 @@
 
 namespace Gameplay::Characters::Movement {
 
-ENGINE_REGISTER_COMPONENT(NavMeshMoveEngine, "NavMeshMoveEngine");
-
 void NavMeshMoveEngine::Init(float speed, float rotateSpeed) {
     _agent = GetComponent<engine::NavMeshAgent>();
     if (_agent) _agent->SetAngularSpeed(rotateSpeed);

@@ -119,5 +119,3 @@ void CharacterSpawner::OnDestroy() {
 }
 
 }  // namespace LevelEnvironment::CharacterFactory
-
-ENGINE_REGISTER_COMPONENT(LevelEnvironment::CharacterFactory::CharacterSpawner, "CharacterSpawner");

@@ -50,7 +50,6 @@ void PlayerResourcesController::Reflect(engine::ComponentType<PlayerResourcesCon
         .Field("_childrenStackOrigin", &PlayerResourcesController::_childrenStackOrigin)
         .Field("_childHeightStep", &PlayerResourcesController::_childHeightStep);
 }
-ENGINE_REGISTER_COMPONENT(PlayerResourcesController, "PlayerResourcesController");
 
 void PlayerResourcesController::Init(PlayerStats& stats,
                                      ::Characters::Animations::PlayerAnimationController* animationController,

@@ -13,7 +13,6 @@
 
 namespace engine {
 
-ENGINE_REGISTER_SYSTEM(Audio, 45);
 
 Audio::Audio(Engine& engine) : _engine(engine), _mixer(std::make_unique<AudioMixer>()) {}
 

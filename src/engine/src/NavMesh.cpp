@@ -271,6 +271,9 @@ void NavMeshBuildSettings::Reflect(RecordType<NavMeshBuildSettings>& t) {
         .Max(3600.0f)
         .Field("stuckDistance", &NavMeshBuildSettings::stuckDistance)
         .Min(0.0f)
+        .Max(100.0f)
+        .Field("retargetDistance", &NavMeshBuildSettings::retargetDistance)
+        .Min(0.0f)
         .Max(100.0f);
 }
 

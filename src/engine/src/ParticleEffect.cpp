@@ -82,4 +82,3 @@ void ParticleEffect::OnFrame() {
 
 }  // namespace engine
 
-ENGINE_REGISTER_COMPONENT(engine::ParticleEffect, "ParticleEffect");

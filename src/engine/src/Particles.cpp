@@ -8,7 +8,6 @@
 
 namespace engine {
 
-ENGINE_REGISTER_SYSTEM(Particles, 210);
 
 glm::vec4 Particle::ColorNow() const {
     glm::vec4 c = color;

@@ -366,15 +366,15 @@ bool PreferenceStore::Save() {
     return true;
 }
 
-std::filesystem::path PreferenceStore::DefaultFolder() {
+std::filesystem::path PreferenceStore::DefaultFolder(std::string_view name) {
     if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg == '/')
-        return std::filesystem::path(xdg) / "kindergarten";
+        return std::filesystem::path(xdg) / name;
     const char* home = std::getenv("HOME");
     if (!home || !*home) {
         const passwd* pw = getpwuid(getuid());
         home = pw ? pw->pw_dir : ".";
     }
-    return std::filesystem::path(home) / ".local" / "share" / "kindergarten";
+    return std::filesystem::path(home) / ".local" / "share" / name;
 }
 
 PreferenceStore* PreferenceStore::Current() {

@@ -66,6 +66,11 @@ struct EngineOptions {
     std::uint64_t seed = 1;           // the random source
     std::filesystem::path prefsFile;  // empty: the user's data folder
     std::filesystem::path assetRoot;  // folder with scenes/, templates/, config/
+    // The name of the user's data folder the saved game goes to when `prefsFile` is empty
+    // ($XDG_DATA_HOME/NAME, else ~/.local/share/NAME).
+    std::string dataFolderName = "engine";
+    // Services of the program's own, made after and beside the engine's (EngineSystems), by order.
+    std::vector<SystemRegistration> systems;
 };
 
 // Who is running right now: the scene and object whose hook, task or sequence is executing.
@@ -81,8 +86,38 @@ class Engine {
     Engine(const Engine&) = delete;
     Engine& operator=(const Engine&) = delete;
 
+    // The current engine: every static accessor (Time, the input system, the object registry, the
+    // preference store, a game's singletons and channels) resolves to it. The first engine made is current
+    // from then on; while another engine is made, steps a frame or ends, that one is current, and code
+    // that drives one of several engines from outside their frames opens a Scope for it.
     static Engine& Current();
     static Engine* TryCurrent();
+
+    // Makes `engine` current (with its preference store) until the scope ends.
+    class Scope {
+      public:
+        explicit Scope(Engine& engine);
+        ~Scope();
+        Scope(const Scope&) = delete;
+        Scope& operator=(const Scope&) = delete;
+
+      private:
+        Engine* _previous;
+        PreferenceStore* _previousStore;
+    };
+
+    // State of this engine's own behind a static accessor, made (default-constructed) on first use and
+    // ended with the engine, after its objects: so that two engines in one process share none of it.
+    template <class T>
+    T& Local() {
+        static const size_t key = NextLocalKey();
+        if (key >= _locals.size()) _locals.resize(key + 1);
+        if (!_locals[key]) _locals[key] = std::make_shared<T>();
+        return *static_cast<T*>(_locals[key].get());
+    }
+    // The component types this engine's scenes may name: the program's registrations (ComponentRegistry::
+    // Instance()) as they were when the engine was made.
+    const ComponentRegistry& Components() const { return *_components; }
 
     // ---- objects
     // A new active object in `parent`'s scene, or in the active scene.
@@ -149,6 +184,7 @@ class Engine {
     TaskScheduler& Tasks() { return *_tasks; }
     SequenceRunner& Sequences() { return *_sequences; }
     TweenManager& Tweens() { return *_tweens; }
+    TweenManager* TweensIfRunning() { return _tweens.get(); }  // none while the engine is made or ends
     SceneManager& Scenes() { return *_scenes; }
     PreferenceStore& Prefs() { return *_prefs; }
     const EngineOptions& Options() const { return _options; }
@@ -246,6 +282,9 @@ class Engine {
     // Systems found by FindSystem, at their type's key (the systems never change after construction).
     std::vector<EngineSystem*> _systemCache;
     static size_t NextSystemKey();
+    static size_t NextLocalKey();
+    std::unique_ptr<ComponentRegistry> _components;
+    std::vector<std::shared_ptr<void>> _locals;  // at their type's key (Local)
 };
 
 }  // namespace engine

@@ -26,7 +26,7 @@
 #include "items/IFactoryStorage.h"
 #include "items/IGameItemReceiver.h"
 #include "items/MoneyFactory.h"
-#include "player/PlayerWorld.h"
+#include "characters/player/PlayerWorld.h"
 #include "settings/IRoom.h"
 #include "support/FakeChild.h"
 #include "support/ItemWorld.h"

@@ -12,7 +12,7 @@
 
 #include "characters/children/ChildController.h"
 #include "characters/children/fsm/ChildWaitState.h"
-#include "children/ChildWorld.h"
+#include "characters/children/ChildWorld.h"
 #include "engine/Collider.h"
 #include "engine/Engine.h"
 #include "engine/Rigidbody.h"

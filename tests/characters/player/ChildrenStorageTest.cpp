@@ -9,7 +9,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "engine/MathUtil.h"
-#include "player/HandsWorld.h"
+#include "characters/player/HandsWorld.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 
 #include "items/MoneyItem.h"
 #include "items/ResourceReleaseContainer.h"
-#include "player/HandsWorld.h"
+#include "characters/player/HandsWorld.h"
 #include "rooms/CashBox.h"
 #include "rooms/SlotPayZone.h"
 

@@ -9,7 +9,7 @@
 
 #include "characters/children/ChildController.h"
 #include "characters/parents/ParentTakingChildState.h"
-#include "parents/ParentWorld.h"
+#include "characters/parents/ParentWorld.h"
 
 namespace {
 

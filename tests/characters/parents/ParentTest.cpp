@@ -6,8 +6,10 @@
 #include <gtest/gtest.h>
 
 #include <glm/geometric.hpp>
+#include <glm/glm.hpp>
 
 #include <algorithm>
+#include <cmath>
 
 #include "characters/parents/ParentBackToHomeState.h"
 #include "characters/parents/ParentMoveToPositionState.h"
@@ -16,7 +18,7 @@
 #include "characters/parents/ParentWaitState.h"
 #include "items/Vector3Math.h"
 #include "lobby/GatheringPoint.h"
-#include "parents/ParentWorld.h"
+#include "characters/parents/ParentWorld.h"
 
 namespace {
 
@@ -61,7 +63,18 @@ TEST_F(ParentTest, OneParentBringsAChildComesBackQueuesCollectsPaysAndGoesHome) 
     EXPECT_FALSE(Bubble(parent).ActiveSelf()) << "leaving the wait hides the bubble";
     ASSERT_TRUE(parent.IsIn<ParentTakingChildState>());
     EXPECT_EQ(own.leader, &parent);
-    EXPECT_LT(glm::distance(parent.GetFollowPosition(own), Pos(parent) + parent.GetTransform().Right()), 1e-4f);
+    // The own child follows one metre to the parent's right: at yaw a (degrees, turning +z toward +x), the
+    // right hand points along (cos a, 0, -sin a).
+    const glm::quat facing = parent.GetTransform().Rotation();
+    for (float yaw : {0.0f, 90.0f, 180.0f, -45.0f}) {
+        SCOPED_TRACE(yaw);
+        parent.GetTransform().SetEulerAngles({0.0f, yaw, 0.0f});
+        const float a = glm::radians(yaw);
+        EXPECT_LT(glm::distance(parent.GetFollowPosition(own),
+                                Pos(parent) + glm::vec3(std::cos(a), 0, -std::sin(a))),
+                  1e-4f);
+    }
+    parent.GetTransform().SetRotation(facing);
     FakeChild& other = MakeChild({});
     EXPECT_LT(glm::distance(parent.GetFollowPosition(other), Pos(parent)), 1e-4f);
     ASSERT_TRUE(RunUntil([&] { return !own.destinations.empty(); }));

@@ -14,7 +14,7 @@
 #include "characters/children/fsm/ChildFollowLeaderState.h"
 #include "characters/children/fsm/ChildVisitRoomState.h"
 #include "characters/children/fsm/ChildWaitState.h"
-#include "children/ChildWorld.h"
+#include "characters/children/ChildWorld.h"
 #include "engine/SceneManager.h"
 #include "lobby/GatheringPoint.h"
 

@@ -19,7 +19,7 @@
 #include "characters/children/fsm/ChildOnHandState.h"
 #include "characters/children/fsm/ChildVisitRoomState.h"
 #include "characters/children/fsm/ChildWaitState.h"
-#include "children/ChildWorld.h"
+#include "characters/children/ChildWorld.h"
 #include "engine/Animator.h"
 #include "engine/Time.h"
 

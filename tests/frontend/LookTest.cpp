@@ -39,6 +39,7 @@
 #include "engine/SceneManager.h"
 #include "rooms/SlotPayZone.h"
 #include "support/TempDir.h"
+#include "ui/TutorialStepHints.h"
 
 namespace {
 
@@ -352,6 +353,49 @@ TEST_F(Look, TheWholeFirstLevelKeepsThePlayerInViewAndTheSignsOffTheTopBar) {
                 fadedFrames, leastShare);
 }
 
+
+// A new player's tutorial, the autopilot at the stick: the screen at three of its steps (the coins to
+// collect, the first purchase, the first child to pick up), half a second after each step's words came
+// up, against reference pictures: the words, the arrow and the marker, the HUD, as a player sees them.
+TEST_F(Look, ThreeStepsOfTheTutorialMatchTheirReferencePictures) {
+    testing_support::TempDir dir;
+    engine::EngineOptions o;
+    o.prefsFile = dir / "prefs.sqlite";
+    o.assetRoot = KG_ASSET_DIR;
+    o.seed = 2;
+    engine::Engine e(o);
+    ASSERT_TRUE(e.Scenes().LoadStartScene().Succeeded());
+    for (int i = 0; i < 20 && e.Scenes().ActiveSceneName() != "GameTutorial"; ++i) e.StepFrame();
+    ASSERT_EQ(e.Scenes().ActiveSceneName(), "GameTutorial");
+    e.StepFrame();
+    auto* hints = e.FindObjectOfType<Gameplay::UI::Tutorial::TutorialStepHints>();
+    ASSERT_NE(hints, nullptr);
+
+    SceneAdapter adapter(e);
+    Autopilot::Autopilot autopilot;
+    const glm::ivec2 size = _window->Size();
+    const std::string wanted[] = {"TAKE_MONEY", "BUY_SLOT_0", "TAKE_CHILDREN"};
+    size_t next = 0;
+    int stepBegan = -1;
+    std::string lastStep;
+    for (int frame = 0; frame < 6 * 60 * 60 && next < std::size(wanted); ++frame) {
+        adapter.BeforeStep(size);
+        autopilot.Update(e);
+        e.StepFrame();
+        if (hints->CurrentStep() != lastStep) {
+            lastStep = hints->CurrentStep();
+            if (lastStep == wanted[next]) stepBegan = frame;
+        }
+        if (stepBegan < 0 || frame != stepBegan + 30) continue;
+        FrameDrawList list;
+        adapter.Gather(size, list);
+        KeepOnScreen(list, size);
+        ExpectMatchesReference(Render(list), "tutorial_" + wanted[next]);
+        stepBegan = -1;
+        ++next;
+    }
+    EXPECT_EQ(next, std::size(wanted)) << "the autopilot reached every step in six game minutes";
+}
 }  // namespace
 
 // ------------------------------------------------------------------------------------------ the gallery

@@ -26,10 +26,13 @@ void MeasureFrames(benchmark::State& state, Step&& step) {
     for (int i = 0; i < WARM_UP_FRAMES; ++i) step();
     const long long allocs0 = bench::Allocations();
     long long measured = 0;
+    bench::TraceAllocations(true);
     for (auto _ : state) {
         step();
         ++measured;
     }
+    bench::TraceAllocations(false);
+    bench::PrintAllocationTraces();
     const double n = static_cast<double>(measured);
     state.counters["allocs_per_frame"] = static_cast<double>(bench::Allocations() - allocs0) / n;
     state.counters["game_s_per_wall_s"] = benchmark::Counter(n / 60.0, benchmark::Counter::kIsRate);

@@ -14,7 +14,6 @@ std::filesystem::path DefaultAssetFolder() {
 
 engine::EngineOptions MakeEngineOptions(const AppOptions& options) {
     engine::EngineOptions o;
-    o.frameStep = 1.0 / 60.0;
     o.seed = options.seed;
     o.prefsFile = (options.dataDir.empty() ? engine::PreferenceStore::DefaultFolder() : options.dataDir) /
                   engine::PreferenceStore::FILE_NAME;

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "engine/Engine.h"
+#include "engine/Time.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/PreferenceStore.h"
@@ -88,7 +89,7 @@ int RunHeadless(const AppOptions& options) {
     }
     sceneError.clear();
 
-    const long long frames = std::llround(options.seconds / engineOptions.frameStep);
+    const long long frames = engine::Time::TicksFor(options.seconds);
     long long stepped = 0;
     Stats::PlayStatistics statistics;
     std::optional<Autopilot::Autopilot> autopilot;
@@ -111,7 +112,7 @@ int RunHeadless(const AppOptions& options) {
     size_t objects = 0;
     for (int scene : {0, scenes.ActiveScene().id})
         for (engine::GameObject* root : engine.RootObjects(scene)) AddTree(digest, *root, objects);
-    const double gameSeconds = engine.GetClock().time;
+    const double gameSeconds = engine::Time::Now();
 
     scenes.SceneLoadedEvent.Unsubscribe(&visited);
     scenes.SceneLoadFailedEvent.Unsubscribe(&sceneError);

@@ -41,10 +41,10 @@ int RunGameWindow(const AppOptions& options) {
     frontend::WindowOptions w;
     w.width = options.width;
     w.height = options.height;
-    // A scripted run (a screenshot, a timed close) counts frames of exactly 1/60 s, as the headless runner
+    // A scripted run (a screenshot, a timed close) steps one tick per drawn frame, as the headless runner
     // does: the picture shows the first game second and the close comes after N game seconds, however
     // long the machine takes to draw them.
-    constexpr double FRAME_STEP = 1.0 / 60.0;
+    constexpr double FRAME_STEP = engine::Clock::TICK_SECONDS;
     w.screenshot = options.screenshot;
     w.screenshotFrame = static_cast<int>(std::lround(1.0 / FRAME_STEP));
     if (options.windowSeconds > 0.0)
@@ -52,7 +52,7 @@ int RunGameWindow(const AppOptions& options) {
                                                         double(std::numeric_limits<int>::max())));
     // With both, the picture shows the last frame: a look at the level after N seconds of play.
     if (!w.screenshot.empty() && w.quitAfterFrames > 0) w.screenshotFrame = w.quitAfterFrames;
-    if (!w.screenshot.empty() || w.quitAfterFrames > 0) w.frameStep = FRAME_STEP;
+    if (!w.screenshot.empty() || w.quitAfterFrames > 0) w.ticksPerFrame = 1;
     w.stopRequested = [] { return app::StopSignals::Received() != 0; };
     w.printFps = options.printFps;
     // P hands the stick to the autopilot and back (it starts on with --autoplay); B shows the stations'

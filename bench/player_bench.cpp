@@ -64,7 +64,7 @@ void BM_PlayerLateTick(benchmark::State& state) {
     for (auto _ : state) s.player->OnLateUpdate();
 }
 
-// A whole engine frame of one fixed step with the player ticked by the registry.
+// A whole engine frame (five in six run a fixed step) with the player ticked by the registry.
 void BM_PlayerFixedStepFrame(benchmark::State& state) {
     PlayerScene s;
     Gameplay::Level::GameEntity::GameEntityManager registry;
@@ -74,7 +74,7 @@ void BM_PlayerFixedStepFrame(benchmark::State& state) {
         void OnLateFrame() override { registry->OnLateUpdate(); }
     };
     s.engine.CreateObject("process").AddComponent<Forward>().registry = &registry;
-    for (auto _ : state) s.engine.StepFrame(engine::Clock::FIXED_STEP);
+    for (auto _ : state) s.engine.StepFrame();
 }
 
 // 100 walkers on a 40 x 50 m floor with interior walls, each sent to a new random point on arrival.

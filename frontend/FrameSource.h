@@ -13,7 +13,7 @@ namespace frontend {
 class FrameSource {
   public:
     virtual ~FrameSource() = default;
-    // Before the engine's step of each frame, with the window's size in pixels.
+    // Before each engine tick, with the window's size in pixels.
     virtual void BeforeStep(glm::ivec2 screenSize) {}
     // Fills `out` (cleared by the caller, camera and clear colour at their defaults) for a window of
     // `screenSize` pixels. Called once per frame, after the engine's step.

@@ -15,6 +15,7 @@
 #include "Renderer.h"
 #include "SceneAdapter.h"
 #include "ScreenUi.h"
+#include "TickPacer.h"
 #include "Window.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
@@ -78,6 +79,7 @@ int RunWindow(engine::Engine& engine, const WindowOptions& options) {
 
         using ClockT = std::chrono::steady_clock;
         auto last = ClockT::now();
+        TickPacer pacer(options.maxTicksPerFrame);
         int frames = 0;
         FpsCounter fps;
         bool running = true;
@@ -103,14 +105,15 @@ int RunWindow(engine::Engine& engine, const WindowOptions& options) {
             if (!running) break;
 
             const auto now = ClockT::now();
-            const double dt = options.frameStep > 0.0
-                                  ? options.frameStep
-                                  : std::clamp(std::chrono::duration<double>(now - last).count(), 0.0,
-                                               options.maxFrameStep);
+            const int ticks = options.ticksPerFrame > 0
+                                  ? options.ticksPerFrame
+                                  : pacer.Ticks(std::chrono::duration<double>(now - last).count());
             last = now;
-            source.BeforeStep(windowSize);
-            if (options.beforeStep) options.beforeStep();
-            engine.StepFrame(dt);
+            for (int i = 0; i < ticks && !engine.HasQuit(); ++i) {
+                source.BeforeStep(windowSize);
+                if (options.beforeStep) options.beforeStep();
+                engine.StepFrame();
+            }
             if (engine.HasQuit()) break;
 
             list = FrameDrawList{};

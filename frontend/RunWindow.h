@@ -1,6 +1,8 @@
 // The game window's main loop, for app/: opens the window, then each frame polls the window's events
 // (mouse and fingers become touches, keys and controllers the stick, UI buttons click), steps the engine
-// by the real frame time (or by a fixed step), gathers the picture, draws it and swaps. Closing the
+// by whole ticks of 1/60 s (as many as the real time since the last picture makes, 0 to a few; a longer
+// stall's backlog is dropped; or a fixed number of ticks a picture), gathers the picture, draws it and
+// swaps. The game in the window is therefore the same game, tick for tick, as the headless runner's. Closing the
 // window, a stop request (SIGINT, SIGTERM, SIGHUP), the game asking to quit, and Escape where the scene
 // does not answer it (a level opens its settings panel) end the loop; the engine then gets Quit(), so
 // the scene is torn down and the saved game committed.
@@ -33,8 +35,8 @@ struct WindowOptions {
     std::filesystem::path screenshot;  // set: write a PNG of frame screenshotFrame, then close
     int screenshotFrame = 60;          // frames drawn before the picture is taken (at least 1)
     int quitAfterFrames = 0;           // close after this many drawn frames; 0: until the window is closed
-    double frameStep = 0.0;            // seconds each frame steps the engine; 0: the real frame time
-    double maxFrameStep = 0.1;         // seconds: a longer real frame (a stall, a breakpoint) steps this much
+    int ticksPerFrame = 0;             // engine ticks each drawn frame steps; 0: as many as real time gives
+    int maxTicksPerFrame = 4;          // real time: ticks one drawn frame steps at most (the rest is dropped)
     double maxFps = 120.0;             // without vsync, frames per second at most; 0: no limit
     bool printFps = false;             // print the frame rate on stdout once a second
     // Empty callbacks: engine::InputSystem's queue (EngineInput()).
@@ -42,7 +44,7 @@ struct WindowOptions {
     // A plain key (a letter or digit, its lower-case ASCII code) pressed, without repeats; for the
     // application's own keys.
     std::function<void(int key)> onKeyDown;
-    // Called once per frame right before the engine steps it (after the frame's input events).
+    // Called right before each engine tick (after the drawn frame's input events): the autopilot's stick.
     std::function<void()> beforeStep;
     // Called once per frame after the engine stepped it: what the panel over the picture shows (left
     // empty: no panel).

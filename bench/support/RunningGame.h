@@ -48,7 +48,6 @@ class RunningGame {
     explicit RunningGame(const std::filesystem::path& assets, std::uint64_t seed = 1) {
         engine::log::SetConsoleEnabled(false);
         engine::EngineOptions o;
-        o.frameStep = 1.0 / 60.0;
         o.seed = seed;
         o.prefsFile = _data.Path() / "prefs.sqlite";
         o.assetRoot = assets;

@@ -20,7 +20,7 @@ namespace {
 
 constexpr float PICK_ON_THE_WAY = 4.0f;  // metres: a waiting child this close joins the carried ones
 constexpr float AVOID_RADIUS = 0.5f;
-constexpr double AVOID_SECONDS = 20.0;
+constexpr engine::Ticks AVOID_TICKS = 20 * 60;  // 20 s
 
 float Ground(const glm::vec3& a, const glm::vec3& b) { return glm::length(glm::vec2(a.x - b.x, a.z - b.z)); }
 
@@ -36,11 +36,11 @@ void Autopilot::Release() {
     _steering = false;
 }
 
-bool Autopilot::Avoided(const glm::vec3& goal, double now) const {
+bool Autopilot::Avoided(const glm::vec3& goal, engine::Ticks now) const {
     return now < _avoidUntil && Ground(goal, _avoid) < AVOID_RADIUS;
 }
 
-bool Autopilot::PressContinue(engine::Engine& engine, double now) {
+bool Autopilot::PressContinue(engine::Engine& engine, engine::Ticks now) {
     engine::GameObject* object = engine.FindObject("ContinueButton");
     auto* button = object ? object->GetComponent<engine::Button>() : nullptr;
     auto* rect = object ? object->GetComponent<engine::UiRect>() : nullptr;
@@ -48,8 +48,8 @@ bool Autopilot::PressContinue(engine::Engine& engine, double now) {
         _winSeenAt = -1.0;
         return false;
     }
-    if (_winSeenAt < 0.0) _winSeenAt = now;
-    if (now - _winSeenAt >= CONTINUE_DELAY) {
+    if (_winSeenAt < 0) _winSeenAt = now;
+    if (now - _winSeenAt >= CONTINUE_TICKS) {
         // A press in the middle of the button, where a finger would land.
         if (engine.System<engine::UiSystem>().ClickAt(rect->ScreenRect().Center())) ++_continuePresses;
         _winSeenAt = -1.0;
@@ -68,11 +68,11 @@ bool Autopilot::PressResume(engine::Engine& engine) {
 }
 
 void Autopilot::Update(engine::Engine& engine) {
-    const double now = engine.GetClock().unscaledTime;
+    const engine::Ticks now = engine.GetClock().unscaledTick;
     // Looking is done four times a second, steering every frame: the view of the whole level costs a
     // walk over its objects, the player's position is one lookup.
     // A scene change (the next level) rebuilds the navigation mesh: look again at once.
-    if (now - _lastDecision >= DECIDE_SECONDS || _current.task == Task::NONE ||
+    if (now - _lastDecision >= DECIDE_TICKS || _current.task == Task::NONE ||
         engine.ActiveSceneId() != _scene) {
         _lastDecision = now;
         _scene = engine.ActiveSceneId();
@@ -94,10 +94,10 @@ void Autopilot::Update(engine::Engine& engine) {
             _player = object ? object->GetComponent<Gameplay::Characters::Player::PlayerController>() : nullptr;
         }
         _mesh = Mesh(engine);
-        if (_current.task != Task::NONE && now - _taskSince > TASK_SECONDS) {
+        if (_current.task != Task::NONE && now - _taskSince > TASK_TICKS) {
             ++_dropped;
             _avoid = _current.goal;
-            _avoidUntil = now + AVOID_SECONDS;
+            _avoidUntil = now + AVOID_TICKS;
             _current = {};
         }
         if (_current.task == Task::NONE || !StillValid(view)) {
@@ -154,7 +154,7 @@ bool Autopilot::StillValid(const LevelView& view) const {
     return false;
 }
 
-Autopilot::Choice Autopilot::Decide(const LevelView& view, double now) const {
+Autopilot::Choice Autopilot::Decide(const LevelView& view, engine::Ticks now) const {
     const PlayerView& p = view.player;
     auto nearest = [&](auto&& candidates, auto&& position) {
         const glm::vec3* best = nullptr;

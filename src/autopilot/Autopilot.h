@@ -12,7 +12,7 @@
 //   4. with children hungry at the tables, it fetches food from the food point;
 //   5. a waiting child (nearest first, children whose room has a free slot before others);
 //   6. coins in the cash box; else it waits beside the cash box.
-// A task that has not finished in TASK_SECONDS is dropped and its goal avoided for a while (the route
+// A task that has not finished in TASK_TICKS is dropped and its goal avoided for a while (the route
 // planner already replans routes that stop making progress).
 #pragma once
 
@@ -37,9 +37,10 @@ namespace Autopilot {
 
 class Autopilot {
   public:
-    static constexpr double DECIDE_SECONDS = 0.25;
-    static constexpr double TASK_SECONDS = 30.0;
-    static constexpr double CONTINUE_DELAY = 1.5;  // seconds a person looks at the win screen
+    // Frames, as the engine counts them (pauses included): the autopilot is the player's hand.
+    static constexpr engine::Ticks DECIDE_TICKS = 15;     // a look at the level four times a second
+    static constexpr engine::Ticks TASK_TICKS = 30 * 60;  // 30 s
+    static constexpr engine::Ticks CONTINUE_TICKS = 90;   // 1.5 s a person looks at the win screen
 
     // One frame of play: queues the stick for the frame the engine steps next.
     void Update(engine::Engine& engine);
@@ -57,11 +58,11 @@ class Autopilot {
         glm::vec3 goal{0.0f};
     };
 
-    bool PressContinue(engine::Engine& engine, double now);
+    bool PressContinue(engine::Engine& engine, engine::Ticks now);
     bool PressResume(engine::Engine& engine);
-    Choice Decide(const LevelView& view, double now) const;
+    Choice Decide(const LevelView& view, engine::Ticks now) const;
     bool StillValid(const LevelView& view) const;
-    bool Avoided(const glm::vec3& goal, double now) const;
+    bool Avoided(const glm::vec3& goal, engine::Ticks now) const;
 
     RoutePlanner _route;
     LevelView _view;  // the last look, its lists kept between looks
@@ -69,11 +70,11 @@ class Autopilot {
     const engine::NavMesh* _mesh = nullptr;  // the level's, found at each decision
     int _scene = -1;
     Choice _current;
-    double _taskSince = 0.0;
-    double _lastDecision = -1.0;
+    engine::Ticks _taskSince = 0;
+    engine::Ticks _lastDecision = -DECIDE_TICKS;
     glm::vec3 _avoid{1e9f};
-    double _avoidUntil = -1.0;
-    double _winSeenAt = -1.0;
+    engine::Ticks _avoidUntil = -1;
+    engine::Ticks _winSeenAt = -1;
     int _continuePresses = 0;
     int _dropped = 0;
     bool _steering = false;

@@ -13,7 +13,7 @@ float Ground(const glm::vec3& a, const glm::vec3& b) { return glm::length(glm::v
 }  // namespace
 
 void RoutePlanner::SetGoal(const glm::vec3& goal, const engine::NavMesh* mesh, const glm::vec3& from,
-                           double now) {
+                           engine::Ticks now) {
     if (_hasGoal && Ground(goal, _goal) < ARRIVE) return;
     _hasGoal = true;
     _goal = goal;
@@ -21,7 +21,7 @@ void RoutePlanner::SetGoal(const glm::vec3& goal, const engine::NavMesh* mesh, c
     Plan(from, mesh, now);
 }
 
-void RoutePlanner::Plan(const glm::vec3& from, const engine::NavMesh* mesh, double now) {
+void RoutePlanner::Plan(const glm::vec3& from, const engine::NavMesh* mesh, engine::Ticks now) {
     _corners.clear();
     _next = 0;
     if (mesh) {
@@ -38,7 +38,7 @@ void RoutePlanner::Plan(const glm::vec3& from, const engine::NavMesh* mesh, doub
 
 bool RoutePlanner::Arrived(const glm::vec3& at) const { return _hasGoal && Ground(at, _goal) < ARRIVE; }
 
-glm::vec2 RoutePlanner::Steer(const glm::vec3& at, const engine::NavMesh* mesh, double now) {
+glm::vec2 RoutePlanner::Steer(const glm::vec3& at, const engine::NavMesh* mesh, engine::Ticks now) {
     if (!_hasGoal || Arrived(at)) return {0.0f, 0.0f};
     if (now < _backOffUntil) return _backOff;
 
@@ -47,14 +47,14 @@ glm::vec2 RoutePlanner::Steer(const glm::vec3& at, const engine::NavMesh* mesh, 
         _bestDistance = distance;
         _progressSince = now;
         _stuckInARow = 0;
-    } else if (now - _progressSince > STUCK_SECONDS) {
+    } else if (now - _progressSince > STUCK_TICKS) {
         ++_replans;
         if (++_stuckInARow >= 2) {
             // Sideways to the way it was heading, alternating sides.
             glm::vec2 heading(_goal.x - at.x, _goal.z - at.z);
             if (glm::length(heading) > 1e-4f) heading = glm::normalize(heading);
             _backOff = (_stuckInARow % 2 == 0) ? glm::vec2(-heading.y, heading.x) : glm::vec2(heading.y, -heading.x);
-            _backOffUntil = now + 0.5;
+            _backOffUntil = now + BACK_OFF_TICKS;
         }
         Plan(at, mesh, now);
         if (now < _backOffUntil) return _backOff;

@@ -4,7 +4,9 @@
 // Design note
 // - Instances are made in batches: the start size at creation, and the same step whenever every
 //   instance is in use. A new instance is built under the container and deactivated at once.
-// - GetElement hands out the oldest free instance (creation order), activated; ReturnToPool
+// - GetElement hands out the oldest free instance (creation order), activated, as a new life: the
+//   engine reissues its handles first, so a handle kept from an earlier hand-out reads as gone (its
+//   instance id stays the same, its address too: neither tells two lives apart). ReturnToPool
 //   deactivates it (where it stands: it is not moved back under the container), then shrinks the pool
 //   by one step, destroying the earliest free instances, when more than a step is free and the pool is
 //   above its start size. The size therefore stays a multiple of the start size, never below it.
@@ -87,7 +89,10 @@ class Pool {
                     continue;
                 }
                 e.Used = true;
-                e.RealGO->GetGameObject().SetActive(true);
+                engine::GameObject& go = e.RealGO->GetGameObject();
+                go.GetEngine().Reissue(go);
+                e.Ref = engine::WeakRef<T>(e.RealGO);
+                go.SetActive(true);
                 return e.RealGO;
             }
             if (SpawnElements(_additionalSize) != Spawned::All && FreeCount() == 0) return nullptr;

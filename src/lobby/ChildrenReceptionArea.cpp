@@ -40,13 +40,13 @@ void ChildrenReceptionArea::FirstRequest(int count) {
 void ChildrenReceptionArea::StartCountCheckingProcess() {
     Clear();  // a second Init restarts the check rather than running two
     _cts.emplace();
-    // Truncated to whole milliseconds, as every task delay is.
-    const int waitingTime = static_cast<int>(_settings.NextRequestTime() * 1000.0f);
-    CheckingChildCountAsync(engine::WeakRef<ChildrenReceptionArea>(this), waitingTime, _cts->Token()).Forget();
+    CheckingChildCountAsync(engine::WeakRef<ChildrenReceptionArea>(this), _settings.NextRequestTime(), _cts->Token())
+        .Forget();
 }
 
 engine::Task<> ChildrenReceptionArea::CheckingChildCountAsync(engine::WeakRef<ChildrenReceptionArea> self,
-                                                              int waitingTime, engine::CancellationToken token) {
+                                                              double checkSeconds,
+                                                              engine::CancellationToken token) {
     // The start-up burst: up to the maximum, one request every half second.
     for (int i = 0;; ++i) {
         ChildrenReceptionArea* area = self.Get();
@@ -59,7 +59,7 @@ engine::Task<> ChildrenReceptionArea::CheckingChildCountAsync(engine::WeakRef<Ch
     // Then one request per check.
     while (true) {
         if (token.IsCancellationRequested()) co_return;
-        co_await engine::Delay(waitingTime);
+        co_await engine::DelaySeconds(checkSeconds);
         ChildrenReceptionArea* area = self.Get();
         if (!area || token.IsCancellationRequested()) co_return;
         area->TryRequestNewChildren();

@@ -55,7 +55,7 @@ class ChildrenReceptionArea final : public engine::Component {
 
   private:
     void StartCountCheckingProcess();
-    static engine::Task<> CheckingChildCountAsync(engine::WeakRef<ChildrenReceptionArea> self, int waitingTime,
+    static engine::Task<> CheckingChildCountAsync(engine::WeakRef<ChildrenReceptionArea> self, double checkSeconds,
                                                   engine::CancellationToken token);
     void TryRequestNewChildren();
     void FirstRequest(int count);

@@ -37,7 +37,9 @@ void ChildrenReturnArea::Reflect(engine::ComponentType<ChildrenReturnArea>& t) {
         .Field("_childGatheringPoint", &ChildrenReturnArea::_childGatheringPoint)
         .Field("_queueOffsetDistance", &ChildrenReturnArea::_queueOffsetDistance)
         .Field("_cashBox", &ChildrenReturnArea::_cashBox)
-        .Field("_paymentDelay", &ChildrenReturnArea::_paymentDelay);
+        .Field("_paymentDelay", &ChildrenReturnArea::_paymentDelay)
+        .Min(0.0f)
+        .Max(engine::Time::MAX_DELAY_SECONDS);
 }
 
 void ChildrenReturnArea::Init(GameItems::Money::MoneyFactory& moneyFactory) {
@@ -74,7 +76,7 @@ int ChildrenReturnArea::ChildrenCount() const {
 void ChildrenReturnArea::AddChild(IChild& child) {
     child.ChildOnExit();
     if (_childGatheringPoint) _childGatheringPoint->AddCharacter(child);
-    _lastReleaseTime = engine::Time::Now();
+    _releaseWait.Start(CHILD_RELEASE_DELAY);
     ReceiveChildEvent.Raise(*this);
 }
 
@@ -170,7 +172,7 @@ void ChildrenReturnArea::LayOutQueueTo(int positionIndex) const {
 
 void ChildrenReturnArea::OnUpdate() {
     if (!_isInit || _currentPayingParent) return;
-    if (engine::Time::Now() < _lastReleaseTime + CHILD_RELEASE_DELAY || _parents.empty() ||
+    if (!_releaseWait.IsOver() || _parents.empty() ||
         _childGatheringPoint->ChildCount() == 0)
         return;
     IChild* child = _childGatheringPoint->GetFirstChild();
@@ -183,7 +185,7 @@ void ChildrenReturnArea::OnUpdate() {
     parent->TakeChild(*child);
     _parents.erase(std::find(_parents.begin(), _parents.end(), parent));
     RefreshParentPositionInQueue();
-    _lastReleaseTime = engine::Time::Now();
+    _releaseWait.Start(CHILD_RELEASE_DELAY);
 }
 
 void ChildrenReturnArea::OnPayForChildHandler(IParent& parent) {

@@ -19,6 +19,7 @@
 
 #include "engine/Component.h"
 #include "engine/ComponentRegistry.h"
+#include "engine/Cooldown.h"
 #include "engine/Event.h"
 #include "engine/Object.h"
 #include "engine/Sequence.h"
@@ -72,7 +73,8 @@ class ChildrenReturnArea final : public engine::Component, public IRoom {
     // ---- for tests and tools
     const std::vector<Gameplay::Characters::Children::IParent*>& Parents() const { return _parents; }
     Gameplay::Characters::Children::IParent* CurrentPayingParent() const { return _currentPayingParent; }
-    double LastReleaseTime() const { return _lastReleaseTime; }
+    // The game tick from which the next release may come (the last release or reception + the delay).
+    engine::Ticks ReleaseAllowedAt() const { return _releaseWait.EndTick(); }
     GatheringPoint* ChildGatheringPoint() const { return _childGatheringPoint; }
     CashBox* GetCashBox() const { return _cashBox; }
     bool IsInitialized() const { return _isInit; }
@@ -96,13 +98,13 @@ class ChildrenReturnArea final : public engine::Component, public IRoom {
     GatheringPoint* _childGatheringPoint = nullptr;    // designer-set; where received children wait
     float _queueOffsetDistance = 1.5f;                 // spacing of the line, metres (designer-set)
     CashBox* _cashBox = nullptr;                       // designer-set; receives the payments
-    float _paymentDelay = 0.25f;                       // seconds between two coins of a payment (designer-set)
+    float _paymentDelay = 0.25f;                       // seconds between two coins of a payment, 0..86400
     double _waitMoneySpawnDelay = 0.0;                 // the wait between coins, seconds; set by Init
     GameItems::Money::MoneyFactory* _moneyFactory = nullptr;
     std::vector<Gameplay::Characters::Children::IParent*> _parents;  // the line, first in line first
     Gameplay::Characters::Children::IParent* _currentPayingParent = nullptr;  // from release to last coin
     engine::WeakRef<engine::Component> _payingParentObject;  // its object, until it has paid
-    double _lastReleaseTime = 0.0;  // game time of the last release or reception, seconds
+    engine::Cooldown _releaseWait;  // CHILD_RELEASE_DELAY from the last release or reception
     mutable std::vector<glm::vec3> _queueSlots;  // the line's places laid out so far; cleared by Init
     bool _isInit = false;
 };

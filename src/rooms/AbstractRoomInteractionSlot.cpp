@@ -12,6 +12,8 @@ namespace LevelEnvironment::Room {
 void AbstractRoomInteractionSlot::Reflect(engine::ComponentType<AbstractRoomInteractionSlot>& t) {
     t.Field("_performSpeed", &AbstractRoomInteractionSlot::_performSpeed)
         .Field("_completedDelay", &AbstractRoomInteractionSlot::_completedDelay)
+        .Min(0.0f)
+        .Max(engine::Time::MAX_DELAY_SECONDS)
         .Field("_origin", &AbstractRoomInteractionSlot::_origin);
 }
 
@@ -32,6 +34,7 @@ glm::vec3 AbstractRoomInteractionSlot::InteractionPosition() const {
 void AbstractRoomInteractionSlot::AssignChild(IChild& child, IChildrenInteractableSlot& asSlot) {
     _isEmpty = false;
     _currentChild = &child;
+    _performedTicks = 0;
     _currentChildObject = &child.MyTransform().GetGameObject();
     child.VisitRoom(asSlot);
     child.TaskCompletedEvent().Subscribe(this, &AbstractRoomInteractionSlot::OnCompletedTaskHandler);
@@ -55,7 +58,10 @@ void AbstractRoomInteractionSlot::StartProcessOf(IChild& child) {
 void AbstractRoomInteractionSlot::PerformOverTime(IChildrenInteractableSlot& asSlot) {
     if (!_currentChild || !_isProcessRun) return;
     engine::tween::Rotate(_currentChild->MyTransform(), Origin().Rotation(), 0.1f);
-    _currentChild->TaskPerform(_roomType, asSlot, _performSpeed * engine::Time::DeltaTime());
+    const double before = double(_performSpeed) * engine::Time::SecondsOf(_performedTicks);
+    _performedTicks += engine::Time::FrameTicks();
+    const double after = double(_performSpeed) * engine::Time::SecondsOf(_performedTicks);
+    _currentChild->TaskPerform(_roomType, asSlot, static_cast<float>(after) - static_cast<float>(before));
     RunExecute();
 }
 
@@ -64,14 +70,14 @@ void AbstractRoomInteractionSlot::OnCompletedTaskHandler(VisitRoomType type) {
     UnsubscribeFromChild();
     _isProcessRun = false;
     _cts.emplace();  // a pending release keeps its own (uncancelled) source
-    const int delay = static_cast<int>(_completedDelay * 1000.0f);
-    ReturnChildToGatheringPointAsync(engine::WeakRef<AbstractRoomInteractionSlot>(this), delay, _cts->Token())
+    ReturnChildToGatheringPointAsync(engine::WeakRef<AbstractRoomInteractionSlot>(this), _completedDelay,
+                                     _cts->Token())
         .Forget();
 }
 
 engine::Task<> AbstractRoomInteractionSlot::ReturnChildToGatheringPointAsync(
-    engine::WeakRef<AbstractRoomInteractionSlot> self, int delay, engine::CancellationToken token) {
-    co_await engine::Delay(delay);
+    engine::WeakRef<AbstractRoomInteractionSlot> self, double seconds, engine::CancellationToken token) {
+    co_await engine::DelaySeconds(seconds);
     AbstractRoomInteractionSlot* slot = self.Get();
     if (!slot || token.IsCancellationRequested()) co_return;
     if (slot->_gatheringPoint && slot->_currentChild && slot->_currentChildObject.IsAlive())

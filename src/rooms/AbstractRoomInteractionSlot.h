@@ -68,7 +68,9 @@ class AbstractRoomInteractionSlot : public engine::Component {
     // Assigns the child, tells it to visit this slot and listens for its task completion.
     void AssignChild(IChild& child, IChildrenInteractableSlot& asSlot);
     // The performing frame of a slot that progresses with time: faces the child the slot's way, adds
-    // _performSpeed x frame time to its task and runs the variant's effect.
+    // _performSpeed x frame time to its task and runs the variant's effect. The frame's share is the
+    // step of speed x ticks performed / 60 (each end rounded to a float), so the shares add up without
+    // drift: a task of m units ends on the frame ceil(m / speed x 60) of performing, as a wait would.
     void PerformOverTime(IChildrenInteractableSlot& asSlot);
 
     // The child's TaskCompletedEvent: a task of this room type starts the release after the delay.
@@ -85,7 +87,8 @@ class AbstractRoomInteractionSlot : public engine::Component {
     void OnDestroy() override;
 
     float _performSpeed = 0.5f;             // task units per second of game time, >= 0
-    float _completedDelay = 1.0f;           // seconds between completion and release, >= 0
+    engine::Ticks _performedTicks = 0;      // game ticks the current child has performed here
+    float _completedDelay = 1.0f;           // seconds between completion and release, 0..86400
     engine::Transform* _origin = nullptr;   // designer-set; none: the slot's own transform
     VisitRoomType _roomType = VisitRoomType::BATHROOM;  // set by Init
     IChild* _currentChild = nullptr;        // may be none
@@ -97,7 +100,7 @@ class AbstractRoomInteractionSlot : public engine::Component {
   private:
     void UnsubscribeFromChild();
     static engine::Task<> ReturnChildToGatheringPointAsync(engine::WeakRef<AbstractRoomInteractionSlot> self,
-                                                           int delay, engine::CancellationToken token);
+                                                           double seconds, engine::CancellationToken token);
 
     int _level = 0;
     int _price = 0;

@@ -37,13 +37,12 @@ void TablePlace::Perform() {
         _isPerformProgressStarted = true;
     }
     if (!_currentResource || !_isItemReady) return;
-    const double now = engine::Time::Now();
-    if (now < _lastSpendTime + SPEND_DELAY) return;
+    if (!_spendWait.IsOver()) return;
 
     GameItems::IGameItem* item = _currentResource;
     _currentChild->TaskPerform(_roomType, *this, static_cast<float>(item->Spend()));
     RunExecute();
-    _lastSpendTime = now;
+    _spendWait.Start(SPEND_DELAY);
     if (item->Amount() <= 0) {
         item->DestroyItem();
         _currentResource = nullptr;

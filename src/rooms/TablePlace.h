@@ -5,6 +5,7 @@
 // place whose child is eating.
 #pragma once
 
+#include "engine/Cooldown.h"
 #include "items/IGameItemReceiver.h"
 #include "rooms/InnerInteractionSlot.h"
 
@@ -36,7 +37,7 @@ class TablePlace final : public InnerInteractionSlot, public GameItems::IGameIte
     engine::Transform* _itemOrigin = nullptr;             // designer-set; none: the place itself
     GameItems::IGameItem* _currentResource = nullptr;     // the item on the place, or none
     bool _isItemReady = false;                            // the item has landed
-    double _lastSpendTime = 0.0;                          // game seconds of the last portion
+    engine::Cooldown _spendWait;                          // SPEND_DELAY from the last portion
     bool _isPerformProgressStarted = false;
 };
 

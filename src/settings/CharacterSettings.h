@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/Time.h"
 #include "settings/ChildValueTask.h"
 #include "settings/ConfigFields.h"
 #include "settings/MovingSettings.h"
@@ -32,11 +33,12 @@ class CharacterSettings {
         static void Reflect(engine::RecordType<Children>& t) {
             t.Field("_emotionWaitTime", &Children::_emotionWaitTime)
                 .Min(0.0f)
+                .Max(engine::Time::MAX_DELAY_SECONDS)
                 .Field("_moving", &Children::_moving, ReadMoving);
         }
 
       private:
-        float _emotionWaitTime = 0.0f;                     // seconds of waiting before the bubble shows, >= 0
+        float _emotionWaitTime = 0.0f;                     // seconds before the bubble shows, 0..86400
         MovingSettingsPtr _moving = MakeMovingSettings();  // shared, never null
     };
 
@@ -57,11 +59,12 @@ class CharacterSettings {
         static void Reflect(engine::RecordType<Parent>& t) {
             t.Field("_emotionWaitTime", &Parent::_emotionWaitTime)
                 .Min(0.0f)
+                .Max(engine::Time::MAX_DELAY_SECONDS)
                 .Field("_moving", &Parent::_moving, ReadMoving);
         }
 
       private:
-        float _emotionWaitTime = 0.0f;
+        float _emotionWaitTime = 0.0f;  // seconds before the angry bubble shows, 0..86400
         MovingSettingsPtr _moving = MakeMovingSettings();
     };
 

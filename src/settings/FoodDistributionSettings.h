@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/Time.h"
 #include "settings/ConfigFields.h"
 #include "settings/TemplateRef.h"
 
@@ -23,12 +24,13 @@ class FoodDistributionSettings {
     static void Reflect(engine::RecordType<FoodDistributionSettings>& t) {
         t.Field("_spawnDelay", &FoodDistributionSettings::_spawnDelay)
             .Min(0.0f)
+            .Max(engine::Time::MAX_DELAY_SECONDS)
             .Field("_foodPrefabs", &FoodDistributionSettings::_foodPrefabs)
             .Check(AtLeastOne("food template"));
     }
 
   private:
-    float _spawnDelay = 0.0f;               // seconds between two food spawns, >= 0
+    float _spawnDelay = 0.0f;               // seconds between two food spawns, 0..86400
     std::vector<TemplateRef> _foodPrefabs;  // templates carrying a FoodItem; at least one
 };
 

@@ -5,6 +5,7 @@
 #include <memory>
 #include <utility>
 
+#include "engine/Time.h"
 #include "settings/ConfigFields.h"
 #include "settings/MovingSettings.h"
 
@@ -37,6 +38,7 @@ class PlayerSettings {
         static void Reflect(engine::RecordType<Stats>& t) {
             t.Field("_paymentDelay", &Stats::_paymentDelay)
                 .Min(0.0f)
+                .Max(engine::Time::MAX_DELAY_SECONDS)
                 .Field("_maxHandCapacity", &Stats::_maxHandCapacity)
                 .Min(1)
                 .Field("_maxChildrenCapacity", &Stats::_maxChildrenCapacity)
@@ -46,11 +48,12 @@ class PlayerSettings {
                 .Field("_itemJumpHeight", &Stats::_itemJumpHeight)
                 .Min(0.0f)
                 .Field("_itemMoveDuration", &Stats::_itemMoveDuration)
-                .Min(0.0f);
+                .Min(0.0f)
+                .Max(engine::Time::MAX_DELAY_SECONDS);
         }
 
       private:
-        float _paymentDelay = 0.0f;      // seconds between two coins paid; also gates collecting, >= 0
+        float _paymentDelay = 0.0f;      // seconds between two coins paid; also gates collecting, 0..86400
         int _maxHandCapacity = 0;        // food items carried at most, >= 1
         int _maxChildrenCapacity = 0;    // children carried at most, >= 1
         int startMoneyBalance = 0;       // coins when nothing is saved; also the win count-up, >= 0

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "engine/ComponentRegistry.h"
+#include "engine/Time.h"
 
 namespace Services::Data::GameSettings {
 
@@ -25,13 +26,14 @@ class ReceptionAreaSettings {
             .Field("_maxCountChildrenPerRequest", &ReceptionAreaSettings::_maxCountChildrenPerRequest)
             .Min(1)
             .Field("_nextRequestTime", &ReceptionAreaSettings::_nextRequestTime)
-            .Above(0.0f);
+            .Above(0.0f)
+            .Max(engine::Time::MAX_DELAY_SECONDS);
     }
 
   private:
     int _maxChildrenCount = 5;            // children present at most; requests only below it, >= 1
     int _maxCountChildrenPerRequest = 2;  // not read by the game, >= 1
-    float _nextRequestTime = 10.0f;       // seconds between two checks for free space, > 0
+    float _nextRequestTime = 10.0f;       // seconds between two checks for free space, (0, 86400]
 };
 
 }  // namespace Services::Data::GameSettings

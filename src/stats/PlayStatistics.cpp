@@ -74,9 +74,10 @@ std::vector<const RoomStats*> PlayStatistics::CurrentRooms() const {
 }
 
 void PlayStatistics::Sample(engine::Engine& engine) {
-    const double time = engine.GetClock().time;
-    const double dt = std::max(0.0, time - _now);
-    _now = time;
+    const engine::Ticks tick = engine.GetClock().tick;
+    const double dt = engine::Time::SecondsOf(std::max<engine::Ticks>(tick - _tick, 0));
+    _tick = tick;
+    _now = engine::Time::SecondsOf(tick);
 
     // The level's parts are looked up once per scene: a walk over every object each frame would cost
     // more than the frame.
@@ -126,7 +127,7 @@ void PlayStatistics::Sample(engine::Engine& engine) {
         }
     }
 
-    const bool second = _now >= _nextSecond;
+    const bool second = _tick >= _nextSample;
     for (const LevelEnvironment::Room::InteractionRoom* room : process->Rooms()) {
         if (!room || !room->IsInitialized()) continue;
         // Each room of this play is looked up by its address (compared, never followed): building its
@@ -171,7 +172,7 @@ void PlayStatistics::Sample(engine::Engine& engine) {
         }
     }
     if (second) {
-        _nextSecond = (std::floor(_now / _interval) + 1.0) * _interval;
+        _nextSample = (_tick / _interval + 1) * _interval;
         _childrenIn.push_back({_now, _in});
         _childrenServed.push_back({_now, _served});
         _childrenHome.push_back({_now, _home});
@@ -187,7 +188,7 @@ void PlayStatistics::Sample(engine::Engine& engine) {
             thin(_childrenServed);
             thin(_childrenHome);
             for (RoomStats& r : _rooms) thin(r.queue);
-            _interval *= 2.0;
+            _interval *= 2;
         }
         if (_balance.size() > 2 * MAX_POINTS) {
             size_t kept = 0;

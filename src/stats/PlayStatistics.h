@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/Object.h"
+#include "engine/Time.h"
 #include "frame/GameEvents.h"
 
 namespace engine {
@@ -107,7 +108,8 @@ class PlayStatistics {
     engine::WeakRef<Gameplay::GameProcess> _process;
     engine::WeakRef<LevelEnvironment::Room::Lobby::ChildrenReceptionArea> _reception;
     engine::WeakRef<LevelEnvironment::Room::Lobby::ChildrenReturnArea> _exit;
-    double _now = 0.0;
+    double _now = 0.0;  // game seconds at the last sample (its tick / 60)
+    engine::Ticks _tick = 0;
     std::string _level;
     int _levelScene = -1;
     double _levelStarted = 0.0;
@@ -130,8 +132,8 @@ class PlayStatistics {
     int _levelIn = 0, _levelServed = 0, _levelHome = 0;  // this level's counters at the last sample
     int _lastBox = -1;
     int _coinsEarned = 0;
-    double _nextSecond = 0.0;
-    double _interval = 1.0;  // game seconds between samples of the series; doubles as they thin
+    engine::Ticks _nextSample = 0;                        // game tick of the next sample of the series
+    engine::Ticks _interval = engine::Clock::TICKS_PER_SECOND;  // ticks between two; doubles as they thin
 };
 
 }  // namespace Stats

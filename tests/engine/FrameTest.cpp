@@ -190,12 +190,13 @@ TEST_F(FrameTest, ReparentingKeepsTheWorldPose) {
 
 // ---------------------------------------------------------------- tasks
 
-TEST_F(FrameTest, DelaysResumeAtTheFirstFrameAtOrAfterTheirTime) {
+TEST_F(FrameTest, DelaysResumeOnTheFrameTheirTimeRoundsTo) {
     struct Case {
         int ms;
-        int frame;  // frame in which the task resumes, with 1/60 s frames started at time 0
+        int frame;  // frames after the start: round(ms x 60 / 1000), and never the frame it started in
     };
-    for (Case c : {Case{1, 1}, Case{16, 1}, Case{17, 2}, Case{500, 30}, Case{1000, 60}}) {
+    for (Case c : {Case{1, 1}, Case{8, 1}, Case{9, 1}, Case{17, 1}, Case{25, 2}, Case{26, 2}, Case{500, 30},
+                   Case{1000, 60}}) {
         int resumedAt = -1;
         [](int ms, int* at) -> Task<> {
             co_await Delay(ms);
@@ -327,12 +328,12 @@ TEST_F(FrameTest, AnExceptionInATaskIsLoggedWithItsOriginAndTheLoopGoesOn) {
 // ---------------------------------------------------------------- sequences
 
 TEST_F(FrameTest, SequencesRunTheirFirstStepInsideStartAndStopWithTheirObject) {
-    std::vector<double> times;
+    std::vector<Ticks> times;
     auto& go = E().CreateObject("seq");
     auto& host = go.AddComponent<Recorder>();
-    auto body = [](std::vector<double>* out) -> Sequence {
+    auto body = [](std::vector<Ticks>* out) -> Sequence {
         for (;;) {
-            out->push_back(Engine::Current().GetClock().time);
+            out->push_back(Time::Tick());
             co_await WaitSeconds(0.5);
         }
     };
@@ -340,8 +341,8 @@ TEST_F(FrameTest, SequencesRunTheirFirstStepInsideStartAndStopWithTheirObject) {
     ASSERT_EQ(times.size(), 1u) << "first step inside StartSequence";
     StepSeconds(1.01);
     ASSERT_EQ(times.size(), 3u);
-    EXPECT_NEAR(times[1], 0.5, 1e-6);
-    EXPECT_NEAR(times[2], 1.0, 1e-6);
+    EXPECT_EQ(times[1], 30);
+    EXPECT_EQ(times[2], 60);
     go.SetActive(false);
     EXPECT_FALSE(h.IsRunning());
     go.SetActive(true);

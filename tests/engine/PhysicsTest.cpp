@@ -41,11 +41,11 @@ struct Walker : Component {
 class PhysicsTest : public testutil::EngineTest {
   protected:
     PhysicsWorld& World() { return E().System<PhysicsWorld>(); }
-    // One frame of exactly one fixed step.
+    // Frames until exactly one more fixed step has run (five frames in six run one).
     void Step(int count = 1) {
         for (int i = 0; i < count; ++i) {
             ++_step;
-            E().StepFrame(Clock::FIXED_STEP);
+            for (const Ticks s = Time::FixedStepCount(); Time::FixedStepCount() == s;) E().StepFrame();
         }
     }
     GameObject& Object(const char* name, glm::vec3 position, float yawDegrees = 0.0f) {

@@ -537,7 +537,7 @@ TEST(RunWindow, FeedsTheEngineClicksButtonsAndWritesTheScreenshot) {
     w.screenshot = dir / "run_window.png";
     // Frames enough for the script and the frame after it; the window closes with the picture.
     w.screenshotFrame = 6;
-    w.frameStep = 1.0 / 60.0;
+    w.ticksPerFrame = 1;
     w.maxFps = 0.0;
 
     const int rc = RunWindow(e, w);
@@ -578,7 +578,7 @@ TEST(RunWindow, DrawsTheApplicationsPanelBelowTheTopBar) {
         w.source = &demo;
         w.screenshot = dir / (withPanel ? "panel.png" : "plain.png");
         w.screenshotFrame = 3;
-        w.frameStep = 1.0 / 60.0;
+        w.ticksPerFrame = 1;
         w.maxFps = 0.0;
         w.panel = [&](InfoPanel& panel) {
             ++calls;

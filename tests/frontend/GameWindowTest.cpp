@@ -188,7 +188,7 @@ TEST(GameWindow, ScreensAreDrawnClickedAndAWonLevelContinues) {
     w.hidden = true;
     w.vsync = false;
     w.maxFps = 0.0;
-    w.frameStep = 1.0 / 60.0;  // every frame one game frame, however long it takes to draw
+    w.ticksPerFrame = 1;  // every drawn frame one game tick, however long it takes to draw
     w.source = &game;
     const int rc = frontend::RunWindow(e, w);
     if (rc != 0 && frames == 0) GTEST_SKIP() << "no window here";
@@ -289,7 +289,7 @@ TEST(GameWindow, ALevelIsPlayedToItsWinScreenAndTheNextLevelLoads) {
     w.hidden = true;
     w.vsync = false;
     w.maxFps = 0.0;
-    w.frameStep = 1.0 / 20.0;  // three physics steps a frame: the same game, a third of the pictures
+    w.ticksPerFrame = 3;  // three ticks a drawn frame: the same game, a third of the pictures
     w.source = &game;
     const int rc = frontend::RunWindow(e, w);
     if (rc != 0 && frames == 0) GTEST_SKIP() << "no window here";

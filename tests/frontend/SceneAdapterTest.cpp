@@ -229,7 +229,7 @@ TEST_F(SceneAdapterTest, WindowShowsTheSceneAndItsButtonClicks) {
     w.screenshot = dir / "scene_adapter.png";
     // The click goes in on frame 3 and is read at the start of frame 4; the picture comes after it.
     w.screenshotFrame = 5;
-    w.frameStep = 1.0 / 60.0;
+    w.ticksPerFrame = 1;
     w.maxFps = 0.0;
     const int rc = frontend::RunWindow(E(), w);
     if (rc != 0 && frames == 0) GTEST_SKIP() << "no window here";
@@ -278,7 +278,7 @@ TEST(RealScene, TheDemoSceneOfTheAssetsIsDrawn) {
     w.vsync = false;
     w.screenshot = dir / "demo_scene_assets.png";
     w.screenshotFrame = 30;
-    w.frameStep = 1.0 / 60.0;
+    w.ticksPerFrame = 1;
     w.maxFps = 0.0;
     struct Pin : engine::Component {
         void OnFrame() override { testutil::KeepGlDriverLoaded(); }

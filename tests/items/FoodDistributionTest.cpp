@@ -88,14 +88,13 @@ TEST_F(FoodDistributionTest, PointsTakeTheTemplatesInTurn) {
 TEST_F(FoodDistributionTest, FirstPortionComesOneSpawnDelayAfterInitAndShowsOnePassLater) {
     FoodDistributionController& controller = MakeController(1);
     FoodFactory& point = Point(controller, 0);
-    const double start = Now();
+    const engine::Ticks start = Tick();
     controller.Init(Settings());
-    while (point.ItemAmount() == 0 && Now() - start < 10.0) {
+    while (point.ItemAmount() == 0 && Tick() - start < 600) {
         EXPECT_EQ(controller.FoodPoint(), nullptr);
         Frames(1);
     }
-    EXPECT_GE(Now() - start, SPAWN_DELAY - 1e-6);
-    EXPECT_LE(Now() - start, SPAWN_DELAY + 1.0 / 60.0 + 1e-6);
+    EXPECT_EQ(Tick() - start, engine::Time::TicksFor(SPAWN_DELAY)) << "on the frame the delay ends";
     EXPECT_EQ(controller.FoodPoint(), &point.GetTransform());
     FoodItem* portion = point.CurrentItem();
     ASSERT_NE(portion, nullptr);

@@ -38,19 +38,18 @@ TEST_F(GameItemTest, EveryJumpIsTheStandardJumpWhateverHeightAndDurationAreAsked
         coin->GetTransform().SetPosition({0.0f, 0.0f, 0.0f});
         const glm::vec3 target{6.0f, 0.0f, 0.0f};
         int calls = 0;
-        const double start = Now();
+        const engine::Ticks start = Tick();
         if (c.local)
             coin->LocalJumpToPosition(target, c.height, c.duration, [&] { ++calls; });
         else
             coin->JumpToPosition(target, c.height, c.duration, [&] { ++calls; });
         float peak = 0.0f;
-        while (calls == 0 && Now() - start < 1.0) {
+        while (calls == 0 && Tick() - start < 60) {
             Frames(1);
             peak = std::max(peak, coin->GetTransform().Position().y);
         }
         EXPECT_EQ(calls, 1);
-        EXPECT_GE(Now() - start, 0.3 - 1e-6) << "not before 0.3 s, local " << c.local;
-        EXPECT_LE(Now() - start, 0.3 + FRAME + 1e-6) << "in the first frame at or after 0.3 s";
+        EXPECT_EQ(Tick() - start, 18) << "0.3 s: on the 18th frame, local " << c.local;
         EXPECT_NEAR(peak, 3.0f, 0.05f) << "jump power 3";
         EXPECT_EQ(coin->GetTransform().Position(), target);
         coin->DestroyItem();

@@ -59,6 +59,24 @@ TEST_F(PoolTest, FreeInstancesAreReusedOldestFirstNotInReturnOrder) {
     EXPECT_EQ(pool.GetElement(), c);
 }
 
+TEST_F(PoolTest, AReusedInstanceIsANewLifeToHandlesButKeepsItsInstanceId) {
+    Pool<MoneyItem> pool(Template("Coin"), &container.GetTransform(), 2);
+    MoneyItem* coin = pool.GetElement();
+    const engine::WeakRef<MoneyItem> firstLife(coin);
+    const engine::Handle objectFirstLife = coin->GetGameObject().GetHandle();
+    const int id = coin->GetGameObject().InstanceId();
+    pool.ReturnToPool(coin);
+    EXPECT_TRUE(firstLife.IsAlive()) << "back in the pool it is still the same life";
+    ASSERT_EQ(pool.GetElement(), coin);
+    EXPECT_FALSE(firstLife.IsAlive()) << "a handle from the earlier hand-out reads as gone";
+    EXPECT_FALSE(objectFirstLife.IsAlive());
+    EXPECT_EQ(engine::WeakRef<MoneyItem>(coin).Get(), coin) << "a handle taken now reaches it";
+    EXPECT_EQ(coin->GetGameObject().InstanceId(), id);
+    EXPECT_EQ(pool.Elements()[0].Ref.Get(), coin) << "the pool still knows its instance";
+    pool.ReturnToPool(coin);
+    EXPECT_EQ(pool.FreeCount(), 2u);
+}
+
 TEST_F(PoolTest, GrownPoolShrinksOneStepOnlyWhenMoreThanAStepIsFree) {
     Pool<MoneyItem> pool(Template("Coin"), &container.GetTransform(), 10);
     std::vector<MoneyItem*> out;

@@ -48,12 +48,12 @@ class ReceptionAreaTest : public testing_support::ItemWorld {
         engine::GameObject* o = engine::Instantiate(t.Value());
         auto* area = o->GetComponent<ChildrenReceptionArea>();
         point = area->GetGatheringPoint();
-        area->FreeSpaceInReceptionEvent.Subscribe(this, [this](int n) { requests.push_back({Now(), n}); });
+        area->FreeSpaceInReceptionEvent.Subscribe(this, [this](int n) { requests.push_back({Tick(), n}); });
         return *area;
     }
 
     struct Request {
-        double time;
+        engine::Ticks time;  // the frame it came on
         int count;
     };
     GatheringPoint* point = nullptr;
@@ -66,7 +66,7 @@ TEST_F(ReceptionAreaTest, StartUpBurstThenOneRequestPerCheck) {
     Seconds(3.0);
     ASSERT_EQ(requests.size(), 5u);
     for (size_t i = 0; i < requests.size(); ++i) {
-        EXPECT_NEAR(requests[i].time, 0.5 * double(i + 1), 1.0 / 60 + 1e-6) << "request " << i;
+        EXPECT_EQ(requests[i].time, 30 * engine::Ticks(i + 1)) << "request " << i << ": every 0.5 s, on its frame";
         EXPECT_EQ(requests[i].count, 1);
     }
     EXPECT_EQ(area.TotalCount(), 5);
@@ -87,9 +87,12 @@ TEST_F(ReceptionAreaTest, StartUpBurstThenOneRequestPerCheck) {
     kids[1]->BeTaken();
     EXPECT_EQ(area.TotalCount(), 3);
     Seconds(10.0);
-    EXPECT_EQ(requests.size(), 6u);
+    ASSERT_EQ(requests.size(), 6u);
+    // The checks run every 10 s from the last start-up request (frame 150): 750, 1350 found no room.
+    EXPECT_EQ(requests[5].time, 150 + 3 * 600);
     Seconds(10.0);
-    EXPECT_EQ(requests.size(), 7u);
+    ASSERT_EQ(requests.size(), 7u);
+    EXPECT_EQ(requests[6].time, 150 + 4 * 600);
     Seconds(10.0);
     EXPECT_EQ(requests.size(), 7u);
     EXPECT_EQ(point->TakenChildCount(), 2);

@@ -88,15 +88,14 @@ TEST_F(ReturnAreaTest, AChildBroughtInIsReleasedFourSecondsLaterAndItsParentPays
 
     Run(1.0);
     FakeChild& child = Child();
-    const double broughtIn = Now();
+    const engine::Ticks broughtIn = Tick();
     area->AddChild(child);
     EXPECT_TRUE(child.IsChildCompletedLoop()) << "marked done: the player never picks it up again";
     EXPECT_EQ(received, 1);
     ASSERT_EQ(child.destinations.size(), 1u) << "sent to its waiting place";
 
     ASSERT_TRUE(RunUntil([&] { return Served(parent); }));
-    EXPECT_GE(Now(), broughtIn + ChildrenReturnArea::CHILD_RELEASE_DELAY);
-    EXPECT_LT(Now(), broughtIn + ChildrenReturnArea::CHILD_RELEASE_DELAY + 1.5 / 60);
+    EXPECT_EQ(Tick(), broughtIn + 240) << "4 s: on the 240th frame, not the 241st";
     EXPECT_EQ(parent.takenChild, &child);
     ASSERT_EQ(parent.calls.back(), "TakeChild");
     EXPECT_EQ(parent.calls[parent.calls.size() - 2], "MoveToPosition") << "sent to the receipt point first";
@@ -138,14 +137,14 @@ TEST_F(ReturnAreaTest, TheSecondParentMovesUpAtOnceAndWaitsForTheDelayAndTheFirs
         const int balance = box->MoneyAmount();
 
         ASSERT_TRUE(RunUntil([&] { return Served(first); }));
-        const double release = Now();
+        const engine::Ticks release = Tick();
         EXPECT_EQ(first.takenChild, &a) << "the first in line takes the child that waited longest";
         EXPECT_LT(glm::distance(second.positions.back(), area->QueueOrigin()->Position()), 1e-4f)
             << "moved up at once";
         Run(c.payAfter);
         first.Pay();
         ASSERT_TRUE(RunUntil([&] { return Served(second); }));
-        EXPECT_NEAR(Now() - release, c.secondAfter, 1.5 / 60);
+        EXPECT_EQ(Tick() - release, engine::Time::TicksFor(c.secondAfter));
         EXPECT_EQ(second.takenChild, &b);
         second.Pay();
         Run(1.0);
@@ -163,10 +162,10 @@ TEST_F(ReturnAreaTest, AChildBroughtInWhileAParentIsServedRestartsTheWait) {
     ASSERT_TRUE(RunUntil([&] { return Served(first); }));
     first.Pay();
     Run(3.0);
-    const double late = Now();
+    const engine::Ticks late = Tick();
     area->AddChild(Child());
     ASSERT_TRUE(RunUntil([&] { return Served(second); }));
-    EXPECT_NEAR(Now() - late, ChildrenReturnArea::CHILD_RELEASE_DELAY, 1.5 / 60);
+    EXPECT_EQ(Tick() - late, 240);
 
     // A parent without a child, or a child without a parent, just waits.
     FakeParent& third = Parent();

@@ -16,6 +16,7 @@
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/NavMesh.h"
+#include "engine/Time.h"
 #include "engine/Navigation.h"
 #include "engine/Transform.h"
 #include "frame/GameProcess.h"
@@ -43,7 +44,7 @@ using LevelEnvironment::Room::Lobby::ChildrenReturnArea;
 
 class LevelFamiliesTest : public testing_support::GameFixture {
   protected:
-    double Now() { return E().GetClock().time; }
+    static engine::Ticks Tick() { return engine::Time::Tick(); }
 };
 
 TEST_F(LevelFamiliesTest, EveryLevelLinksEveryCollaborator) {
@@ -77,20 +78,22 @@ TEST_F(LevelFamiliesTest, TenGameMinutesOfFamiliesWithTheReturnAreaNeverStuck) {
     const glm::vec3 dropPoint = area->GetTransform().Position() + glm::vec3(-2.0f, 0.0f, 2.0f);
 
     // Every parent that pays: when, and when its agent walks again (it stands still while it throws).
+    // Parents are known by their instance ids and reached through weak references, never by address: the
+    // pool destroys free parents when it shrinks, and a new one may be born where an old one was.
     struct Payment {
-        ParentController* parent;
-        double time;
-        double leftAfter = -1.0;
+        engine::WeakRef<ParentController> parent;
+        engine::Ticks time;
+        engine::Ticks leftAfter = -1;  // frames
     };
     std::vector<Payment> payments;
-    std::map<const IParent*, bool> watched;
+    std::map<int, bool> watched;  // instance id -> subscribed
     auto watch = [&] {
         for (const auto& f : spawner->ParentFactories())
             for (const auto& e : f->GetPool().Elements()) {
-                if (watched[e.RealGO]) continue;
-                watched[e.RealGO] = true;
-                e.RealGO->PayForChildEvent().Subscribe(this, [&payments, this](IParent& p) {
-                    payments.push_back({&static_cast<ParentController&>(p), Now()});
+                if (!e.Ref.IsAlive() || watched[e.RealGO->GetGameObject().InstanceId()]) continue;
+                watched[e.RealGO->GetGameObject().InstanceId()] = true;
+                e.RealGO->PayForChildEvent().Subscribe(this, [&payments](IParent& p) {
+                    payments.push_back({engine::WeakRef(&static_cast<ParentController&>(p)), Tick()});
                 });
             }
     };
@@ -99,39 +102,40 @@ TEST_F(LevelFamiliesTest, TenGameMinutesOfFamiliesWithTheReturnAreaNeverStuck) {
     // its places in the line (every 100 ms).
     struct Trip {
         bool returning = false;
-        double returnStart = 0.0;
-        double reachedAt = -1.0;
+        engine::Ticks returnStart = 0;
+        engine::Ticks reachedAt = -1;
     };
-    std::map<ParentController*, Trip> trips;
-    std::vector<double> stands, arrivalLags;
+    std::map<int, Trip> trips;  // instance id -> trip
+    std::vector<engine::Ticks> stands, arrivalLags;  // frames
     auto follow = [&](ParentController& parent) {
-        Trip& trip = trips[&parent];
+        Trip& trip = trips[parent.GetGameObject().InstanceId()];
         const bool agentOn = parent.GetComponent<engine::NavMeshAgent>()->Enabled();
         if (parent.IsIn<ParentReturnForChildState>()) {
-            if (!trip.returning) trip = {true, Now(), -1.0};
+            if (!trip.returning) trip = {true, Tick(), -1};
             if (agentOn && trip.returnStart >= 0) {
-                stands.push_back(Now() - trip.returnStart);
-                trip.returnStart = -1.0;
+                stands.push_back(Tick() - trip.returnStart);
+                trip.returnStart = -1;
             }
         } else {
-            if (trip.returning && trip.returnStart >= 0) stands.push_back(Now() - trip.returnStart);
+            if (trip.returning && trip.returnStart >= 0) stands.push_back(Tick() - trip.returnStart);
             trip.returning = false;
         }
         if (parent.IsIn<ParentMoveToPositionState>()) {
             if (trip.reachedAt < 0 && Vector3Math::GetSqrDistanceXZ(parent.GetTransform().Position(),
                                                                     parent.MyDestinationPoint()) <= 2.0f)
-                trip.reachedAt = Now();
+                trip.reachedAt = Tick();
         } else if (trip.reachedAt >= 0) {
-            if (parent.IsIn<ParentWaitState>()) arrivalLags.push_back(Now() - trip.reachedAt);
-            trip.reachedAt = -1.0;
+            if (parent.IsIn<ParentWaitState>()) arrivalLags.push_back(Tick() - trip.reachedAt);
+            trip.reachedAt = -1;
         }
     };
 
     int broughtIn = 0;
-    double waitingSince = -1.0;  // a child waits and a parent is in line, nobody being served
-    double longestWait = 0.0;
-    double servingSince = -1.0;  // a parent released and not done paying
-    double longestServing = 0.0;
+    engine::Ticks waitingSince = -1;  // a child waits and a parent is in line, nobody being served
+    engine::Ticks longestWait = 0;
+    const engine::Ticks releaseDelay = engine::Time::TicksFor(ChildrenReturnArea::CHILD_RELEASE_DELAY);
+    engine::Ticks servingSince = -1;  // a parent released and not done paying
+    engine::Ticks longestServing = 0;
     const int frames = 60 * 600;
     for (int frame = 0; frame < frames; ++frame) {
         // The scripted player: every child standing at the reception is carried to the return area.
@@ -149,43 +153,44 @@ TEST_F(LevelFamiliesTest, TenGameMinutesOfFamiliesWithTheReturnAreaNeverStuck) {
             for (const auto& e : f->GetPool().Elements())
                 if (e.Used && e.Ref.IsAlive()) follow(*e.RealGO);
         for (Payment& p : payments)
-            if (p.leftAfter < 0 && p.parent->GetComponent<engine::NavMeshAgent>()->Enabled())
-                p.leftAfter = Now() - p.time;
+            if (ParentController* parent = p.parent.Get())
+                if (p.leftAfter < 0 && parent->GetComponent<engine::NavMeshAgent>()->Enabled())
+                    p.leftAfter = Tick() - p.time;
 
         const bool blocked = area->ChildrenCount() > 0 && !area->Parents().empty() && !area->CurrentPayingParent();
         // Counted from the later of its start and the last release or reception, which restarts the wait.
         if (blocked)
-            waitingSince = std::max(waitingSince < 0 ? Now() : waitingSince, area->LastReleaseTime());
-        if (!blocked) waitingSince = -1.0;
-        if (waitingSince >= 0) longestWait = std::max(longestWait, Now() - waitingSince);
-        if (area->CurrentPayingParent() && servingSince < 0) servingSince = Now();
-        if (!area->CurrentPayingParent()) servingSince = -1.0;
-        if (servingSince >= 0) longestServing = std::max(longestServing, Now() - servingSince);
+            waitingSince = std::max(waitingSince < 0 ? Tick() : waitingSince, area->ReleaseAllowedAt() - releaseDelay);
+        if (!blocked) waitingSince = -1;
+        if (waitingSince >= 0) longestWait = std::max(longestWait, Tick() - waitingSince);
+        if (area->CurrentPayingParent() && servingSince < 0) servingSince = Tick();
+        if (!area->CurrentPayingParent()) servingSince = -1;
+        if (servingSince >= 0) longestServing = std::max(longestServing, Tick() - servingSince);
     }
     E().StepSeconds(1.0);
 
     EXPECT_GT(broughtIn, 40) << "families kept coming for ten minutes";
     // Served within the release delay after the last reception or release, never held up longer.
-    EXPECT_LE(longestWait, ChildrenReturnArea::CHILD_RELEASE_DELAY + 1.5 / 60);
+    EXPECT_LE(longestWait, releaseDelay) << "frames";
     // A served parent walks to the receipt point, its child comes, it pays: never a held-up area.
-    EXPECT_LE(longestServing, 20.0);
+    EXPECT_LE(longestServing, 20 * 60) << "frames";
     // Every child brought in went home with a paying parent, but those still on their way at the end.
     const int paid = static_cast<int>(payments.size());
     EXPECT_GE(paid, broughtIn - 6);
     EXPECT_EQ(box.MoneyAmount(), 3 * paid) << "three coins each, all landed in the cash box";
     for (const Payment& p : payments) {
         if (p.leftAfter >= 0) {
-            EXPECT_NEAR(p.leftAfter, 2.2, 1.5 / 60) << "starts home 2200 ms after paying";
+            EXPECT_EQ(p.leftAfter, 132) << "starts home 2200 ms after paying, on its frame";
         }
     }
     ASSERT_GT(stands.size(), 40u);
-    for (double stand : stands) EXPECT_NEAR(stand, 2.0, 1.5 / 60) << "stands for the spawner's return delay";
+    for (engine::Ticks stand : stands) EXPECT_EQ(stand, 120) << "stands for the spawner's return delay";
     ASSERT_GT(arrivalLags.size(), 5u) << "most parents are sent for a child before they reach their place";
-    for (double lag : arrivalLags) EXPECT_LE(lag, 0.1 + 1.5 / 60) << "arrival tested every 100 ms";
+    for (engine::Ticks lag : arrivalLags) EXPECT_LE(lag, 6) << "arrival tested every 100 ms";
     // Homes stay at the spawn points, outside the entrance, however often a parent is reused.
     for (const auto& f : spawner->ParentFactories())
         for (const auto& e : f->GetPool().Elements())
-            if (trips.count(e.RealGO)) {  // handed out at least once
+            if (e.Ref.IsAlive() && trips.count(e.RealGO->GetGameObject().InstanceId())) {  // handed out once
                 EXPECT_LT(glm::distance(e.RealGO->HomePosition(), f->SpawnPosition()), 1e-3f);
             }
     // Pools are reused, not grown without end.

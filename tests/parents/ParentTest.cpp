@@ -1,6 +1,7 @@
 // One parent's road under the engine's navigation, and the two situations in which a parent could
 // leave the return area serving nobody.
 #include "characters/parents/ParentController.h"
+#include "engine/Time.h"
 
 #include <gtest/gtest.h>
 
@@ -41,18 +42,18 @@ TEST_F(ParentTest, OneParentBringsAChildComesBackQueuesCollectsPaysAndGoesHome) 
     ParentController& parent = MakeParent(home, 2.7f);
     ASSERT_TRUE(parent.IsIn<ParentWaitState>());
     int completed = 0, paid = 0;
-    double paidAt = 0.0;
+    engine::Ticks paidAt = 0;
     parent.TookChildCompletedEvent().Subscribe(this, [&](IParent&) { ++completed; });
     parent.PayForChildEvent().Subscribe(this, [&](IParent&) {
         ++paid;
-        paidAt = Now();
+        paidAt = engine::Time::Tick();
         EXPECT_TRUE(parent.IsIn<ParentBackToHomeState>());
     });
 
     // Kept waiting, it shows the angry bubble after the whole seconds of its wait time: 2.7 s -> 2000 ms.
-    const double waitStart = Now();
+    const engine::Ticks waitStart = engine::Time::Tick();
     ASSERT_TRUE(RunUntil([&] { return Bubble(parent).ActiveSelf(); }, 5.0));
-    EXPECT_NEAR(Now() - waitStart, 2.0, 1.5 / 60);
+    EXPECT_EQ(engine::Time::Tick() - waitStart, 120) << "on its frame";
 
     // Bringing a child: it follows, is handed over within squared distance 10 of the reception.
     FakeChild& own = MakeChild(home + glm::vec3(1, 0, 0));
@@ -79,10 +80,11 @@ TEST_F(ParentTest, OneParentBringsAChildComesBackQueuesCollectsPaysAndGoesHome) 
     EXPECT_TRUE(parent.IsIn<ParentWaitState>());
     Frame();
     ASSERT_TRUE(parent.IsIn<ParentReturnForChildState>());
-    const double standStart = Now();
+    const engine::Ticks standStart = engine::Time::Tick();
     const glm::vec3 stood = Pos(parent);
     ASSERT_TRUE(RunUntil([&] { return glm::distance(Pos(parent), stood) > 1e-3f; }, 5.0));
-    EXPECT_NEAR(Now() - standStart, 2.5, 2.5 / 60);
+    // The wait ends in the task phase of frame 150; the crowd moves it in the next frame's navigation phase.
+    EXPECT_EQ(engine::Time::Tick() - standStart, 150 + 1) << "frames: the 2.5 s stand, then the first step";
 
     // Within 200 of the line's head it stops, is queued one update later and walks to its place.
     const glm::vec3 head = area->QueueOrigin()->Position();
@@ -95,13 +97,14 @@ TEST_F(ParentTest, OneParentBringsAChildComesBackQueuesCollectsPaysAndGoesHome) 
     ASSERT_TRUE(parent.IsIn<ParentMoveToPositionState>());
 
     // The arrival test runs every 100 ms.
-    double reachedAt = -1.0;
+    engine::Ticks reachedAt = -1;
     ASSERT_TRUE(RunUntil([&] {
-        if (reachedAt < 0 && Sqr(Pos(parent), head) <= ParentMoveToPositionState::MIN_DIST_TO_POINT) reachedAt = Now();
+        if (reachedAt < 0 && Sqr(Pos(parent), head) <= ParentMoveToPositionState::MIN_DIST_TO_POINT)
+            reachedAt = engine::Time::Tick();
         return parent.IsIn<ParentWaitState>();
     }));
-    ASSERT_GE(reachedAt, 0.0);
-    EXPECT_LE(Now() - reachedAt, 0.1 + 1.5 / 60);
+    ASSERT_GE(reachedAt, 0);
+    EXPECT_LE(engine::Time::Tick() - reachedAt, 6) << "frames";
 
     // A finished child (another family's) is brought in; 4 s later the parent is sent for it.
     FakeChild& finished = MakeChild(area->ChildGatheringPoint()->GetTransform().Position());
@@ -119,7 +122,7 @@ TEST_F(ParentTest, OneParentBringsAChildComesBackQueuesCollectsPaysAndGoesHome) 
     // Home 2200 ms after paying, then both back to their pools.
     const glm::vec3 payPlace = Pos(parent);
     ASSERT_TRUE(RunUntil([&] { return glm::distance(Pos(parent), payPlace) > 1e-3f; }, 3.0));
-    EXPECT_NEAR(Now() - paidAt, 2.2, 2.5 / 60);
+    EXPECT_EQ(engine::Time::Tick() - paidAt, 132 + 1) << "frames: the 2.2 s wait, then the first step";
     ASSERT_TRUE(RunUntil([&] { return !storage.returned.empty(); }));
     EXPECT_LE(Sqr(Pos(parent), home), ParentBackToHomeState::MIN_DIST);
     EXPECT_EQ(storage.returned[0], &parent);
@@ -174,8 +177,13 @@ TEST_F(ParentTest, AParentCallsAChildAgainThatIgnoredTheFirstCall) {
 }
 
 TEST_F(ParentTest, DeferredActionsComeOneUpdateLaterAndNotAfterAClear) {
-    // A wait time under one second shows the bubble as the wait starts.
+    // A wait time under one second shows the bubble as the wait starts; a huge one (3e6 s, beyond what
+    // whole milliseconds in an int hold) is a long wait, not none.
     EXPECT_TRUE(Bubble(MakeParent({-5, 0, 0}, 0.5f)).ActiveSelf());
+    ParentController& patient = MakeParent({-8, 0, 0}, 3.0e6f);
+    Frame();
+    Frame();
+    EXPECT_FALSE(Bubble(patient).ActiveSelf()) << "a 3e6 s wait shows no bubble at once";
 
     ParentController& parent = MakeParent({0, 0, 0});
     parent.ReturnForChildWithDelay(*area, 2.0f);

@@ -80,12 +80,12 @@ class FakeReceiver : public engine::Component, public LevelEnvironment::GameItem
     bool IsReceiverActive() const override { return active; }
     void Add(IGameItem& given) override {
         item = &given;
-        times.push_back(engine::Time::Now());
+        times.push_back(engine::Time::Tick());
     }
     GameItemType type = GameItemType::FOOD;
     bool active = true;
     IGameItem* item = nullptr;
-    std::vector<double> times;  // game time of each Add
+    std::vector<engine::Ticks> times;  // game tick of each Add
 };
 
 class HandsWorld : public testing_support::ItemWorld {
@@ -148,9 +148,16 @@ class HandsWorld : public testing_support::ItemWorld {
         return point;
     }
 
+    // Frames until `n` more physics steps have run: each call ends on a frame with overlap reports.
     void Steps(int n) {
-        for (int i = 0; i < n; ++i) E().StepFrame(engine::Clock::FIXED_STEP);
+        for (int i = 0; i < n; ++i)
+            for (const engine::Ticks s = engine::Time::FixedStepCount(); engine::Time::FixedStepCount() == s;)
+                E().StepFrame();
     }
+    static engine::Ticks Tick() { return engine::Time::Tick(); }
+    // The first frame at or after tick `t` that runs a physics step: 50 steps a second against 60
+    // frames, every frame but the first of each six (counted from the clock's start at 0).
+    static engine::Ticks StepFrameFrom(engine::Ticks t) { return t % 6 == 1 ? t + 1 : t; }
     // Steps until `done` (at most `limit` steps); false when it never was.
     template <class F>
     bool StepUntil(F done, int limit = 500) {

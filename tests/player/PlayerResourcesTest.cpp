@@ -20,8 +20,11 @@ using LevelEnvironment::GameItems::ResourceReleaseContainer;
 using LevelEnvironment::Room::CashBox;
 using LevelEnvironment::Room::SlotPayZone;
 
-constexpr double STEP = engine::Clock::FIXED_STEP;
-constexpr double EPS = 1e-4;
+// The waits in frames: the player's payment delay (0.25 s), the move delay (0.1 s), a coin's or an item's
+// jump (0.3 s).
+const engine::Ticks PAYMENT = engine::Time::TicksFor(0.25f);
+const engine::Ticks MOVE = engine::Time::TicksFor(0.1f);
+const engine::Ticks JUMP = engine::Time::TicksFor(0.3f);
 
 // ---------------------------------------------------------------- coins
 
@@ -42,13 +45,13 @@ TEST_P(PayZoneTest, PaysTheSmallerOfBalanceAndCostOneCoinPerPaymentDelay) {
     StartPlayer(balance);
     ASSERT_EQ(balances, std::vector<int>{balance}) << "the loaded balance is shown at Init";
 
-    std::vector<double> launches;  // game time of the step in which the zone counted each coin
-    std::vector<double> notices;   // ... and in which each later balance notice came
+    std::vector<engine::Ticks> launches;  // frame of the step in which the zone counted each coin
+    std::vector<engine::Ticks> notices;   // ... and in which each later balance notice came
     for (int i = 0; i < 150; ++i) {
         const int cost0 = zone.Cost(), balance0 = player->GetBalance();
         const size_t notices0 = balances.size();
         Steps(1);
-        const double frame = E().GetClock().time;
+        const engine::Ticks frame = Tick();
         if (zone.Cost() != cost0) {
             ASSERT_EQ(zone.Cost(), cost0 - 1);
             EXPECT_EQ(player->GetBalance(), balance0 - 1) << "deducted at launch";
@@ -59,11 +62,12 @@ TEST_P(PayZoneTest, PaysTheSmallerOfBalanceAndCostOneCoinPerPaymentDelay) {
     ASSERT_EQ(static_cast<int>(launches.size()), paid);
     ASSERT_EQ(notices.size(), launches.size()) << "one notice per coin";
     for (size_t k = 0; k < launches.size(); ++k) {
-        const double since = k == 0 ? 0.0 : launches[k - 1];
-        EXPECT_GE(launches[k] - since + EPS, PAYMENT_DELAY) << "coin " << k << ": one per payment delay";
-        EXPECT_LT(launches[k] - since, PAYMENT_DELAY + STEP + EPS) << "coin " << k << ": and no later";
-        EXPECT_GE(notices[k] - launches[k] + EPS, 0.3) << "coin " << k << ": the notice follows the landing";
-        EXPECT_LT(notices[k] - launches[k], 0.3 + 2 * STEP) << "coin " << k;
+        if (k == 0)
+            EXPECT_EQ(launches[k], StepFrameFrom(2)) << "the first coin at the first report";
+        else
+            EXPECT_EQ(launches[k], StepFrameFrom(launches[k - 1] + PAYMENT))
+                << "coin " << k << ": at the first report once the payment delay has passed";
+        EXPECT_EQ(notices[k], launches[k] + JUMP) << "coin " << k << ": the notice comes with the landing";
     }
     EXPECT_EQ(zone.Cost(), cost - paid);
     EXPECT_EQ(purchased, cost <= balance ? 1 : 0);
@@ -108,26 +112,27 @@ TEST_F(CashBoxHandsTest, AfterPayingTheBoxWaitsThePaymentDelayThenGivesOneCoinPe
     sphere.SetTrigger(true);
     sphere.SetEnabled(false);
     CashBox& box = FilledBox(boxObject, 3);
+    zoneObject.SetActive(false);  // the player reaches the zone once the box's coins have landed
     StartPlayer(1);
-    ASSERT_TRUE(StepUntil([&] { return zone.Cost() == 4; })) << "the one coin is paid";
-    const double paidAt = player->Stats()->LastPaymentUpdate();
-    zoneObject.SetActive(false);  // the player has left the zone
     ASSERT_TRUE(StepUntil([&] { return box.MoneyAmount() == 3; })) << "the coins have landed in the box";
-    ASSERT_LT(E().GetClock().time, paidAt + PAYMENT_DELAY);
+    zoneObject.SetActive(true);
+    ASSERT_TRUE(StepUntil([&] { return zone.Cost() == 4; })) << "the one coin is paid";
+    const engine::Ticks paidAt = Tick();
+    EXPECT_EQ(player->Stats()->PaymentDelayEnd(), paidAt + PAYMENT);
+    zoneObject.SetActive(false);  // the player has left the zone
     Open(boxObject);
 
     std::vector<int> amounts;
-    std::vector<double> at;
+    std::vector<engine::Ticks> at;
     while (box.MoneyAmount() > 0 && amounts.size() < 100) {
         Steps(1);
         amounts.push_back(box.MoneyAmount());
-        at.push_back(E().GetClock().time);
+        at.push_back(Tick());
     }
     // Nothing until the payment delay since the coin paid, then one coin at each step.
     const auto first = std::find(amounts.begin(), amounts.end(), 2) - amounts.begin();
     ASSERT_LT(first, static_cast<long>(amounts.size()));
-    EXPECT_GE(at[first] + EPS, paidAt + PAYMENT_DELAY);
-    EXPECT_LT(at[first], paidAt + PAYMENT_DELAY + 2 * STEP);
+    EXPECT_EQ(at[first], StepFrameFrom(paidAt + PAYMENT)) << "the first report once the delay has passed";
     for (long k = 0; k < first; ++k) EXPECT_EQ(amounts[k], 3) << "step " << k;
     EXPECT_EQ(std::vector<int>(amounts.begin() + first, amounts.end()), (std::vector<int>{2, 1, 0}));
 
@@ -166,8 +171,7 @@ TEST_F(HandsWorld, TheHandHoldsAtMostItsCapacityItemsInFlightIncluded) {
     FakeFoodPoint& point = FoodPoint({1.5f, 0.0f, 0.0f}, 5);
     StartPlayer(0);
     ASSERT_TRUE(StepUntil([&] { return !hands->HeldItems().empty(); }));
-    EXPECT_GE(E().GetClock().time + EPS, 0.1) << "the first pick-up waits the move delay";
-    EXPECT_LT(E().GetClock().time, 0.1 + STEP + EPS);
+    EXPECT_EQ(Tick(), StepFrameFrom(2)) << "the first pick-up at the first report: no move delay before it";
     Steps(HAND_CAPACITY + 2);
     EXPECT_EQ(hands->HeldItems().size(), static_cast<size_t>(HAND_CAPACITY)) << "while all are flying";
     EXPECT_EQ(point.ItemAmount(), 5 - HAND_CAPACITY);
@@ -214,8 +218,7 @@ TEST_F(HandsWorld, TablePlacesOfFoodTakeTheOldestFoodOneDeliveryPerMoveDelay) {
     EXPECT_EQ(second.item, newest);
     ASSERT_EQ(first.times.size(), 1u);
     ASSERT_EQ(second.times.size(), 1u);
-    EXPECT_GE(second.times[0] - first.times[0] + EPS, 0.1) << "deliveries at least the move delay apart";
-    EXPECT_LT(second.times[0] - first.times[0], 0.1 + 2 * STEP);
+    EXPECT_EQ(second.times[0], StepFrameFrom(first.times[0] + MOVE)) << "deliveries one move delay apart";
     EXPECT_TRUE(inactive.times.empty());
     EXPECT_TRUE(taken.times.empty()) << "a place holding an item";
     EXPECT_TRUE(money.times.empty());
@@ -230,11 +233,11 @@ TEST_F(HandsWorld, TheBinTakesItemsOnlyAfterTheyLandedOneThrowPerMoveDelay) {
     FakeFoodPoint& point = FoodPoint({1.5f, 0.0f, 0.0f}, 3);
     Reachable("bin", {-1.5f, 0.0f, 0.0f}, 0.5f).AddComponent<ResourceReleaseContainer>();
     StartPlayer(0);
-    std::vector<double> picks, throws;  // game time of each change of the held list
+    std::vector<engine::Ticks> picks, throws;  // frame of each change of the held list
     size_t held = 0;
     for (int i = 0; i < 150; ++i) {
         Steps(1);
-        const double frame = E().GetClock().time;
+        const engine::Ticks frame = Tick();
         const size_t now = hands->HeldItems().size();
         for (; held < now; ++held) picks.push_back(frame);
         for (; held > now; --held) throws.push_back(frame);
@@ -242,13 +245,10 @@ TEST_F(HandsWorld, TheBinTakesItemsOnlyAfterTheyLandedOneThrowPerMoveDelay) {
     ASSERT_EQ(picks.size(), 3u);
     ASSERT_EQ(throws.size(), 3u);
     // Picked in three steps in a row; each lands one jump (0.3 s) later.
-    const double lastLanding = picks.back() + 0.3;
-    EXPECT_GE(throws[0] + EPS, lastLanding + 0.1) << "nothing is thrown from mid-air";
-    EXPECT_LT(throws[0], lastLanding + 0.1 + 3 * STEP);
-    for (size_t k = 1; k < throws.size(); ++k) {
-        EXPECT_GE(throws[k] - throws[k - 1] + EPS, 0.1) << "throw " << k;
-        EXPECT_LT(throws[k] - throws[k - 1], 0.1 + 2 * STEP) << "throw " << k;
-    }
+    const engine::Ticks lastLanding = picks.back() + JUMP;
+    EXPECT_EQ(throws[0], StepFrameFrom(lastLanding + MOVE)) << "nothing is thrown from mid-air";
+    for (size_t k = 1; k < throws.size(); ++k)
+        EXPECT_EQ(throws[k], StepFrameFrom(throws[k - 1] + MOVE)) << "throw " << k;
     EXPECT_EQ(point.returned.size(), 3u) << "every thrown portion went back to its point";
     EXPECT_EQ(hands->ChildrenStackOrigin()->LocalPosition(), hands->ItemOrigin()->LocalPosition());
 }

@@ -50,26 +50,30 @@ TEST_F(PlayerStatsTest, SettingsReadThrough) {
 TEST_F(PlayerStatsTest, SpendingStampsTheTimeAndStopsAtZero) {
     bank.SaveMoney(2);
     PlayerStats stats(settings, bank);
+    EXPECT_TRUE(stats.PaymentDelayPassed()) << "nothing spent yet";
     world->StepSeconds(1.0);
     EXPECT_EQ(stats.SpendMoney(), 1);
-    const float firstPayment = stats.LastPaymentUpdate();
-    EXPECT_NEAR(firstPayment, engine::Time::Now(), 1e-6);
-    EXPECT_GT(firstPayment, 0.9f);
+    EXPECT_EQ(stats.PaymentDelayEnd(), 60 + 15) << "0.25 s from the frame of the coin";
+    EXPECT_FALSE(stats.PaymentDelayPassed());
+    world->StepFrames(14);
+    EXPECT_FALSE(stats.PaymentDelayPassed());
+    world->StepFrames(1);
+    EXPECT_TRUE(stats.PaymentDelayPassed()) << "on the 15th frame, not later";
 
     world->StepSeconds(1.0);
     EXPECT_EQ(stats.SpendMoney(), 1);
-    const float secondPayment = stats.LastPaymentUpdate();
-    EXPECT_GT(secondPayment, firstPayment);
+    const engine::Ticks secondPayment = stats.PaymentDelayEnd();
+    EXPECT_EQ(secondPayment, 135 + 15);
     EXPECT_EQ(stats.MoneyBalance(), 0);
 
     world->StepSeconds(1.0);
     EXPECT_EQ(stats.SpendMoney(), 0) << "empty balance";
     EXPECT_EQ(stats.MoneyBalance(), 0);
-    EXPECT_EQ(stats.LastPaymentUpdate(), secondPayment) << "an empty spend leaves the payment time";
+    EXPECT_EQ(stats.PaymentDelayEnd(), secondPayment) << "an empty spend leaves the payment time";
 
     stats.AddMoney();
     EXPECT_EQ(stats.MoneyBalance(), 1);
-    EXPECT_EQ(stats.LastPaymentUpdate(), secondPayment) << "adding does not touch the payment time";
+    EXPECT_EQ(stats.PaymentDelayEnd(), secondPayment) << "adding does not touch the payment time";
 }
 
 TEST_F(PlayerStatsTest, TheBalanceStopsAtTheTopOfItsRange) {

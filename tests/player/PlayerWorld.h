@@ -100,7 +100,9 @@ class PlayerWorld : public ::testing::Test {
     glm::vec3 Position() const { return player->GetTransform().Position(); }
     // Frames until `count` more physics steps have run.
     void PhysicsSteps(int count) {
-        for (int i = 0; i < count; ++i) world->StepFrame(engine::Clock::FIXED_STEP);
+        for (int i = 0; i < count; ++i)
+            for (const engine::Ticks s = engine::Time::FixedStepCount(); engine::Time::FixedStepCount() == s;)
+                world->StepFrame();
     }
 
     testing_support::TempDir dir;

@@ -28,6 +28,24 @@ class InteractionSlotTest : public RoomWorld {
 
 }  // namespace
 
+// At 0.5 units a second the progress of every frame adds up without drift: a task of m units ends on
+// performing frame 120 m, however many frames that is.
+TEST_F(InteractionSlotTest, ATaskOfMUnitsEndsOnItsFrameOfPerforming) {
+    for (const float units : {1.0f, 2.0f, 3.0f, 7.0f, 10.0f, 0.1f}) {
+        SCOPED_TRACE(units);
+        InteractionRoom& room = MakeRoom("BathroomRoom", Defaults());
+        ProgressChild& child = MakeChild(ChildStatus::IN_QUEUE, units);
+        room.AddChild(child);
+        ASSERT_TRUE(StepUntil([&] { return child.visitedSlot != nullptr; }));
+        child.visitedSlot->StartProcess(child);  // it has arrived
+        ASSERT_TRUE(StepUntil([&] { return child.completedAt >= 0; }, 30.0));
+        const engine::Ticks performing =
+            static_cast<engine::Ticks>(child.performTimes.size());  // one report a performing frame
+        EXPECT_EQ(performing, engine::Time::TicksFor(units / 0.5f));
+        EXPECT_EQ(child.performed, units) << "exactly the task, not a hair under or over";
+    }
+}
+
 TEST_F(InteractionSlotTest, ABathSeatsInPointTwoPerformsTenSecondsReleasesOneSecondLaterAndTakesTheNextChild) {
     InteractionRoom& room = MakeRoom("BathroomRoom", Defaults());  // only slot 0 works
     auto* bath = dynamic_cast<Bath*>(room.InteractionSlots()[0]);
@@ -60,15 +78,17 @@ TEST_F(InteractionSlotTest, ABathSeatsInPointTwoPerformsTenSecondsReleasesOneSec
         if (next.visitedSlot) nextTakenFrame = frame;
     }
     ASSERT_FALSE(first.performTimes.empty());
-    const double tick = 1.0 / 60.0 + 1e-6;
-    EXPECT_NEAR(first.performTimes.front() - arrived, 0.2, tick);
-    EXPECT_NEAR(foamFrom, first.performTimes.front(), 1e-9) << "foam from the first performing frame";
+    // In frames (game seconds here are whole ticks / 60, so TicksFor gives back their exact count).
+    const auto frames = [](double seconds) { return engine::Time::TicksFor(seconds); };
+    // The two 0.1 s tweens end in the tween phase of frame 12; the slot performs from the next frame's hooks.
+    EXPECT_EQ(frames(first.performTimes.front() - arrived), 12 + 1) << "0.1 s onto the origin, 0.1 s turning";
+    EXPECT_EQ(foamFrom, first.performTimes.front()) << "foam from the first performing frame";
     ASSERT_GE(first.completedAt, 0.0);
-    EXPECT_NEAR(first.completedAt - first.performTimes.front(), 10.0, 2 * tick);
+    EXPECT_EQ(frames(first.completedAt - first.performTimes.front()), 600 - 1)
+        << "5 units at 0.5 a second: the 600th performing frame completes it";
     EXPECT_EQ(first.performTimes.back(), first.completedAt) << "no progress after completion";
-    EXPECT_NEAR(foamUntil, released - 1.0 / 60.0, 1e-6) << "the foam stays through the delay, goes at the release";
-    EXPECT_GE(released - first.completedAt, 1.0 - 1e-9);
-    EXPECT_LT(released - first.completedAt, 1.0 + tick);
+    EXPECT_EQ(frames(released - foamUntil), 1) << "the foam stays through the delay, goes at the release";
+    EXPECT_EQ(frames(released - first.completedAt), 60) << "released 1 s after completion, on its frame";
     EXPECT_EQ(first.destinations.back(), room.ExitPoint()->Position()) << "the first place at the exit";
     EXPECT_EQ(room.ExitRoomCount(), 1);
     EXPECT_EQ(nextTakenFrame, releasedFrame + 1) << "the freed slot takes the next child on the next frame";

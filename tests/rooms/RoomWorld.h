@@ -36,7 +36,7 @@ class ProgressChild : public testing_support::FakeChild {
         FakeChild::TaskPerform(roomType, slot, performValue);
         performTimes.push_back(engine::Time::Now());
         performValues.push_back(performValue);
-        if (completedAt < 0 && performed >= maxProgress - 1e-3f) {
+        if (completedAt < 0 && performed >= maxProgress) {
             completedAt = engine::Time::Now();
             taskCompleted.Raise(roomType);
         }

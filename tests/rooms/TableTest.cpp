@@ -99,7 +99,8 @@ TEST_F(TableTest, AChildEatsAPortionEveryTwoSecondsUntilItsTaskIsFullAndLeavesTh
         ASSERT_EQ(child.performValues.size(), 1u + c.portions);
         for (size_t k = 1; k < child.performValues.size(); ++k) EXPECT_EQ(child.performValues[k], 1.0f);
         for (size_t k = 2; k < child.performTimes.size(); ++k)
-            EXPECT_NEAR(child.performTimes[k] - child.performTimes[k - 1], 2.0, 1.0 / 60.0 + 1e-6);
+            EXPECT_EQ(engine::Time::TicksFor(child.performTimes[k] - child.performTimes[k - 1]), 120)
+                << "a portion every 2 s, on its frame (portion " << k << ")";
         EXPECT_EQ(food.Amount(), c.left);
         EXPECT_EQ(place->Item(), &food) << "what is left stays on the place";
         EXPECT_TRUE(storage.returned.empty());

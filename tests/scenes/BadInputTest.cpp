@@ -176,6 +176,15 @@ TEST(BadInput, EveryBrokenInputIsAClearErrorAndLeavesTheSavedGameAlone) {
                  NestedArrays(200000));
          },
          "", 1, "config/ScenesDataConfig.json /deep/0/0/0"},
+        {"a parent's emotion wait beyond a game day",
+         [](const fs::path& a, const fs::path&) {
+             Edit(a / "config/GameProcessConfig.json", [](ordered_json& d) {
+                 d["GameProcessConfig"]["characterSettings"]["_parentSettings"]["_emotionWaitTime"] = 3e6;
+             });
+         },
+         "", 0,
+         "config/GameProcessConfig.json /GameProcessConfig/characterSettings/_parentSettings/_emotionWaitTime: "
+         "must be at most 86400, got 3000000"},
         {"a navigation radius that overflows the voxel count",
          [&](const fs::path& a, const fs::path&) {
              levels(a, [](ordered_json& d) { d["settings"]["navigation"]["agentRadius"] = 1e30; });

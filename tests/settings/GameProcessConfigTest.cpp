@@ -194,6 +194,15 @@ TEST(GameProcessConfig, BrokenDocumentsNameTheFilePathAndReason) {
         {"negative delay",
          [](json& d) { Config(d)["playerSettings"]["_statsSettings"]["_paymentDelay"] = -0.1; },
          {{STATS + "/_paymentDelay", "must not be negative"}}},
+        {"delays beyond a game day",
+         [](json& d) {
+             Config(d)["characterSettings"]["_childrenSettings"]["_emotionWaitTime"] = 3e6;
+             Config(d)["_foodDistributionSettings"]["_spawnDelay"] = 86400.5;
+             Config(d)["_receptionSettings"]["_nextRequestTime"] = 1e30;
+         },
+         {{"/GameProcessConfig/_foodDistributionSettings/_spawnDelay", "must be at most 86400"},
+          {"/GameProcessConfig/_receptionSettings/_nextRequestTime", "must be at most 86400"},
+          {"/GameProcessConfig/characterSettings/_childrenSettings/_emotionWaitTime", "must be at most 86400"}}},
         {"no hand capacity",
          [](json& d) { Config(d)["playerSettings"]["_statsSettings"]["_maxHandCapacity"] = 0; },
          {{STATS + "/_maxHandCapacity", "must be at least 1"}}},

@@ -11,6 +11,7 @@
 #include "engine/GameObject.h"
 #include "engine/ObjectTemplate.h"
 #include "engine/SceneManager.h"
+#include "engine/Time.h"
 #include "support/TempDir.h"
 
 namespace testing_support {
@@ -38,7 +39,8 @@ class ItemWorld : public ::testing::Test {
     }
     void Frames(int n) { _engine->StepFrames(n); }
     void Seconds(double s) { _engine->StepSeconds(s); }
-    double Now() const { return _engine->GetClock().time; }
+    double Now() const { return engine::Time::Now(); }
+    engine::Ticks Tick() const { return _engine->GetClock().tick; }
 
     TempDir _dir;
     std::unique_ptr<engine::Engine> _engine;

@@ -165,7 +165,7 @@ TEST_F(ScreensTest, ContinueRestartAndMainMenuTakeOnePressThePauseButtonEvery) {
 // The count-up's text after each coin and when the callback came, frame by frame.
 struct CountUp {
     std::vector<std::string> texts;
-    double lastCoinAt = -1.0, callbackAt = -1.0;
+    engine::Ticks lastCoinAt = -1, callbackAt = -1;  // frames
     int callbacks = 0;
 };
 
@@ -174,7 +174,7 @@ CountUp RunCountUp(engine::Engine& e, MoneyView& view, MoneyCounter& counter, en
     CountUp out;
     view.ShowMoneyWithAnimation(start, added, [&out] {
         ++out.callbacks;
-        out.callbackAt = engine::Time::Now();
+        out.callbackAt = engine::Time::Tick();
     });
     out.texts.push_back(text.GetText());
     // Listening after the counter, so each report sees the text the counter has just set (several
@@ -182,7 +182,7 @@ CountUp RunCountUp(engine::Engine& e, MoneyView& view, MoneyCounter& counter, en
     auto& area = *counter.GetComponent<engine::UiTriggerArea2D>();
     area.EnterEvent.Subscribe(&out, [&](engine::UiCollider2D&) {
         out.texts.push_back(text.GetText());
-        out.lastCoinAt = engine::Time::Now();
+        out.lastCoinAt = engine::Time::Tick();
     });
     for (int i = 0; i < frames && out.callbacks == 0; ++i) e.StepFrame();
     area.EnterEvent.Unsubscribe(&out);
@@ -203,8 +203,8 @@ TEST_F(ScreensTest, CountUpClimbsInTenStepsAndCallsBackATenthOfASecondAfterTheLa
                                                        "81", "90"}))
             << "coins of 9: the remainder 5 is not shown";
         ASSERT_EQ(run.callbacks, 1);
-        EXPECT_GE(run.callbackAt - run.lastCoinAt, MoneyCounter::CALLBACK_DELAY - 1e-9);
-        EXPECT_LT(run.callbackAt - run.lastCoinAt, MoneyCounter::CALLBACK_DELAY + 1.0 / 60.0);
+        EXPECT_EQ(run.callbackAt - run.lastCoinAt, engine::Time::TicksFor(MoneyCounter::CALLBACK_DELAY))
+            << "on the frame the delay ends";
         LeaveLevel();
     }
 }

@@ -4,6 +4,7 @@
 #include "characters/parents/ParentController.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
+#include "engine/Time.h"
 #include "engine/Transform.h"
 #include "items/CollectionExtension.h"
 #include "items/ConfiguredTemplate.h"
@@ -22,6 +23,8 @@ constexpr int SPAWN_PASS_DELAY_MS = 1;  // between two passes of the loop: one p
 
 void CharacterSpawner::Reflect(engine::ComponentType<CharacterSpawner>& t) {
     t.Field("_returnForChildDelay", &CharacterSpawner::_returnForChildDelay)
+        .Min(0.0f)
+        .Max(engine::Time::MAX_DELAY_SECONDS)
         .Field("_spawnPositionStep", &CharacterSpawner::_spawnPositionStep);
 }
 

@@ -54,7 +54,7 @@ class CharacterSpawner final : public engine::Component {
     void SpawnUnit();
     void OnTookChildHandler(Gameplay::Characters::Children::IParent& parent);
 
-    float _returnForChildDelay = 2.0f;  // seconds a parent stands at home before it comes back (designer-set)
+    float _returnForChildDelay = 2.0f;  // seconds a parent stands at home before it comes back, 0..86400
     float _spawnPositionStep = 5.0f;    // metres between neighbouring spawn points (designer-set)
     std::vector<std::unique_ptr<ChildrenFactory>> _childrenFactories;
     std::vector<std::unique_ptr<ParentFactory>> _parentFactories;

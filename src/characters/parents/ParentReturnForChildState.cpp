@@ -9,18 +9,16 @@ namespace Gameplay::Characters::FSM::Parent {
 
 void ParentReturnForChildState::OnStart() {
     const engine::CancellationToken token = StartToken(_cts);
-    // The product is truncated: 2.5 s stands 2500 ms.
-    const int waitTime = static_cast<int>(_agent.ReturnForChildDelay() * 1000.0f);
-    ReturnForChildAsync(waitTime, token).Forget();
+    ReturnForChildAsync(_agent.ReturnForChildDelay(), token).Forget();
 }
 
 void ParentReturnForChildState::OnStop() {
     StopToken(_cts);
 }
 
-engine::Task<> ParentReturnForChildState::ReturnForChildAsync(int waitTime, engine::CancellationToken token) {
+engine::Task<> ParentReturnForChildState::ReturnForChildAsync(double seconds, engine::CancellationToken token) {
     _engine.Stop();
-    co_await engine::Delay(waitTime);
+    co_await engine::DelaySeconds(seconds);
     if (token.IsCancellationRequested()) co_return;
 
     auto* area = _agent.ReturnedArea();

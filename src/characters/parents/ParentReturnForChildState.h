@@ -23,7 +23,7 @@ class ParentReturnForChildState final : public BaseParentState {
     void OnStop() override;
 
   private:
-    engine::Task<> ReturnForChildAsync(int waitTime, engine::CancellationToken token);
+    engine::Task<> ReturnForChildAsync(double seconds, engine::CancellationToken token);
 
     Movement::IMovable& _engine;
     std::optional<engine::CancellationTokenSource> _cts;

@@ -1,10 +1,14 @@
 #include "characters/parents/ParentWaitState.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "characters/movement/IMovable.h"
 #include "characters/parents/ParentBackToHomeState.h"
 #include "characters/parents/ParentMoveToPositionState.h"
 #include "characters/parents/ParentReturnForChildState.h"
 #include "characters/parents/ParentTakingChildState.h"
+#include "engine/Time.h"
 #include "settings/ICharacterEmotion.h"
 
 namespace Gameplay::Characters::FSM::Parent {
@@ -18,9 +22,8 @@ void ParentWaitState::OnStart() {
     // it collects the child from here as it would from the move state, or the area would serve nobody.
     _agent.BackToHomeChildEvent().Subscribe(this, &ParentWaitState::OnBackToHomeChildHandler);
     const engine::CancellationToken token = StartToken(_cts);
-    // Whole seconds only: 2.7 s waits 2000 ms.
-    const int delay = static_cast<int>(_emotion.ActiveEmotionTime()) * 1000;
-    ActiveAngryEmotionWithDelayAsync(delay, token).Forget();
+    // Whole seconds only: 2.7 s waits 2 s.
+    ActiveAngryEmotionWithDelayAsync(std::max(std::trunc(double(_emotion.ActiveEmotionTime())), 0.0), token).Forget();
 }
 
 void ParentWaitState::OnStop() {
@@ -48,9 +51,9 @@ void ParentWaitState::OnBackToHomeChildHandler() {
     if (_agent.CurrentChild()) _context.SwitchState<ParentBackToHomeState>();
 }
 
-engine::Task<> ParentWaitState::ActiveAngryEmotionWithDelayAsync(int milliseconds, engine::CancellationToken token) {
+engine::Task<> ParentWaitState::ActiveAngryEmotionWithDelayAsync(double seconds, engine::CancellationToken token) {
     // A delay of 0 still resumes on the next frame; below one second the bubble should show at once.
-    if (milliseconds > 0) co_await engine::Delay(milliseconds);
+    if (engine::Time::TicksFor(seconds) > 0) co_await engine::DelaySeconds(seconds);
     if (token.IsCancellationRequested()) co_return;
     _emotion.ActiveEmotion(UI::EmotionType::ANGRY);
 }

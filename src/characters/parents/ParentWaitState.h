@@ -31,7 +31,7 @@ class ParentWaitState final : public BaseParentState {
     void OnReturnForChildHandler();
     void OnMoveToPositionHandler();
     void OnBackToHomeChildHandler();
-    engine::Task<> ActiveAngryEmotionWithDelayAsync(int milliseconds, engine::CancellationToken token);
+    engine::Task<> ActiveAngryEmotionWithDelayAsync(double seconds, engine::CancellationToken token);
 
     Movement::IMovable& _engine;
     ICharacterEmotion& _emotion;

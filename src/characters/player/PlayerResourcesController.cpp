@@ -41,15 +41,15 @@ void PlayerResourcesController::Reflect(engine::ComponentType<PlayerResourcesCon
         .Field("_itemOrigin", &PlayerResourcesController::_itemOrigin)
         .Field("_itemSortStep", &PlayerResourcesController::_itemSortStep)
         .Field("_itemRefreshDelay", &PlayerResourcesController::_itemRefreshDelay)
+        .Min(0.0f)
+        .Max(engine::Time::MAX_DELAY_SECONDS)
         .Field("_moveItemDelay", &PlayerResourcesController::_moveItemDelay)
+        .Min(0.0f)
+        .Max(engine::Time::MAX_DELAY_SECONDS)
         .Field("_childrenStackOrigin", &PlayerResourcesController::_childrenStackOrigin)
         .Field("_childHeightStep", &PlayerResourcesController::_childHeightStep);
 }
 ENGINE_REGISTER_COMPONENT(PlayerResourcesController, "PlayerResourcesController");
-
-float PlayerResourcesController::Now() {
-    return static_cast<float>(engine::Time::Now());
-}
 
 void PlayerResourcesController::Init(PlayerStats& stats,
                                      ::Characters::Animations::PlayerAnimationController* animationController,
@@ -121,10 +121,9 @@ void PlayerResourcesController::RefreshItemList() {
 
 void PlayerResourcesController::OnLateUpdate() {
     if (!_isInit) return;
-    const float now = Now();
-    if (now >= _lastItemRefreshTime + _itemRefreshDelay) {
+    if (_refreshWait.IsOver()) {
         RefreshItemList();
-        _lastItemRefreshTime = now;
+        _refreshWait.Start(_itemRefreshDelay);
     }
     if (_animationController) _animationController->Carry(!_gameItems.empty() || ChildrenInHandCount() > 0);
 }
@@ -132,9 +131,9 @@ void PlayerResourcesController::OnLateUpdate() {
 void PlayerResourcesController::OnTriggerOverlap(engine::Collider& other) {
     if (!_isInit) return;
     // One report per object and physics step, however many colliders it has.
-    const double step = engine::Engine::Current().GetClock().fixedTime;
-    if (step != _reportStepTime) {
-        _reportStepTime = step;
+    const engine::Ticks step = engine::Time::FixedStepCount();
+    if (step != _reportStep) {
+        _reportStep = step;
         _reportedObjects.clear();
     }
     engine::GameObject& object = other.GetGameObject();
@@ -163,7 +162,7 @@ void PlayerResourcesController::InteractWithChild(IChild& child) {
 }
 
 void PlayerResourcesController::InteractWithPayZone(SlotPayZone& zone) {
-    if (zone.Cost() <= 0 || Now() < _stats->LastPaymentUpdate() + _stats->PaymentDelay() ||
+    if (zone.Cost() <= 0 || !_stats->PaymentDelayPassed() ||
         _stats->MoneyBalance() <= 0)
         return;
     if (auto* coin = _moneyFactory ? _moneyFactory->Get() : nullptr) {
@@ -183,7 +182,7 @@ void PlayerResourcesController::InteractWithPayZone(SlotPayZone& zone) {
 }
 
 void PlayerResourcesController::InteractWithCashBox(CashBox& box) {
-    if (box.MoneyAmount() <= 0 || Now() < _stats->LastPaymentUpdate() + _stats->PaymentDelay()) return;
+    if (box.MoneyAmount() <= 0 || !_stats->PaymentDelayPassed()) return;
     auto* coin = box.GetMoney();
     if (!coin) return;
     coin->Show();
@@ -198,12 +197,12 @@ void PlayerResourcesController::InteractWithCashBox(CashBox& box) {
 
 void PlayerResourcesController::InteractWithCollectionPoint(ICollectionPoint& point) {
     if (point.ItemAmount() <= 0 || static_cast<float>(_gameItems.size()) >= _stats->MaxHandCapacity()) return;
-    if (Now() < _lastReceiveItemTime + _moveItemDelay) return;
+    if (!_receiveWait.IsOver()) return;
     IGameItem* item = point.GetItem();
     if (!item) return;
     _gameItems.push_back(item);
     ++_itemsInFlight;
-    _lastItemRefreshTime = Now();
+    _refreshWait.Start(_itemRefreshDelay);
     item->Show();
     item->Take(*_itemOrigin);
     item->LocalJumpToPosition(glm::vec3(0.0f), _stats->ItemJumpHeight(), _stats->ItemMoveDuration(),
@@ -211,7 +210,7 @@ void PlayerResourcesController::InteractWithCollectionPoint(ICollectionPoint& po
                                   --_itemsInFlight;
                                   item->SetPosition(_itemOrigin->Position(), 0.0f, nullptr);
                                   RefreshItemList();
-                                  _lastReceiveItemTime = Now();
+                                  _receiveWait.Start(_moveItemDelay);
                                   UpdateChildrenOriginStackPosition();
                               });
 }
@@ -224,30 +223,27 @@ std::vector<LevelEnvironment::GameItems::IGameItem*>::iterator PlayerResourcesCo
 
 void PlayerResourcesController::InteractWithReceiver(IGameItemReceiver& receiver) {
     if (_gameItems.empty() || !receiver.IsReceiverActive() || receiver.Item() != nullptr) return;
-    if (Now() < _lastReleaseItemTime + _moveItemDelay) return;
+    if (!_releaseWait.IsOver()) return;
     const auto it = FindItem(receiver.Type());
     if (it == _gameItems.end()) return;
     IGameItem* item = *it;
     _gameItems.erase(it);
     receiver.Add(*item);
     RefreshItemList();
-    _lastReleaseItemTime = Now();
+    _releaseWait.Start(_moveItemDelay);
     if (item->Type() == GameItemType::FOOD) ++_foodDeliveredCount;
     UpdateChildrenOriginStackPosition();
 }
 
 void PlayerResourcesController::InteractWithReleaseContainer(ResourceReleaseContainer& container) {
-    const float now = Now();
-    if (_itemsInFlight > 0 || now < _lastReceiveItemTime + _moveItemDelay ||
-        now < _lastThrowItemTime + _moveItemDelay)
-        return;
+    if (_itemsInFlight > 0 || !_receiveWait.IsOver() || !_throwWait.IsOver()) return;
     if (_gameItems.empty()) return;
     const auto it = FindItem(container.Type());
     if (it == _gameItems.end()) return;
     IGameItem* item = *it;
     container.AddResource(*item);
     _gameItems.erase(it);
-    _lastThrowItemTime = now;
+    _throwWait.Start(_moveItemDelay);
     UpdateChildrenOriginStackPosition();
 }
 

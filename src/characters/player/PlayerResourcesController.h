@@ -26,6 +26,7 @@
 #include "characters/player/ChildrenStorage.h"
 #include "engine/Component.h"
 #include "engine/ComponentRegistry.h"
+#include "engine/Cooldown.h"
 #include "engine/Event.h"
 #include "items/IGameItem.h"
 #include "settings/IChild.h"
@@ -108,14 +109,13 @@ class PlayerResourcesController final : public engine::Component {
     void UpdateChildrenOriginStackPosition();
     void RefreshItemList();
     void OnTakeChildHandler(Children::IChild& child);
-    static float Now();
 
     int _foodDeliveredCount = 0;
     float _triggerRadius = 3.0f;               // world units
     engine::Transform* _itemOrigin = nullptr;  // designer-set hand origin; held items are its children
     float _itemSortStep = 0.3f;                // local units between two held items
-    float _itemRefreshDelay = 0.01f;           // seconds between two periodic re-layouts
-    float _moveItemDelay = 0.1f;               // seconds between two pick-ups, deliveries or throws
+    float _itemRefreshDelay = 0.01f;           // seconds between two periodic re-layouts, 0..86400
+    float _moveItemDelay = 0.1f;               // seconds between two pick-ups, deliveries or throws, 0..86400
     engine::Transform* _childrenStackOrigin = nullptr;  // designer-set; a sibling of the hand origin
     float _childHeightStep = 1.0f;                      // local units between two carried children
     ::Characters::Animations::PlayerAnimationController* _animationController = nullptr;  // may be none
@@ -124,12 +124,12 @@ class PlayerResourcesController final : public engine::Component {
     LevelEnvironment::GameItems::Money::MoneyFactory* _moneyFactory = nullptr;            // may be none
     PlayerStats* _stats = nullptr;       // the player's, set by Init
     std::vector<IGameItem*> _gameItems;  // held items, pick-up order
-    float _lastItemRefreshTime = 0.0f;   // seconds of game time
-    float _lastReceiveItemTime = 0.0f;   // seconds: the last picked-up item landed in the hand
-    float _lastReleaseItemTime = 0.0f;   // seconds: the last delivery to a receiver
-    float _lastThrowItemTime = 0.0f;     // seconds: the last throw into a release container
+    engine::Cooldown _refreshWait;       // _itemRefreshDelay from the last periodic re-layout or pick-up
+    engine::Cooldown _receiveWait;       // _moveItemDelay from the last picked-up item landing in the hand
+    engine::Cooldown _releaseWait;       // _moveItemDelay from the last delivery to a receiver
+    engine::Cooldown _throwWait;         // _moveItemDelay from the last throw into a release container
     int _itemsInFlight = 0;              // picked-up items still flying into the hand
-    double _reportStepTime = -1.0;       // game time of the physics step whose reports are listed below
+    engine::Ticks _reportStep = -1;      // the physics step whose reports are listed below
     std::vector<int> _reportedObjects;   // instance ids reported in that step
     bool _isInit = false;
 };

@@ -13,7 +13,7 @@ PlayerStats::PlayerStats(const Services::Data::GameSettings::PlayerSettings::Sta
 int PlayerStats::SpendMoney() {
     if (_moneyBalance <= 0) return 0;
     --_moneyBalance;
-    _lastPaymentUpdate = static_cast<float>(engine::Time::Now());
+    _paymentWait.Start(PaymentDelay());
     return 1;
 }
 

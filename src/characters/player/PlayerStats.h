@@ -1,4 +1,4 @@
-// The player's money balance, the time of the last coin spent, and the capacity and timing settings
+// The player's money balance, the wait after the last coin spent, and the capacity and timing settings
 // that the player's resource interactions consult. The balance lives here during a level; the game
 // process writes it to the bank at teardown.
 #pragma once
@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "data/PlayerBank.h"
+#include "engine/Cooldown.h"
 #include "settings/PlayerSettings.h"
 
 namespace Gameplay::Characters::Player {
@@ -17,8 +18,10 @@ class PlayerStats {
                 const Services::Data::Player::PlayerBank& playerBank);
 
     int MoneyBalance() const { return _moneyBalance; }
-    // Game time in seconds of the last coin spent; 0 before the first.
-    float LastPaymentUpdate() const { return _lastPaymentUpdate; }
+    // The payment delay since the last coin spent has passed (true before the first coin).
+    bool PaymentDelayPassed() const { return _paymentWait.IsOver(); }
+    // The game tick from which it has (the last coin's tick + the delay's ticks).
+    engine::Ticks PaymentDelayEnd() const { return _paymentWait.EndTick(); }
 
     float PaymentDelay() const { return _settings.PaymentDelay(); }
     float MaxHandCapacity() const { return static_cast<float>(_settings.MaxHandCapacity()); }
@@ -26,7 +29,7 @@ class PlayerStats {
     float ItemMoveDuration() const { return _settings.ItemMoveDuration(); }
     int MaxChildrenCapacity() const { return _settings.MaxChildrenCapacity(); }
 
-    // 1 when a coin was spent (the balance drops by one, the payment time is now), 0 on an empty balance.
+    // 1 when a coin was spent (the balance drops by one, the payment delay starts), 0 on an empty balance.
     int SpendMoney();
     // One coin more; a balance at the int's top stays there (a coin then lands in no balance, which no
     // level comes near: it makes a few hundred coins).
@@ -36,7 +39,7 @@ class PlayerStats {
 
   private:
     int _moneyBalance = 0;            // coins
-    float _lastPaymentUpdate = 0.0f;  // seconds of game time
+    engine::Cooldown _paymentWait;    // PaymentDelay from the last coin spent
     Services::Data::GameSettings::PlayerSettings::Stats _settings;
 };
 

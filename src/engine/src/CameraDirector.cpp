@@ -24,7 +24,7 @@ VirtualCamera* CameraDirector::ChooseLiveCamera() const {
 }
 
 bool CameraDirector::IsBlending() const {
-    return _live && _blendDuration > 0.0f && _engine.GetClock().time < _blendStart + _blendDuration;
+    return _live && _blendDuration > 0 && _engine.GetClock().tick < _blendStart + _blendDuration;
 }
 
 MainCamera& CameraDirector::GetMainCamera() {
@@ -52,20 +52,21 @@ void CameraDirector::Apply() {
     }
     MainCamera& main = GetMainCamera();
     Transform& view = main.GetTransform();
-    const double now = _engine.GetClock().time;
+    const Ticks now = _engine.GetClock().tick;
     if (best != _live.Get()) {
         // A cut for the very first camera (or after a time without any); a blend from wherever the view
         // is otherwise, also when the previous live camera has just gone.
         const bool cut = _live == WeakRef<VirtualCamera>();
         _blendFrom = CameraPose{view.Position(), view.Rotation(), main.FieldOfView()};
         _blendStart = now;
-        _blendDuration = cut ? 0.0f : _blendTime;
+        _blendDuration = cut ? 0 : Time::TicksFor(_blendTime);
         _live = best;
     }
     const CameraPose target = best->ComputePose();
     CameraPose pose = target;
-    if (_blendDuration > 0.0f) {
-        const float t = std::clamp(static_cast<float>((now - _blendStart) / _blendDuration), 0.0f, 1.0f);
+    if (_blendDuration > 0) {
+        const float t =
+            std::clamp(static_cast<float>(double(now - _blendStart) / double(_blendDuration)), 0.0f, 1.0f);
         const float e = t * t * (3.0f - 2.0f * t);
         pose.position = glm::mix(_blendFrom.position, target.position, e);
         pose.rotation = math::Slerp(_blendFrom.rotation, target.rotation, e);

@@ -8,6 +8,7 @@
 #include "engine/Engine.h"
 
 #include <algorithm>
+#include <cmath>
 #include <stdexcept>
 
 #include "engine/Component.h"
@@ -28,7 +29,7 @@ std::vector<SystemRegistration*>& SystemRegistrations() {
     return regs;
 }
 
-constexpr int MAX_FIXED_STEPS_PER_FRAME = 8;
+constexpr int MAX_TICKS_PER_FRAME = 8;  // a time scale above 8 runs at 8
 
 }  // namespace
 
@@ -72,6 +73,7 @@ const char* ToString(FramePhase phase) {
 Engine::Engine(EngineOptions options) : _options(std::move(options)), _random(_options.seed) {
     if (g_current) throw std::logic_error("only one Engine may exist at a time");
     g_current = this;
+    _clock.tick = std::max<Ticks>(_options.startTick, 0);
     _tasks = std::make_unique<TaskScheduler>(*this);
     _sequences = std::make_unique<SequenceRunner>(*this);
     _tweens = std::make_unique<TweenManager>(*this);
@@ -222,6 +224,24 @@ void CollectSubtree(GameObject& o, std::vector<Handle>& out) {
     for (Transform* c : o.GetTransform().Children()) CollectSubtree(c->GetGameObject(), out);
 }
 }  // namespace
+
+void Engine::Reissue(GameObject& root) {
+    std::vector<Handle> subtree;
+    CollectSubtree(root, subtree);
+    for (Handle old : subtree) {
+        auto* o = static_cast<GameObject*>(old.Get());
+        if (!o) continue;
+        auto renew = [this](Object& target) {
+            const Handle before = target.GetHandle();
+            target.NewGeneration();
+            for (auto* list : {&_pendingStarts, &_destroyQueue, &_startsDue, &_destroyDue})
+                for (Handle& h : *list)
+                    if (h == before) h = target.GetHandle();
+        };
+        renew(*o);
+        for (const auto& c : o->_components) renew(*c);
+    }
+}
 
 void Engine::TearDown(GameObject& root) {
     // Hooks may tear down other objects at once (outside a frame), this subtree's ancestors included:
@@ -382,43 +402,34 @@ void Engine::RunStarts() {
 
 // ------------------------------------------------------------------ the frame
 
-void Engine::StepFrame() {
-    StepFrame(_options.frameStep);
-}
-
 void Engine::StepFrames(int count) {
-    for (int i = 0; i < count; ++i) StepFrame();
+    for (int i = 0; i < count && !_quit; ++i) StepFrame();
 }
 
 void Engine::StepSeconds(double seconds) {
-    const double end = _clock.unscaledTime + seconds - 1e-9;
-    while (_clock.unscaledTime < end && !_quit) StepFrame();
+    for (Ticks i = Time::TicksFor(seconds); i > 0 && !_quit; --i) StepFrame();
 }
 
-void Engine::StepFrame(double seconds) {
+void Engine::StepFrame() {
     if (_quit || InFrame()) return;
 
-    // 1. clock
+    // 1. clock: whole ticks only; a time scale below 1 owes its part ticks to later frames.
     _phase = FramePhase::Clock;
     ++_clock.frameCount;
-    _clock.unscaledDeltaTime = static_cast<float>(seconds);
-    _clock.deltaTime = static_cast<float>(seconds * _clock.timeScale);
-    _clock.time += seconds * _clock.timeScale;
-    _clock.unscaledTime += seconds;
-
+    ++_clock.unscaledTick;
+    _clock.scaleCarry += _clock.timeScale;
+    const double whole = std::floor(_clock.scaleCarry);
+    _clock.scaleCarry -= whole;
+    _clock.ticksThisFrame = static_cast<int>(std::min(whole, double(MAX_TICKS_PER_FRAME)));
+    _clock.tick += _clock.ticksThisFrame;
     // 2. input
     _phase = FramePhase::Input;
     for (auto& s : _systems) s->OnInputPhase();
 
     // 3. fixed steps
-    _clock.fixedAccumulator += seconds * _clock.timeScale;
-    int steps = 0;
-    while (_clock.fixedAccumulator >= Clock::FIXED_STEP - 1e-7) {
-        _clock.fixedAccumulator -= Clock::FIXED_STEP;
-        if (++steps > MAX_FIXED_STEPS_PER_FRAME) {  // a long stall: drop the backlog
-            _clock.fixedAccumulator = 0.0;
-            break;
-        }
+    _clock.fixedUnits += _clock.ticksThisFrame * Clock::UNITS_PER_TICK;
+    while (_clock.fixedUnits >= Clock::UNITS_PER_FIXED_STEP) {
+        _clock.fixedUnits -= Clock::UNITS_PER_FIXED_STEP;
         RunFixedStep();
     }
 
@@ -429,7 +440,7 @@ void Engine::StepFrame(double seconds) {
 
     // 5. navigation
     _phase = FramePhase::Navigation;
-    for (auto& s : _systems) s->OnAfterFrameHooks(_clock.deltaTime);
+    for (auto& s : _systems) s->OnAfterFrameHooks(Time::DeltaTime());
 
     // 6. tasks
     _phase = FramePhase::Tasks;
@@ -441,7 +452,7 @@ void Engine::StepFrame(double seconds) {
 
     // 8. tweens
     _phase = FramePhase::Tweens;
-    _tweens->Update(_clock.deltaTime);
+    _tweens->Update(_clock.ticksThisFrame);
 
     // 9. late hooks
     _phase = FramePhase::LateHooks;
@@ -461,7 +472,7 @@ void Engine::StepFrame(double seconds) {
 }
 
 void Engine::RunFixedStep() {
-    _clock.fixedTime += Clock::FIXED_STEP;
+    ++_clock.fixedSteps;
     _clock.inFixedStep = true;
     _phase = FramePhase::PhysicsTick;
     RunStarts();
@@ -517,27 +528,48 @@ void Engine::Quit() {
 
 // ------------------------------------------------------------------ time facade
 
+Ticks Time::Tick() {
+    return Engine::Current().GetClock().tick;
+}
 double Time::Now() {
-    return Engine::Current().GetClock().time;
+    return SecondsOf(Tick());
+}
+Ticks Time::UnscaledTick() {
+    return Engine::Current().GetClock().unscaledTick;
+}
+double Time::UnscaledTime() {
+    return SecondsOf(UnscaledTick());
 }
 float Time::DeltaTime() {
     const Clock& c = Engine::Current().GetClock();
-    return c.inFixedStep ? Clock::FIXED_STEP : c.deltaTime;
+    if (c.inFixedStep) return Clock::FIXED_STEP;
+    return static_cast<float>(SecondsOf(c.ticksThisFrame));
 }
 float Time::UnscaledDeltaTime() {
-    return Engine::Current().GetClock().unscaledDeltaTime;
+    return static_cast<float>(Clock::TICK_SECONDS);
 }
-double Time::UnscaledTime() {
-    return Engine::Current().GetClock().unscaledTime;
+int Time::FrameTicks() {
+    return Engine::Current().GetClock().ticksThisFrame;
+}
+Ticks Time::FixedStepCount() {
+    return Engine::Current().GetClock().fixedSteps;
 }
 float Time::TimeScale() {
     return Engine::Current().GetClock().timeScale;
 }
 void Time::SetTimeScale(float s) {
-    Engine::Current().GetClock().timeScale = s < 0.0f ? 0.0f : s;
+    Engine::Current()._clock.timeScale = std::isfinite(s) && s > 0.0f ? s : 0.0f;
 }
 int Time::FrameCount() {
     return Engine::Current().GetClock().frameCount;
+}
+Ticks Time::TicksFor(double seconds) {
+    if (!(seconds > 0.0)) return 0;  // negative and NaN
+    const double ticks = std::round(seconds * Clock::TICKS_PER_SECOND);
+    return ticks >= double(Clock::MAX_WAIT_TICKS) ? Clock::MAX_WAIT_TICKS : static_cast<Ticks>(ticks);
+}
+bool Time::HasPassed(Ticks start, double seconds) {
+    return Tick() >= start + TicksFor(seconds);
 }
 
 }  // namespace engine

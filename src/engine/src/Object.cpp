@@ -45,6 +45,11 @@ Object::Object() {
     _instanceId = r.nextInstanceId++;
 }
 
+void Object::NewGeneration() {
+    Registry& r = Reg();
+    _handle.generation = ++r.generations[_handle.slot];
+}
+
 Object::~Object() {
     Registry& r = Reg();
     r.objects[_handle.slot] = nullptr;

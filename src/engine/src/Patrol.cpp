@@ -12,9 +12,9 @@ void Patrol::OnFrame() {
         if (!agent->Arrived()) return;
         _walking = false;
         ++_arrivals;
-        _leaveAt = Time::Now() + _wait;
+        _stay.Start(_wait);
     }
-    if (Time::Now() + 1e-9 < _leaveAt) return;
+    if (!_stay.IsOver()) return;
     Transform* target = _points[_next % _points.size()];
     _next = (_next + 1) % _points.size();
     if (target && agent->SetDestination(target->Position())) _walking = true;

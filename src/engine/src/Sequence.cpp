@@ -14,7 +14,7 @@ void detail::SequenceWait::await_suspend(Sequence::Handle h) {
     auto& p = h.promise();
     p.wait = kind;
     p.condition = std::move(condition);
-    if (kind == Wait::Seconds) p.waitUntilTime = Engine::Current().GetClock().time + seconds;
+    if (kind == Wait::Seconds) p.waitUntilTick = Time::Tick() + Time::TicksFor(seconds);
 }
 
 detail::SequenceWait NextFrame() {
@@ -122,7 +122,7 @@ bool SequenceRunner::Due(const Sequence::promise_type& p) const {
         case Wait::None:
             return true;
         case Wait::Seconds:
-            return _engine.GetClock().time + 1e-9 >= p.waitUntilTime;
+            return _engine.GetClock().tick >= p.waitUntilTick;
         case Wait::Condition:
             return !p.condition || p.condition();
         case Wait::Nested:

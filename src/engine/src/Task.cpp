@@ -110,7 +110,7 @@ TaskScheduler::~TaskScheduler() {
     }
 }
 
-std::uint64_t TaskScheduler::AddWait(detail::TaskPromiseBase* promise, std::coroutine_handle<> h, double due,
+std::uint64_t TaskScheduler::AddWait(detail::TaskPromiseBase* promise, std::coroutine_handle<> h, Ticks due,
                                      std::function<bool()> until) {
     const std::uint64_t id = _nextId++;
     _waits.push_back({id, promise, h, due, _engine.GetClock().frameCount, std::move(until)});
@@ -129,13 +129,13 @@ size_t TaskScheduler::PendingCount() const {
 
 void TaskScheduler::ResumeDue() {
     const size_t count = _waits.size();
-    const double now = _engine.GetClock().time;
+    const Ticks now = _engine.GetClock().tick;
     const int frame = _engine.GetClock().frameCount;
     _resuming = true;
     for (size_t i = 0; i < count; ++i) {
         Wait& w = _waits[i];
         if (w.dead || w.frameAdded >= frame) continue;
-        if (now + 1e-9 < w.due) continue;
+        if (now < w.due) continue;
         if (w.until && !w.until()) continue;
         Wait& live = _waits[i];  // `until` may not add waits; the reference is still good here
         live.dead = true;
@@ -178,15 +178,19 @@ void TaskScheduler::DestroySceneTasks(int sceneId) {
 }
 
 detail::WaitAwaiter Delay(int milliseconds) {
-    return {Engine::Current().GetClock().time + milliseconds / 1000.0, {}};
+    return DelaySeconds(milliseconds / 1000.0);
+}
+
+detail::WaitAwaiter DelaySeconds(double seconds) {
+    return {Time::Tick() + Time::TicksFor(seconds), {}};
 }
 
 detail::WaitAwaiter Yield() {
-    return {Engine::Current().GetClock().time, {}};
+    return {Time::Tick(), {}};
 }
 
 detail::WaitAwaiter WaitUntil(std::function<bool()> condition) {
-    return {Engine::Current().GetClock().time, std::move(condition)};
+    return {Time::Tick(), std::move(condition)};
 }
 
 }  // namespace engine

@@ -24,9 +24,6 @@ namespace {
 
 TweenManager* g_manager = nullptr;
 
-// A step ends when its time is within this of its length: frame steps summed in double never land
-// exactly on a duration given in float.
-constexpr double END_EPSILON = 1e-6;
 
 }  // namespace
 
@@ -106,7 +103,7 @@ TweenSequence& TweenSequence::AppendInterval(float seconds) {
 
 namespace detail {
 TweenAwaiter::TweenAwaiter(Tween t)
-    : tween(t), wait{Engine::Current().GetClock().time, [t] { return !t.IsActive(); }} {}
+    : tween(t), wait{Time::Tick(), [t] { return !t.IsActive(); }} {}
 
 TweenAwaiter::~TweenAwaiter() {
     if (!pinned) return;
@@ -161,7 +158,7 @@ Tween TweenManager::Make(Kind kind, Transform* transform, float duration) {
     r.generation = generation;
     r.state = State::Running;
     r.kind = kind;
-    r.duration = std::max(duration, 0.0f);
+    r.duration = Time::TicksFor(duration);
     r.frameMade = _engine.GetClock().frameCount;
     r.context = _engine.CurrentContext();
     if (transform) {
@@ -323,7 +320,7 @@ void TweenManager::SetEase(Tween t, Ease ease) {
 
 void TweenManager::SetDelay(Tween t, float seconds) {
     if (Record* r = Find(t); r && r->state == State::Running && !r->advanced)
-        r->delay = std::max(seconds, 0.0f);
+        r->delay = Time::TicksFor(seconds);
 }
 
 void TweenManager::SetOnComplete(Tween t, std::function<void()> callback) {
@@ -369,7 +366,7 @@ void TweenManager::AppendInterval(TweenSequence s, float seconds) {
     if (!seq || seq->state != State::Running || seq->kind != Kind::Sequence) return;
     Step step;
     step.type = Step::Type::Interval;
-    step.seconds = std::max(seconds, 0.0f);
+    step.ticks = Time::TicksFor(seconds);
     seq->steps.push_back(std::move(step));
 }
 
@@ -382,7 +379,7 @@ size_t TweenManager::RunningCount() const {
 
 // ------------------------------------------------------------------ the tween phase
 
-void TweenManager::Update(float dt) {
+void TweenManager::Update(int dt) {
     if (_updating) return;
     _updating = true;
     const int frame = _engine.GetClock().frameCount;
@@ -391,7 +388,7 @@ void TweenManager::Update(float dt) {
         const std::uint32_t slot = _order[i];
         const Record& r = _records[slot];
         if (r.state != State::Running || r.parent != 0 || r.frameMade >= frame) continue;
-        double leftover = 0.0;
+        Ticks leftover = 0;
         Advance(slot, dt, leftover);
     }
     _updating = false;
@@ -424,7 +421,7 @@ Transform* TweenManager::Target(Record& r, bool& gone) {
     return r.kind == Kind::Value || gone ? nullptr : &go->GetTransform();
 }
 
-bool TweenManager::Advance(std::uint32_t slot, double dt, double& leftover) {
+bool TweenManager::Advance(std::uint32_t slot, Ticks dt, Ticks& leftover) {
     Record& r = _records[slot];  // deque: stays valid while callbacks add records
     if (r.state != State::Running) return false;
     Transform* t = nullptr;
@@ -441,27 +438,27 @@ bool TweenManager::Advance(std::uint32_t slot, double dt, double& leftover) {
     }
     r.advanced = true;
     r.elapsed += dt;
-    const double active = r.elapsed - r.delay;
-    if (active < -END_EPSILON) return false;
+    const Ticks active = r.elapsed - r.delay;
+    if (active < 0) return false;
 
-    if (r.kind == Kind::Sequence) return AdvanceSequence(slot, std::min(dt, std::max(active, 0.0)), leftover);
+    if (r.kind == Kind::Sequence) return AdvanceSequence(slot, std::min(dt, active), leftover);
 
     if (!r.started) {
         Capture(r, t);
         r.started = true;
     }
-    if (active < r.duration - END_EPSILON) {
-        Apply(r, t, EaseValue(r.ease, static_cast<float>(active / r.duration)));
+    if (active < r.duration) {
+        Apply(r, t, EaseValue(r.ease, static_cast<float>(double(active) / double(r.duration))));
         return false;
     }
     Land(r, t);
-    leftover = std::max(active - r.duration, 0.0);
+    leftover = active - r.duration;
     Complete(slot);
     return true;
 }
 
-bool TweenManager::AdvanceSequence(std::uint32_t slot, double dt, double& leftover) {
-    double remaining = dt;
+bool TweenManager::AdvanceSequence(std::uint32_t slot, Ticks dt, Ticks& leftover) {
+    Ticks remaining = dt;
     for (;;) {
         Record& seq = _records[slot];
         if (seq.state != State::Running) return false;
@@ -469,7 +466,7 @@ bool TweenManager::AdvanceSequence(std::uint32_t slot, double dt, double& leftov
         Step& s = seq.steps[seq.step];
         switch (s.type) {
             case Step::Type::Tween: {
-                double left = 0.0;
+                Ticks left = 0;
                 if (!Advance(s.slot, remaining, left)) return false;
                 remaining = left;
                 break;
@@ -481,14 +478,14 @@ bool TweenManager::AdvanceSequence(std::uint32_t slot, double dt, double& leftov
             }
             case Step::Type::Interval:
                 seq.stepElapsed += remaining;
-                if (seq.stepElapsed < s.seconds - END_EPSILON) return false;
-                remaining = std::max(seq.stepElapsed - s.seconds, 0.0);
+                if (seq.stepElapsed < s.ticks) return false;
+                remaining = seq.stepElapsed - s.ticks;
                 break;
         }
         Record& again = _records[slot];
         if (again.state != State::Running) return false;
         ++again.step;
-        again.stepElapsed = 0.0;
+        again.stepElapsed = 0;
     }
     leftover = remaining;
     Complete(slot);

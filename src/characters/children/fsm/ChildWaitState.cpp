@@ -8,6 +8,7 @@
 #include "characters/children/fsm/ChildMoveToPositionState.h"
 #include "characters/children/fsm/ChildOnHandState.h"
 #include "characters/movement/IMovable.h"
+#include "engine/Time.h"
 #include "settings/ICharacterEmotion.h"
 
 namespace Gameplay::Characters::FSM::Children {
@@ -18,7 +19,6 @@ using UI::EmotionType;
 
 namespace {
 // Longest bubble delay a task can wait for (about 24 days); a larger wait time shows no bubble in play.
-constexpr float MAX_WAIT_SECONDS = 2.0e6f;
 }  // namespace
 
 ChildWaitState::ChildWaitState(IChildContextSwitcher& context, IChildAgent& agent, Movement::IMovable& engine,
@@ -41,14 +41,14 @@ void ChildWaitState::OnStart() {
     _agent.TakeInHandEvent().Subscribe(this, &ChildWaitState::OnTakeInHandHandler);
 
     _cts.emplace();
-    // Whole seconds only: the fraction is dropped before the conversion (2.7 s waits 2000 ms).
-    const float seconds = std::clamp(std::trunc(_emotion.ActiveEmotionTime()), 0.0f, MAX_WAIT_SECONDS);
-    ActiveAngryEmotionWithDelayAsync(static_cast<int>(seconds) * 1000, _cts->Token()).Forget();
+    // Whole seconds only: the fraction is dropped (2.7 s waits 2 s).
+    ActiveAngryEmotionWithDelayAsync(std::max(std::trunc(double(_emotion.ActiveEmotionTime())), 0.0), _cts->Token())
+        .Forget();
 }
 
-engine::Task<> ChildWaitState::ActiveAngryEmotionWithDelayAsync(int time, engine::CancellationToken token) {
+engine::Task<> ChildWaitState::ActiveAngryEmotionWithDelayAsync(double seconds, engine::CancellationToken token) {
     // No wait at all shows the bubble inside OnStart rather than a frame later.
-    if (time > 0) co_await engine::Delay(time);
+    if (engine::Time::TicksFor(seconds) > 0) co_await engine::DelaySeconds(seconds);
     if (token.IsCancellationRequested()) co_return;
     _emotion.ActiveEmotion(GetChildrenEmotionState());
 }

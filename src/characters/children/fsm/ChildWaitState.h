@@ -35,7 +35,7 @@ class ChildWaitState final : public BaseChildState {
     UI::EmotionType GetChildrenEmotionState() const;
 
   private:
-    engine::Task<> ActiveAngryEmotionWithDelayAsync(int time, engine::CancellationToken token);
+    engine::Task<> ActiveAngryEmotionWithDelayAsync(double seconds, engine::CancellationToken token);
     void OnFollowLeaderHandler();
     void OnSetDestinationHandler();
     void OnTakeInHandHandler();

@@ -15,6 +15,7 @@
 
 #include "engine/EngineSystem.h"
 #include "engine/Object.h"
+#include "engine/Time.h"
 #include "engine/VirtualCamera.h"
 
 namespace engine {
@@ -57,8 +58,8 @@ class CameraDirector final : public EngineSystem {
     float _blendTime = 0.5f;  // seconds
     WeakRef<VirtualCamera> _live;
     CameraPose _blendFrom;
-    double _blendStart = 0.0;  // game time
-    float _blendDuration = 0.0f;
+    Ticks _blendStart = 0;     // game tick
+    Ticks _blendDuration = 0;  // game ticks; 0: a cut
 };
 
 }  // namespace engine

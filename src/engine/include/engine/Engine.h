@@ -1,9 +1,10 @@
 // The running game world: objects, the clock, the frame loop and the services.
 //
 // One frame, in this order (Engine::StepFrame is the only place that runs it):
-//   1. clock        frame count, frame time, scaled game time
+//   1. clock        frame count, the frame's game ticks (one a frame at time scale 1, none paused)
 //   2. input        devices apply queued events, actions notify
-//   3. fixed steps  0..n times: first-enable hooks due, physics-tick hooks, physics step, overlap reports
+//   3. fixed steps  0..n times (0 or 1 a tick): first-enable hooks due, physics-tick hooks, physics step,
+//                   overlap reports
 //   4. frame hooks  first-enable hooks due, then every enabled component's OnFrame
 //   5. navigation   the crowd moves agents and writes their transforms
 //   6. tasks        awaitable tasks whose delay or yield is due
@@ -59,7 +60,9 @@ enum class FramePhase {
 const char* ToString(FramePhase phase);
 
 struct EngineOptions {
-    double frameStep = 1.0 / 60.0;    // seconds per StepFrame() without an argument
+    // Game ticks already elapsed when the engine starts: a test of a long run starts its clock there
+    // instead of stepping every frame up to it.
+    Ticks startTick = 0;
     std::uint64_t seed = 1;           // the random source
     std::filesystem::path prefsFile;  // empty: the user's data folder
     std::filesystem::path assetRoot;  // folder with scenes/, templates/, config/
@@ -87,6 +90,10 @@ class Engine {
     // Tears the object and its children down at the end of the frame (at once outside a frame).
     void Destroy(GameObject& object);
     void DestroyImmediate(GameObject& object);
+    // A new life for the object, its components and everything under it: handles taken before read as
+    // gone, as if it had been destroyed (a pooled object handed out again). Its instance ids stay; a
+    // start or a destruction it has pending stays pending.
+    void Reissue(GameObject& object);
     // The object (a root) survives scene loads.
     void DontDestroyOnLoad(GameObject& object);
     size_t ObjectCount() const { return _objects.size(); }
@@ -133,11 +140,10 @@ class Engine {
     // Deletes staged objects without any hook (a failed load).
     void DiscardStaged(const std::vector<GameObject*>& roots);
 
-    // ---- frames
+    // ---- frames: each one tick of 1/60 s of real time (see Time.h)
     void StepFrame();
-    void StepFrame(double seconds);
     void StepFrames(int count);
-    void StepSeconds(double seconds);  // whole frames of the frame step, at least `seconds` in all
+    void StepSeconds(double seconds);  // Time::TicksFor(seconds) frames
     FramePhase Phase() const { return _phase; }
     bool InFrame() const { return _phase != FramePhase::Idle; }
 
@@ -150,7 +156,7 @@ class Engine {
     void RequestQuit() { _quitRequested = true; }
 
     // ---- services
-    Clock& GetClock() { return _clock; }
+    const Clock& GetClock() const { return _clock; }  // read-only: only the engine advances it
     Random& GetRandom() { return _random; }
     TaskScheduler& Tasks() { return *_tasks; }
     SequenceRunner& Sequences() { return *_sequences; }
@@ -206,6 +212,7 @@ class Engine {
   private:
     friend class GameObject;
     friend class Component;
+    friend class Time;  // SetTimeScale, the one setting game code may change
 
     void RunFixedStep();
     void RunHook(int hook);

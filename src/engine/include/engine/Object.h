@@ -2,7 +2,8 @@
 //
 // Every Object owns one slot of a process-wide registry. A Handle (slot + generation) answers "does it
 // still exist?" in one call: destroying an object bumps its slot's generation, so old handles fail.
-// Slots are reused after destruction, instance ids never are.
+// Slots are reused after destruction, instance ids never are. An object reused for a new life (a pooled
+// one handed out again) gets a new generation the same way: handles from its earlier life read as gone.
 #pragma once
 
 #include <cstdint>
@@ -30,6 +31,11 @@ class Object {
     // Unique among all objects ever made in this run (so also among live ones); never 0.
     int InstanceId() const { return _instanceId; }
     Handle GetHandle() const { return _handle; }
+
+  protected:
+    friend class Engine;
+    // A new generation for the handle (Engine::Reissue): earlier handles read as gone from now on.
+    void NewGeneration();
 
   private:
     Handle _handle;

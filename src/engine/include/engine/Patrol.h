@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/ComponentRegistry.h"
+#include "engine/Cooldown.h"
 
 namespace engine {
 
@@ -13,7 +14,7 @@ class NavMeshAgent;
 class Patrol : public Component {
   public:
     static void Reflect(ComponentType<Patrol>& t) {
-        t.Field("_points", &Patrol::_points).Field("_wait", &Patrol::_wait);
+        t.Field("_points", &Patrol::_points).Field("_wait", &Patrol::_wait).Min(0.0f).Max(Time::MAX_DELAY_SECONDS);
     }
     int ArrivalCount() const { return _arrivals; }
 
@@ -22,9 +23,9 @@ class Patrol : public Component {
 
   private:
     std::vector<Transform*> _points;  // may be empty: the agent stays
-    float _wait = 0.5f;               // seconds at each point
+    float _wait = 0.5f;               // seconds at each point, 0..86400
     size_t _next = 0;
-    double _leaveAt = -1.0;  // game time to head for the next point; -1 while walking
+    Cooldown _stay;  // the wait at the point reached
     bool _walking = false;
     int _arrivals = 0;
 };

@@ -18,6 +18,8 @@
 #include <utility>
 #include <vector>
 
+#include "engine/Time.h"
+
 namespace engine {
 
 class Component;
@@ -28,7 +30,7 @@ class Sequence {
     struct promise_type {
         enum class Wait { None, Frame, Seconds, Condition, Nested };
         Wait wait = Wait::None;
-        double waitUntilTime = 0.0;
+        Ticks waitUntilTick = 0;  // Wait::Seconds: the game tick it resumes at
         std::function<bool()> condition;  // resumes when it returns true
         std::coroutine_handle<promise_type> nested;
         std::exception_ptr exception;

@@ -222,7 +222,7 @@ class TaskScheduler {
     size_t PendingCount() const;
 
     // Used by the awaiters.
-    std::uint64_t AddWait(detail::TaskPromiseBase* promise, std::coroutine_handle<> h, double due,
+    std::uint64_t AddWait(detail::TaskPromiseBase* promise, std::coroutine_handle<> h, Ticks due,
                           std::function<bool()> until);
     void RemoveWait(std::uint64_t id);
 
@@ -231,7 +231,7 @@ class TaskScheduler {
         std::uint64_t id;
         detail::TaskPromiseBase* promise;  // null when the awaiting coroutine is not a Task
         std::coroutine_handle<> handle;
-        double due;  // game time; resumes at the first frame at or after it
+        Ticks due;  // game tick; resumes at the first frame at or after it
         int frameAdded;
         std::function<bool()> until;  // optional condition, polled once per frame
         bool dead = false;
@@ -244,7 +244,7 @@ class TaskScheduler {
 
 namespace detail {
 struct WaitAwaiter {
-    double due;
+    Ticks due;
     std::function<bool()> until;
     bool await_ready() const noexcept { return until && until(); }
     template <class P>
@@ -258,8 +258,11 @@ struct WaitAwaiter {
 };
 }  // namespace detail
 
-// Resumes at the first frame whose game time is at or after now + ms (never the current frame).
+// Resumes at the frame of game tick now + Time::TicksFor(ms / 1000) (never the current frame: a wait
+// shorter than half a tick resumes in the next one).
 detail::WaitAwaiter Delay(int milliseconds);
+// The same for a delay in seconds (a designer's field): no conversion to milliseconds on the way.
+detail::WaitAwaiter DelaySeconds(double seconds);
 // Resumes in the next frame.
 detail::WaitAwaiter Yield();
 // Resumes in the first frame (from the next one) in which `condition` holds; at once if it holds now.

@@ -9,8 +9,9 @@
 //   small and copyable. A handle whose tween has ended and whose record was reused answers
 //   IsActive() == IsComplete() == false; every call on such a stale or empty handle does nothing.
 // - Timing. A tween advances only in tween phases of frames that began after it was made, so one made
-//   at game time t completes in the first tween phase whose game time is at or after t + delay +
-//   duration (made inside phase 8 itself, e.g. in a completion callback, it starts with the next frame).
+//   at game tick n completes in the tween phase of tick n + TicksFor(delay) + TicksFor(duration), each
+//   rounded to whole ticks on its own (made inside phase 8 itself, e.g. in a completion callback, it
+//   starts with the next frame).
 //   A zero duration lands on the target in the next tween phase. Nothing lands or calls back inside
 //   the call that makes the tween.
 // - Start values (the transform's position, rotation, Euler angles or scale) are read when the tween
@@ -157,8 +158,8 @@ class TweenManager {
                 const Object* owner = nullptr);
     TweenSequence NewSequence();
 
-    // Frame phase 8: advances every running tween by `dt` scaled seconds and delivers completions.
-    void Update(float dt);
+    // Frame phase 8: advances every running tween by the frame's game ticks and delivers completions.
+    void Update(int ticks);
     // Tweens running by themselves (not counting the steps inside sequences).
     size_t RunningCount() const;
 
@@ -195,7 +196,7 @@ class TweenManager {
         enum class Type : std::uint8_t { Tween, Callback, Interval };
         Type type = Type::Tween;
         std::uint32_t slot = 0;  // Tween
-        float seconds = 0.0f;    // Interval
+        Ticks ticks = 0;         // Interval
         std::function<void()> callback;
     };
     struct Record {
@@ -214,9 +215,9 @@ class TweenManager {
         int frameMade = 0;
         int jumps = 1;
         float power = 0.0f;     // jump height, world units of the tween's space
-        float duration = 0.0f;  // seconds
-        float delay = 0.0f;     // seconds
-        double elapsed = 0.0;   // seconds, delay included
+        Ticks duration = 0;     // game ticks
+        Ticks delay = 0;        // game ticks
+        Ticks elapsed = 0;      // game ticks, delay included
         Handle target;          // the transform's object, or the value tween's owner
         glm::vec3 from{0.0f}, to{0.0f};
         glm::quat qFrom{1, 0, 0, 0}, qTo{1, 0, 0, 0};
@@ -224,7 +225,7 @@ class TweenManager {
         std::function<void(float)> setter;
         std::vector<Step> steps;   // Sequence
         size_t step = 0;           // Sequence: index of the running step
-        double stepElapsed = 0.0;  // Sequence: seconds into an interval step
+        Ticks stepElapsed = 0;     // Sequence: ticks into an interval step
         ExecutionContext context;  // who made it; callbacks run as it
     };
 
@@ -241,9 +242,9 @@ class TweenManager {
     Tween MakeTo(Kind kind, Transform& t, const glm::vec3& to, float duration);
     Tween MakeTo(Kind kind, Transform& t, const glm::quat& to, float duration);
     Tween MakeJump(Kind kind, Transform& t, const glm::vec3& to, float power, int jumps, float duration);
-    // Advances by dt; true when it completed in this call, with the unused part of dt in `leftover`.
-    bool Advance(std::uint32_t slot, double dt, double& leftover);
-    bool AdvanceSequence(std::uint32_t slot, double dt, double& leftover);
+    // Advances by dt ticks; true when it completed in this call, with the unused part of dt in `leftover`.
+    bool Advance(std::uint32_t slot, Ticks dt, Ticks& leftover);
+    bool AdvanceSequence(std::uint32_t slot, Ticks dt, Ticks& leftover);
     // The transform a transform tween drives (null for value tweens); `gone` when the target object was
     // destroyed or is marked for destruction.
     Transform* Target(Record& r, bool& gone);

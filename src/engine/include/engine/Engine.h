@@ -20,6 +20,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <deque>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -246,6 +247,9 @@ class Engine {
         void* component;  // a T* of the query that found it
     };
     mutable std::vector<Found> _foundScratch;  // FindObjectsOfType's sorting list, kept between queries
+    class SubtreeList;
+    std::deque<std::vector<Handle>> _subtreeLists;  // Reissue's and TearDown's walks, one per nesting level
+    size_t _subtreeDepth = 0;                       // lists in use
     std::vector<Component*> _hooks[3];
     bool _hooksDirty[3] = {false, false, false};
     std::vector<Handle> _pendingStarts;

@@ -11,14 +11,14 @@
 // tweens, navigation), then times dtCrowd::update alone on the same level, so that each row stands
 // alone (in a fresh process too). It reports frame_ms and crowd_ms, frame_over_crowd (goal: at most
 // 1.2; with repetitions take the ratio of the two medians), engine_us_per_character ((frame - crowd)
-// / characters; goal: flat across the sizes), allocs_per_frame (a counting allocator; goal 0) and
-// game_s_per_s, the headless speed.
+// / characters; goal: flat across the sizes), all in this thread's processor time; allocs_per_frame
+// (a counting allocator; goal 0) and game_s_per_s, the headless speed.
 #include <benchmark/benchmark.h>
 
 #include <DetourCrowd.h>
 #include <unistd.h>
 
-#include <chrono>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -143,15 +143,23 @@ class BusyLevel {
     LevelEnvironment::CharacterFactory::CharacterSpawner* _spawner = nullptr;
 };
 
+// This thread's processor time, seconds: on a loaded machine a pinned core is shared with other
+// processes, and wall time would count their share into both sides of the ratio unevenly.
+double ThreadSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
 constexpr int MEASURED_FRAMES = 240;  // four game seconds, all families still on their way in
 
 void BM_BusyLevelCrowdOnly(benchmark::State& state) {
     BusyLevel level(static_cast<int>(state.range(0)));
     dtCrowd* crowd = engine::NavigationSystem::Get().Crowd()->Detour();
     state.counters["walking_before"] = level.Walking();
-    const auto start = std::chrono::steady_clock::now();
+    const double start = ThreadSeconds();
     for (auto _ : state) crowd->update(1.0f / 60.0f, nullptr);
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const double seconds = ThreadSeconds() - start;
     state.counters["crowd_ms"] = seconds / static_cast<double>(state.iterations()) * 1e3;
     std::vector<dtCrowdAgent*> active(static_cast<size_t>(crowd->getAgentCount()));
     state.counters["active_agents"] = crowd->getActiveAgents(active.data(), static_cast<int>(active.size()));
@@ -162,9 +170,9 @@ constexpr int WARM_UP_FRAMES = 120;  // the task pool, the first food and the ph
 // Seconds per dtCrowd::update alone on `level`'s crowd, over MEASURED_FRAMES updates.
 double CrowdUpdateSeconds(BusyLevel& level) {
     dtCrowd* crowd = engine::NavigationSystem::Get().Crowd()->Detour();
-    const auto start = std::chrono::steady_clock::now();
+    const double start = ThreadSeconds();
     for (int i = 0; i < MEASURED_FRAMES; ++i) crowd->update(1.0f / 60.0f, nullptr);
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / MEASURED_FRAMES;
+    return (ThreadSeconds() - start) / MEASURED_FRAMES;
 }
 
 void BM_BusyLevelFrame(benchmark::State& state) {
@@ -174,10 +182,10 @@ void BM_BusyLevelFrame(benchmark::State& state) {
     for (int i = 0; i < WARM_UP_FRAMES; ++i) level.E().StepFrame();
     const int walkingBefore = level.Walking();
     const long long allocs0 = bench::Allocations();
-    const auto start = std::chrono::steady_clock::now();
+    const double start = ThreadSeconds();
     bench::TraceAllocations(true);
     for (auto _ : state) level.E().StepFrame();
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const double seconds = ThreadSeconds() - start;
     bench::TraceAllocations(false);
     bench::PrintAllocationTraces();
     const double allocs = static_cast<double>(bench::Allocations() - allocs0);

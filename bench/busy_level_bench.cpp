@@ -191,10 +191,9 @@ void BM_BusyLevelFrame(benchmark::State& state) {
     const double allocs = static_cast<double>(bench::Allocations() - allocs0);
     const double frames = static_cast<double>(state.iterations());
     const int walkingAfter = level.Walking();
-    // The crowd alone on this very level, right after its frames: the ratio needs no other row.
-    state.PauseTiming();
+    // The crowd alone on this very level, right after its frames (the benchmark's timer has stopped with
+    // the loop): the ratio needs no other row.
     const double crowdSeconds = CrowdUpdateSeconds(level);
-    state.ResumeTiming();
     const double frameSeconds = seconds / frames;
     state.counters["allocs_per_frame"] = allocs / frames;
     state.counters["walking_before"] = walkingBefore;

@@ -2,6 +2,8 @@
 
 #include <charconv>
 
+#include "engine/FloatChars.h"
+
 namespace {
 
 // Longest run a flag may ask for, in seconds (a week): beyond it the frame count stops being a plain
@@ -21,7 +23,7 @@ bool ParseDouble(const std::string& s, double& out) {
             return false;
     }
     if (digits == 0 || points > 1 || digits > 15) return false;
-    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out, std::chars_format::fixed);
+    auto [p, ec] = engine::FloatFromChars(s.data(), s.data() + s.size(), out, std::chars_format::fixed);
     return ec == std::errc() && p == s.data() + s.size();
 }
 

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <limits>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,7 @@
 #include "RunPaths.h"
 #include "StopSignals.h"
 #include "autopilot/Autopilot.h"
+#include "autopilot/AutopilotView.h"
 #include "stats/EconomyReport.h"
 #include "stats/PlayStatistics.h"
 #include "stats/StationTable.h"
@@ -27,10 +29,29 @@
 
 namespace {
 
-int RunGameWindow(const AppOptions& options) {
 #ifdef KG_HAVE_FRONTEND
+// What the window game holds for its whole run, on the heap: in the browser its frames run after main has
+// handed the page back to the browser.
+struct WindowGame {
+    explicit WindowGame(const AppOptions& o)
+        : options(o), engine(MakeEngineOptions(o)), autoplay(o.autoplay), stations(o.stations) {}
+    const AppOptions options;
     app::StopSignals signals;  // before the engine opens the saved game
-    engine::Engine engine(MakeEngineOptions(options));
+    engine::Engine engine;
+    Autopilot::Autopilot autopilot;
+    Stats::PlayStatistics stats;
+    bool autoplay;
+    bool stations;
+};
+#endif
+
+int RunGameWindow(const AppOptions& appOptions) {
+#ifdef KG_HAVE_FRONTEND
+    // Leaves the game alive when the browser's main loop never returns here.
+    auto* game = new WindowGame(appOptions);
+    const std::unique_ptr<WindowGame> owner(game);
+    const AppOptions& options = game->options;
+    engine::Engine& engine = game->engine;
     const engine::SceneLoadOperation first = LoadFirstScene(engine, options);
     if (!first.Succeeded()) {
         std::fprintf(stderr, "kindergarten: the first scene did not load: %s\n",
@@ -57,29 +78,35 @@ int RunGameWindow(const AppOptions& options) {
     w.printFps = options.printFps;
     // P hands the stick to the autopilot and back (it starts on with --autoplay); B shows the stations'
     // figures over the level, from the same statistics as the headless report.
-    Autopilot::Autopilot autopilot;
-    Stats::PlayStatistics stats;
-    bool autoplay = options.autoplay;
-    bool stations = options.stations;
-    w.onKeyDown = [&](int key) {
+    w.onKeyDown = [game](int key) {
         if (key == 'p') {
-            autoplay = !autoplay;
-            if (!autoplay) autopilot.Release();
-            std::printf("autopilot %s\n", autoplay ? "on" : "off");
+            game->autoplay = !game->autoplay;
+            if (!game->autoplay) game->autopilot.Release();
+            std::printf("autopilot %s\n", game->autoplay ? "on" : "off");
         } else if (key == 'b') {
-            stations = !stations;
+            game->stations = !game->stations;
         }
     };
-    w.beforeStep = [&] {
-        if (autoplay) autopilot.Update(engine);
+    w.beforeStep = [game] {
+        if (game->autoplay) game->autopilot.Update(game->engine);
     };
-    w.panel = [&](frontend::InfoPanel& panel) {
-        stats.Sample(engine);
-        if (!stations) return;
-        panel.title = fmt::format("Stations, {:.1f} game min", stats.Seconds() / 60.0);
-        panel.rows = Stats::StationTable(stats);
-        panel.footer = std::string("B hides, P autopilot (") + (autoplay ? "playing" : "off") + ")";
+    w.panel = [game](frontend::InfoPanel& panel) {
+        game->stats.Sample(game->engine);
+        if (!game->stations) return;
+        panel.title = fmt::format("Stations, {:.1f} game min", game->stats.Seconds() / 60.0);
+        panel.rows = Stats::StationTable(game->stats);
+        panel.footer = std::string("B hides, P autopilot (") + (game->autoplay ? "playing" : "off") + ")";
     };
+    // A scripted run says where it ended, for whoever checks it (the browser page's check compares it with
+    // what the next run resumes).
+    if (options.autoplay || options.windowSeconds > 0.0)
+        w.onClose = [game] {
+            const Autopilot::LevelView view = Autopilot::Observe(game->engine);
+            int slots = 0;
+            for (const Autopilot::RoomView& room : view.rooms) slots += room.workingSlots;
+            if (view.inLevel) std::printf("closed in a level: balance %d slots %d\n", view.player.balance, slots);
+            std::fflush(stdout);
+        };
     const int rc = frontend::RunWindow(engine, w);  // ends with Engine::Quit: the game saves
     if (rc != 0) {
         std::fputs("kindergarten: the window could not run; `kindergarten --headless` plays without one.\n",
@@ -94,7 +121,7 @@ int RunGameWindow(const AppOptions& options) {
     return 0;
 #else
     std::puts("This build has no window (SDL2/OpenGL were not found): running headless on the start scene.");
-    return RunHeadless(options);
+    return RunHeadless(appOptions);
 #endif
 }
 

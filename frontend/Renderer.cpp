@@ -1,4 +1,4 @@
-#include <epoxy/gl.h>
+#include "GlApi.h"
 
 #include "Renderer.h"
 
@@ -10,6 +10,7 @@
 
 #include "Camera.h"
 #include "Meshes.h"
+#include "ShaderSource.h"
 
 namespace frontend {
 namespace {
@@ -75,7 +76,9 @@ void main() {
 
 unsigned Compile(GLenum type, const char* source, std::string& error) {
     const GLuint s = glCreateShader(type);
-    glShaderSource(s, 1, &source, nullptr);
+    const std::string text = WithPlatformVersion(source);
+    const char* lines = text.c_str();
+    glShaderSource(s, 1, &lines, nullptr);
     glCompileShader(s);
     GLint ok = 0;
     glGetShaderiv(s, GL_COMPILE_STATUS, &ok);

@@ -49,6 +49,8 @@ struct WindowOptions {
     // Called once per frame after the engine stepped it: what the panel over the picture shows (left
     // empty: no panel).
     std::function<void(InfoPanel& panel)> panel;
+    // Called once when the loop has ended, before the engine quits (the scene is still there).
+    std::function<void()> onClose;
     // Asked between frames; true ends the loop as a close would (the app's signal handlers).
     std::function<bool()> stopRequested;
     // Null: the engine's scene (a SceneAdapter); otherwise this source (a DemoScene, a test's).

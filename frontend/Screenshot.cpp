@@ -1,4 +1,4 @@
-#include <epoxy/gl.h>
+#include "GlApi.h"
 
 #include "Screenshot.h"
 

@@ -1,4 +1,4 @@
-#include <epoxy/gl.h>
+#include "GlApi.h"
 
 #include "Window.h"
 
@@ -34,9 +34,7 @@ std::unique_ptr<Window> Window::Create(const WindowConfig& config, std::string& 
     if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
         engine::log::Warning("front-end: no game controller support ({})", SDL_GetError());
 
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    gl::RequestContext();
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
 
@@ -50,17 +48,14 @@ std::unique_ptr<Window> Window::Create(const WindowConfig& config, std::string& 
     }
     w->_context = SDL_GL_CreateContext(w->_window);
     if (!w->_context) {
-        error = std::string("OpenGL 3.3 core context: ") + SDL_GetError();
+        error = std::string(gl::CONTEXT_NAME) + ": " + SDL_GetError();
         return nullptr;
     }
     SDL_GL_MakeCurrent(w->_window, w->_context);
-    if (epoxy_gl_version() < 33) {
-        error = "OpenGL 3.3 needed, the context offers " + std::to_string(epoxy_gl_version() / 10) + "." +
-                std::to_string(epoxy_gl_version() % 10);
-        return nullptr;
-    }
+    error = gl::CheckContext();
+    if (!error.empty()) return nullptr;
     // Some drivers (and virtual X servers) refuse swap control; the game then runs unsynchronised.
-    w->_vsync = config.vsync && SDL_GL_SetSwapInterval(1) == 0;
+    w->_vsync = config.vsync && (gl::HOST_PACES_FRAMES || SDL_GL_SetSwapInterval(1) == 0);
     if (!config.vsync) SDL_GL_SetSwapInterval(0);
     if (config.vsync && !w->_vsync) engine::log::Info("front-end: vsync not available ({})", SDL_GetError());
 
@@ -77,7 +72,7 @@ std::unique_ptr<Window> Window::Create(const WindowConfig& config, std::string& 
         return nullptr;
     }
     w->_imguiSdl = true;
-    if (!ImGui_ImplOpenGL3_Init("#version 330 core")) {
+    if (!ImGui_ImplOpenGL3_Init(gl::IMGUI_GLSL_VERSION)) {
         error = "ImGui OpenGL3 backend failed to start";
         return nullptr;
     }

@@ -1,6 +1,10 @@
 #!/usr/bin/env bash
 # Installs every Debian package the game needs to build, test, benchmark and run.
 # Idempotent: packages already present are left alone. Runs apt-get directly as root, via sudo otherwise.
+#   install-deps.sh                    the packages of the native game
+#   install-deps.sh --web              also the browser build's: emscripten, Chromium (its CI check), tclsh
+#   install-deps.sh --web-sources DIR  unpacks Debian's source packages of the libraries the browser
+#                                      build compiles itself into DIR/NAME (once; see fetch_sources)
 set -euo pipefail
 
 PACKAGES=(
@@ -19,6 +23,98 @@ PACKAGES=(
   # a headless browser to check the pages
   python3 parallel rsync openssh-client openssh-server libjs-chart.js chromium
 )
+# The browser build: the wasm toolchain, the tools that unpack and configure the libraries' sources (SQLite's
+# amalgamation is made by a tcl script), and the browser its CI check plays the page in.
+WEB_PACKAGES=(emscripten binaryen dpkg-dev tcl python3 chromium)
+
+# The libraries the browser build compiles for wasm itself (Debian ships them for the machine only), as
+# Debian's source packages: fetched with apt's own client through an apt state of its own under DIR, whose
+# one list holds deb-src entries made from this machine's deb entries for its release; the machine's apt
+# setup is not touched. Each package is unpacked (Debian's patches applied) into DIR/NAME.
+WEB_SOURCES=(libsdl2 imgui recastnavigation sqlite3)
+
+fetch_sources() {
+  mkdir -p "$1"
+  local dir state
+  dir="$(cd "$1" && pwd)"
+  state="$dir/apt-state"
+  mkdir -p "$state/sources" "$state/lists/partial" "$state/cache/archives/partial" "$dir/downloads"
+  python3 - "$state/sources/deb-src.sources" <<'PY'
+import glob, re, sys
+codename = next(l.split("=", 1)[1].strip().strip('"') for l in open("/etc/os-release")
+                if l.startswith("VERSION_CODENAME="))
+ours = lambda suite: suite == codename or suite.startswith(codename + "-")
+entries = []
+for name in sorted(glob.glob("/etc/apt/sources.list.d/*.sources")):
+    for stanza in re.split(r"\n\s*\n", open(name).read()):
+        fields = {}
+        for line in stanza.splitlines():
+            if line.startswith("#") or ":" not in line:
+                continue
+            key, value = line.split(":", 1)
+            fields[key.strip().lower()] = value.strip()
+        suites = [s for s in fields.get("suites", "").split() if ours(s)]
+        if "deb" not in fields.get("types", "").split() or not suites or fields.get("enabled") == "no":
+            continue
+        entry = "Types: deb-src\nURIs: %s\nSuites: %s\nComponents: %s\n" % (
+            fields["uris"], " ".join(suites), fields.get("components", "main"))
+        if "signed-by" in fields:
+            entry += "Signed-By: %s\n" % fields["signed-by"]
+        entries.append(entry)
+for name in ["/etc/apt/sources.list"] + sorted(glob.glob("/etc/apt/sources.list.d/*.list")):
+    try:
+        lines = open(name).read().splitlines()
+    except OSError:
+        continue
+    for line in lines:
+        words = line.split("#", 1)[0].split()
+        if len(words) < 4 or words[0] != "deb":
+            continue
+        options = []
+        if words[1].startswith("["):
+            while not words[1].endswith("]"):
+                options.append(words.pop(1))
+            options.append(words.pop(1))
+        if len(words) < 4 or not ours(words[2]):
+            continue
+        entry = "Types: deb-src\nURIs: %s\nSuites: %s\nComponents: %s\n" % (words[1], words[2], " ".join(words[3:]))
+        for option in " ".join(options).strip("[] ").split():
+            if option.startswith("signed-by="):
+                entry += "Signed-By: %s\n" % option.split("=", 1)[1]
+        entries.append(entry)
+if not entries:
+    sys.exit("install-deps: no deb entry for this release in the apt sources: cannot make deb-src entries")
+open(sys.argv[1], "w").write("\n".join(entries))
+PY
+  local apt=(-o Dir::Etc::SourceList=/dev/null -o "Dir::Etc::SourceParts=$state/sources"
+             -o "Dir::State::Lists=$state/lists" -o "Dir::Cache=$state/cache" -o APT::Sandbox::User=root -q)
+  echo "install-deps: reading the source package lists"
+  apt-get "${apt[@]}" update
+  local name
+  for name in "${WEB_SOURCES[@]}"; do
+    [ -f "$dir/$name/.unpacked" ] && continue
+    echo "install-deps: fetching the source package $name"
+    rm -rf "$dir/$name" "$dir/downloads/$name"
+    mkdir -p "$dir/downloads/$name"
+    (cd "$dir/downloads/$name" && apt-get "${apt[@]}" source --download-only "$name")
+    (cd "$dir/downloads/$name" && dpkg-source --no-check -x ./*.dsc "$dir/$name" >/dev/null)
+    # The archives are not needed once unpacked (dpkg-source leaves copies beside the tree too).
+    rm -rf "$dir/downloads/$name" "$dir"/*.orig*.tar.* "$dir"/*.debian.tar.* "$dir"/*.dsc
+    touch "$dir/$name/.unpacked"
+  done
+}
+
+if [ "${1:-}" = "--web-sources" ]; then
+  [ -n "${2:-}" ] || { echo "install-deps: --web-sources needs a folder" >&2; exit 2; }
+  fetch_sources "$2"
+  exit 0
+fi
+if [ "${1:-}" = "--web" ]; then
+  PACKAGES+=("${WEB_PACKAGES[@]}")
+elif [ -n "${1:-}" ]; then
+  echo "install-deps: unknown argument ${1} (none, --web or --web-sources DIR)" >&2
+  exit 2
+fi
 
 missing=()
 for p in "${PACKAGES[@]}"; do

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "data/PreferenceAccess.h"
+#include "engine/FloatChars.h"
 #include "engine/JsonDocument.h"
 #include "engine/Log.h"
 #include "settings/ConstPrm.h"
@@ -25,7 +26,7 @@ using ConstPrm::Analitycs::GAME_DATA;
 double ShortestDecimal(float value) {
     std::string text = fmt::format("{}", value);
     double result = value;
-    std::from_chars(text.data(), text.data() + text.size(), result);
+    engine::FloatFromChars(text.data(), text.data() + text.size(), result);
     return result;
 }
 

@@ -90,6 +90,9 @@ class GameProcess : public engine::Component, public IGameProcess {
     // that makes the last slot of its rooms work, after that room's OpenSlotEvent.
     void LevelCompleted();
     bool IsLevelCompleted() const { return _isLevelCompleted; }
+    // Saves the level as its end does (the rooms and the balance, committed), while it runs on: for an
+    // application sent to the background, which may be closed from there without its end running.
+    void SaveNow() { SaveRoomData(); }
 
     bool IsGameRun() const { return _isGameRun; }
     // The level's coin source, made by Init; none before.

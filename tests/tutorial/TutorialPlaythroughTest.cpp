@@ -158,7 +158,9 @@ TEST_F(TutorialPlaythroughTest, ANewPlayerFollowsTheArrowToTheEndOfTheTutorialAn
         }
         InputSystem::QueueLeftStick(stick);
         E().StepFrame();
-        if (walked) EXPECT_FALSE(walkHint->ActiveInHierarchy()) << "hidden once the player walked";
+        if (walked) {
+            EXPECT_FALSE(walkHint->ActiveInHierarchy()) << "hidden once the player walked";
+        }
         walked = walked || stick != glm::vec2(0.0f);
         if (!hints->CurrentStep().empty() && (said.empty() || said.back() != hints->CurrentStep())) {
             said.push_back(hints->CurrentStep());

@@ -1,10 +1,12 @@
 #include "engine/InputInteraction.h"
 
+#include "engine/FloatChars.h"
 #include "engine/InputDevices.h"
 
 #include <fmt/format.h>
 
 #include <charconv>
+#include <type_traits>
 #include <vector>
 
 namespace engine {
@@ -28,7 +30,12 @@ std::vector<std::string_view> Split(std::string_view s, char separator) {
 
 template <class T>
 bool ParseNumber(std::string_view text, T& out) {
-    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+    std::from_chars_result r;
+    if constexpr (std::is_floating_point_v<T>)
+        r = FloatFromChars(text.data(), text.data() + text.size(), out);
+    else
+        r = std::from_chars(text.data(), text.data() + text.size(), out);
+    auto [end, ec] = r;
     return ec == std::errc() && end == text.data() + text.size();
 }
 

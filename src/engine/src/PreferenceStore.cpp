@@ -12,6 +12,8 @@
 // for this run and every Save() reports why it cannot write.
 #include "engine/PreferenceStore.h"
 
+#include "engine/PersistentFiles.h"
+
 #include <pwd.h>
 #include <sqlite3.h>
 #include <unistd.h>
@@ -221,6 +223,7 @@ void PreferenceStore::Open() {
                 std::filesystem::rename(from, std::filesystem::path(aside) += suffix, ec);
         }
         _movedAside = aside;
+        FlushPersistentFiles();
         log::Error("Preference store {} is not usable ({}); moved it aside to {} and started a fresh store",
                    _path.string(), e.reason, aside.string());
     }
@@ -348,6 +351,7 @@ bool PreferenceStore::Save() {
         }
     }
     if (sqlite3_exec(_db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) return fail("commit");
+    FlushPersistentFiles();
 
     if (_deleteAll) _committed.clear();
     for (auto& [key, value] : _pending) {

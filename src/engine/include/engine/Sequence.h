@@ -11,7 +11,7 @@
 // run their destructors) and never resumes.
 #pragma once
 
-#include <coroutine>
+#include "engine/Coroutine.h"
 #include <cstdint>
 #include <exception>
 #include <functional>

@@ -13,7 +13,7 @@
 // Delays are not cancellable: a task tests its CancellationToken after each wait.
 #pragma once
 
-#include <coroutine>
+#include "engine/Coroutine.h"
 #include <cstdint>
 #include <exception>
 #include <functional>

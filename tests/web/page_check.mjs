@@ -1,0 +1,165 @@
+// Plays the browser page in headless Chromium, driven over its DevTools pipe, and checks what a player
+// would see: the level drawn (a screenshot for compare_png.py), the autopilot buying a slot, no script
+// error, and a reload resuming the saved balance. Prints one line per check and "N passed, N failed".
+//
+// usage: node page_check.mjs URL OUT_DIR
+//   URL      the served build/web/ (http://127.0.0.1:PORT/)
+//   OUT_DIR  where page.png (the level after its first second) goes
+import { spawn } from "node:child_process";
+import { writeFileSync } from "node:fs";
+import { join } from "node:path";
+
+const [url, outDir] = process.argv.slice(2);
+if (!url || !outDir) {
+  console.error("usage: node page_check.mjs URL OUT_DIR");
+  process.exit(2);
+}
+const TIMEOUT_MS = 240000; // the whole check; software WebGL on a loaded machine is slow, never this slow
+
+const chromium = spawn("chromium", ["--headless=new", "--no-sandbox", "--use-angle=swiftshader",
+  "--enable-unsafe-swiftshader", "--window-size=540,960", "--remote-debugging-pipe",
+  `--user-data-dir=${join(outDir, "profile")}`, "--no-first-run", "about:blank"],
+  { stdio: ["ignore", "ignore", "pipe", "pipe", "pipe"] });
+let chromiumLog = "";
+chromium.stderr.on("data", (d) => { chromiumLog += d; });
+const toBrowser = chromium.stdio[3];
+const fromBrowser = chromium.stdio[4];
+
+let nextId = 1;
+const waiting = new Map();
+let buffer = "";
+fromBrowser.on("data", (chunk) => {
+  buffer += chunk.toString();
+  let end;
+  while ((end = buffer.indexOf("\0")) >= 0) {
+    const message = JSON.parse(buffer.slice(0, end));
+    buffer = buffer.slice(end + 1);
+    if (message.id && waiting.has(message.id)) {
+      const { resolve, reject } = waiting.get(message.id);
+      waiting.delete(message.id);
+      if (message.error) reject(new Error(JSON.stringify(message.error)));
+      else resolve(message.result);
+    }
+  }
+});
+function send(method, params = {}, sessionId) {
+  const id = nextId++;
+  toBrowser.write(JSON.stringify({ id, method, params, sessionId }) + "\0");
+  return new Promise((resolve, reject) => waiting.set(id, { resolve, reject }));
+}
+const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+
+const results = [];
+function check(name, ok, detail) {
+  results.push(ok);
+  console.log(`${ok ? "PASS" : "FAIL"} ${name}: ${detail}`);
+}
+
+async function main() {
+  const { targetId } = await send("Target.createTarget", { url: "about:blank" });
+  const { sessionId } = await send("Target.attachToTarget", { targetId, flatten: true });
+  const page = (method, params) => send(method, params, sessionId);
+  await page("Page.enable");
+  await page("Emulation.setDeviceMetricsOverride", { width: 540, height: 960, deviceScaleFactor: 1, mobile: false });
+  const evaluate = async (expression) =>
+    (await page("Runtime.evaluate", { expression, returnByValue: true, awaitPromise: true })).result.value;
+  const log = () => evaluate("document.getElementById('log') ? document.getElementById('log').textContent : ''");
+  async function waitFor(what, test, ms) {
+    const until = Date.now() + ms;
+    while (Date.now() < until) {
+      const text = await log();
+      const found = test(text);
+      if (found) return found;
+      await sleep(250);
+    }
+    throw new Error(`${what} did not come within ${ms / 1000} s; the page's log:\n${await log()}`);
+  }
+  const closing = (text) => text.match(/closed in a level: balance (\d+) slots (\d+)/);
+
+  // 1. The level after its first second (60 frames of 1/60 s, as the desktop's --screenshot takes it).
+  //    The game stops there and its canvas keeps the last picture.
+  await page("Page.navigate", { url: `${url}?scene=Level1&quit-after=1` });
+  await waitFor("the first second", closing, 120000);
+  await sleep(500);
+  const shot = await page("Page.captureScreenshot", { format: "png" });
+  writeFileSync(join(outDir, "page.png"), Buffer.from(shot.data, "base64"));
+  check("draws the level", true, `picture in ${join(outDir, "page.png")} (compared next)`);
+
+  // 2. A fresh saved game (the first run saved one): the autopilot plays the level until it buys a slot,
+  //    then the run ends after 30 game seconds and saves.
+  await page("Storage.clearDataForOrigin", { origin: new URL(url).origin, storageTypes: "indexeddb" });
+  await page("Page.navigate", { url: `${url}?scene=Level1&autoplay&quit-after=30` });
+  const started = await waitFor("the level's start", (t) => t.match(/probe: balance (\d+) slots (\d+)/), 60000);
+  const end = await waitFor("the end of 30 game seconds", closing, 180000);
+  await waitFor("the save", (t) => t.includes("saves: written to IndexedDB"), 30000);
+  const startSlots = Number(started[2]);
+  const endSlots = Number(end[2]);
+  check("the autopilot buys a slot", endSlots > startSlots,
+    `slots ${startSlots} at the start, ${endSlots} after 30 game seconds (balance ${end[1]})`);
+  const errors = (await log()).split("\n").filter((l) => l.startsWith("page error"));
+  check("no script error", errors.length === 0, errors.length ? errors.join("; ") : "none in the page's log");
+
+  // 3. A reload resumes the saved balance (read back from IndexedDB before the game starts).
+  await page("Page.navigate", { url: `${url}?scene=Level1&quit-after=0.5` });
+  const resumed = await waitFor("the reloaded level", closing, 120000);
+  check("a reload resumes the saved balance", resumed[1] === end[1] && resumed[2] === end[2],
+    `saved balance ${end[1]} with ${end[2]} slots, reloaded ${resumed[1]} with ${resumed[2]}`);
+
+  // 4. A page sent to the background mid-level (another tab in front) saves; the reload resumes that.
+  //    From a fresh saved game, so that only the hidden page's save can bring the slots back.
+  await page("Storage.clearDataForOrigin", { origin: new URL(url).origin, storageTypes: "indexeddb" });
+  await page("Page.navigate", { url: `${url}?scene=Level1&autoplay` });
+  await waitFor("a purchase", (t) => { const m = [...t.matchAll(/probe: balance (\d+) slots (\d+)/g)].pop(); return m && Number(m[2]) > 4; }, 120000);
+  const before = (await log()).length;
+  const other = await send("Target.createTarget", { url: "about:blank" });
+  await send("Target.activateTarget", { targetId: other.targetId });
+  const hidden = await waitFor("the hidden page's save", (t) => {
+    const m = t.slice(before).match(/page hidden: balance (\d+) slots (\d+)[^]*saves: written to IndexedDB/);
+    return m;
+  }, 30000);
+  await send("Target.closeTarget", { targetId: other.targetId });
+  await send("Target.activateTarget", { targetId });
+  await page("Page.navigate", { url: `${url}?scene=Level1&quit-after=0.5` });
+  const back = await waitFor("the reloaded level", closing, 120000);
+  check("a hidden page saves its level", back[1] === hidden[1] && back[2] === hidden[2],
+    `hidden with balance ${hidden[1]} and ${hidden[2]} slots, reloaded ${back[1]} with ${back[2]}`);
+
+  // 5. A saved game the page cannot use: the desktop's error, the file moved aside (and kept in
+  //    IndexedDB), a fresh game started.
+  await evaluate(`new Promise((done) => { Module.FS.writeFile("/saves/prefs.sqlite", "not a saved game");
+      Module.onSavesWritten = done; Module.kgSyncSaves(); })`);
+  await page("Page.navigate", { url: `${url}?scene=Level1&quit-after=0.5` });
+  const fresh = await waitFor("the level on a fresh store", closing, 120000);
+  const text = await log();
+  const aside = await evaluate(`(() => { try { return new TextDecoder().decode(
+      Module.FS.readFile("/saves/prefs.sqlite.corrupt-1")); } catch (e) { return "missing: " + e; } })()`);
+  check("an unusable store is moved aside in the page",
+    /is not usable .*moved it aside to \/saves\/prefs.sqlite.corrupt-1/.test(text) && aside === "not a saved game" &&
+      fresh[1] === started[1] && fresh[2] === started[2],
+    `moved aside: ${aside === "not a saved game" ? "kept whole" : aside}; the level started afresh with balance ` +
+      `${fresh[1]} and ${fresh[2]} slots`);
+
+  // 6. Frames a second while the autopilot plays (the figure for bench/README.md).
+  await page("Page.navigate", { url: `${url}?scene=Level1&autoplay` });
+  await waitFor("the level's start", (t) => t.includes("probe: balance"), 60000);
+  const fps = await evaluate(`new Promise((done) => { let n = 0; const t0 = performance.now();
+      function f() { n++; if (performance.now() - t0 < 5000) requestAnimationFrame(f); else done(n * 1000 / (performance.now() - t0)); }
+      requestAnimationFrame(f); })`.replace(/\n/g, " "));
+  console.log(`page frames a second at 540x960 in headless Chromium: ${Number(fps).toFixed(1)}`);
+}
+
+const timer = setTimeout(() => {
+  console.log("FAIL page check: timed out");
+  chromium.kill();
+  process.exit(1);
+}, TIMEOUT_MS);
+main()
+  .catch((e) => check("page check", false, e.message))
+  .finally(async () => {
+    clearTimeout(timer);
+    try { await send("Browser.close"); } catch { /* already gone */ }
+    chromium.kill();
+    const failed = results.filter((r) => !r).length;
+    console.log(`${results.length - failed} passed, ${failed} failed`);
+    process.exit(failed ? 1 : 0);
+  });

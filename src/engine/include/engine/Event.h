@@ -43,6 +43,8 @@ class Event {
         Add({Key{key, {}, typeid(void)}, nullptr, std::make_shared<std::function<void(Args...)>>(std::move(fn))});
     }
     void Unsubscribe(const void* key) { Remove(Key{key, {}, typeid(void)}); }
+    // Room for `count` listeners, taken now rather than at a subscription during play.
+    void Reserve(size_t count) { _entries.reserve(count); }
 
     void Raise(Args... args) const {
         const size_t count = _entries.size();

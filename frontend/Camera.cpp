@@ -3,6 +3,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include <algorithm>
+#include <cmath>
 
 namespace frontend {
 
@@ -17,6 +18,12 @@ glm::mat4 ProjectionMatrix(const ViewPose& pose, float aspect) {
     const float farPlane = std::max(pose.farPlane, nearPlane * 2.0f);
     const float fov = std::clamp(pose.verticalFov, 1.0f, 170.0f);
     return glm::perspective(glm::radians(fov), std::max(aspect, 1e-4f), nearPlane, farPlane);
+}
+
+float VerticalFov(float shortSideFov, float aspect) {
+    const float fov = std::clamp(shortSideFov, 1.0f, 170.0f);
+    if (aspect >= 1.0f || aspect <= 0.0f) return fov;
+    return std::min(glm::degrees(2.0f * std::atan(std::tan(glm::radians(fov) * 0.5f) / aspect)), 170.0f);
 }
 
 ScreenPoint WorldToScreen(const ViewPose& pose, glm::ivec2 screenSize, const glm::vec3& world) {

@@ -18,6 +18,11 @@ glm::mat4 ViewMatrix(const ViewPose& pose);
 // aspect = width / height (> 0).
 glm::mat4 ProjectionMatrix(const ViewPose& pose, float aspect);
 
+// A camera's field of view is given across the window's shorter side (the engine's MainCamera): the
+// height of a landscape window, the width of a portrait one, so a phone held upright still sees a room's
+// width. The vertical angle for a window of width / height `aspect`, degrees.
+float VerticalFov(float shortSideFov, float aspect);
+
 struct ScreenPoint {
     glm::vec2 pixel{0.0f};  // window pixels, origin top-left, y down
     float depth = 0.0f;     // metres along the camera's forward axis

@@ -33,7 +33,16 @@ struct DrawItem {
     Shape shape = Shape::Box;
     glm::mat4 model{1.0f};  // local to world (the object's transform, scale included)
     glm::vec3 size{1.0f};   // metres before the model matrix, see Shape
-    glm::vec4 color{1.0f};  // linear RGBA 0..1; alpha < 1 is drawn blended after the opaque items
+    glm::vec4 color{1.0f};  // RGBA 0..1, sRGB as authored (lit in linear space); alpha < 1 blends after the opaque items
+    // > 0: draw this mesh of SharedMeshes() (Meshes.h) instead of `shape`, its vertices scaled by `size`
+    // (no capsule stretch) and their colours multiplied by `color`.
+    std::uint32_t mesh = 0;
+    int objectId = 0;  // the engine object it shows (its instance id), 0 for none
+    // A wall: the renderer fades it while it stands between the camera and the focus.
+    bool occluder = false;
+    // Part of what the camera keeps in view (the player and what it carries); the renderer counts how
+    // much of it is visible (Renderer::LastFocusSamples).
+    bool focus = false;
 };
 
 // The camera: a pose in the engine's convention (looks along rotation * +z, up rotation * +y).
@@ -78,6 +87,14 @@ struct UiElement {
     // Rect, Image: set for a rectangle that is not axis-aligned on screen (a UI element in the world,
     // projected); corners in window pixels, in order around the quad. min and max then bound them.
     std::optional<std::array<glm::vec2, 4>> corners;
+    // Rect, Image: a picture drawn in code by this name inside [min, max] instead of the plain rectangle
+    // ("" for none; see Sprites.h), tinted by `color`; `fill` 0..1 is how much of it shows (a ring or a
+    // bar filling up).
+    std::string sprite;
+    float fill = 1.0f;
+    // World UI only: > 0 for an element kept inside the view and off the screen UI's top bar (a room's
+    // sign); the elements of one canvas share the value and move together.
+    int keepOnScreen = 0;
 };
 
 struct FrameDrawList {

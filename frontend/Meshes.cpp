@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace frontend {
 namespace {
@@ -161,6 +162,21 @@ ShapeScaling ScalingFor(Shape shape, const glm::vec3& size) {
         s.scale = size;
     }
     return s;
+}
+
+std::uint32_t MeshLibrary::Add(MeshData mesh) {
+    _meshes.push_back(std::move(mesh));
+    return static_cast<std::uint32_t>(_meshes.size());
+}
+
+const MeshData* MeshLibrary::Find(std::uint32_t id) const {
+    if (id == 0 || id > _meshes.size()) return nullptr;
+    return &_meshes[id - 1];
+}
+
+MeshLibrary& SharedMeshes() {
+    static MeshLibrary library;
+    return library;
 }
 
 }  // namespace frontend

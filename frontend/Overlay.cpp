@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "Camera.h"
+#include "Sprites.h"
 
 namespace frontend {
 namespace {
@@ -75,6 +76,7 @@ void DrawElements(ImDrawList* dl, const std::vector<UiElement>& elements, const 
             case UiKind::Rect:
             case UiKind::Image:
                 if (e.color.w <= 0.0f) break;
+                if (!e.sprite.empty() && DrawSprite(dl, e)) break;
                 if (e.corners) {
                     const auto& c = *e.corners;
                     dl->AddQuadFilled(ImVec2(c[0].x, c[0].y), ImVec2(c[1].x, c[1].y), ImVec2(c[2].x, c[2].y),

@@ -1,6 +1,19 @@
-// Draws a FrameDrawList's 3D part with OpenGL 3.3: the low-poly shape meshes with one lit shader
-// (a sun light plus sky/ground ambient), a fading 1 m grid on the ground plane, and blended shapes
-// (alpha < 1) after the opaque ones, farthest first.
+// Draws a FrameDrawList's 3D part with OpenGL 3.3 (and, through the shader header, OpenGL ES 3.0):
+//   shadows  a depth map from the sun, fitted each frame to the ground the camera sees (snapped to its
+//            texels so shadows do not crawl as the camera follows), read with filtered taps: soft edges,
+//            and a round soft shadow under every character and item
+//   light    a warm sun, a cool sky over a warm ground bounce (hemispheric ambient), computed in linear
+//            space from the authored sRGB colours; gamma on output
+//   walls    an occluder (a wall) that stands between the camera and the focus (the player and its stack)
+//            drops to an opaque rim and fades above it, and anything else above the floor in the way
+//            (a door frame, furniture, another character) fades whole, so the player is never hidden
+//   edges    anti-aliased in the renderer's own framebuffer: 4x multisampling resolved into the window's on
+//            a GPU; with software GL (llvmpipe, where multisampling alone costs more than the rest of
+//            the frame) an edge filter instead, one full-screen pass that blends along the edges it
+//            finds in the picture's brightness
+//   order    opaque shapes, the fading 1 m grid, then blended shapes (alpha < 1), farthest first
+// The focus can be measured: with SetMeasureFocus the renderer counts, by occlusion queries, the
+// focus's samples that pass the depth test against the opaque scene and all of them.
 //
 // Needs the Window's GL context current from Init to destruction.
 #pragma once
@@ -8,11 +21,31 @@
 #include <glm/glm.hpp>
 
 #include <array>
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "DrawList.h"
+#include "Meshes.h"
 
 namespace frontend {
+
+// The first lines of every shader: the GLSL version and default precisions. The only place that names
+// a version: an OpenGL ES 3.0 context (a browser's WebGL 2) gets "#version 300 es".
+const char* ShaderHeader(bool openGlEs);
+
+enum class AntiAliasing : std::uint8_t {
+    Automatic,    // Multisample on a GPU, EdgeFilter with software GL
+    Multisample,  // 4x (or the most the driver has)
+    EdgeFilter,   // a post pass over a single-sampled frame
+    None,
+};
+
+struct FocusVisibility {
+    long long visible = 0;  // focus samples in front of the opaque scene
+    long long total = 0;    // focus samples drawn with no depth test
+    float Share() const { return total > 0 ? float(visible) / float(total) : 0.0f; }
+};
 
 class Renderer {
   public:
@@ -23,31 +56,81 @@ class Renderer {
 
     // Compiles the shaders and uploads the meshes; false with `error` (the shader log) on failure.
     bool Init(std::string& error);
-    // Clears the frame and draws the items and the grid into a viewport of `drawableSize` pixels.
+    // Clears the frame and draws the items and the grid into a viewport of `drawableSize` pixels of the
+    // framebuffer bound at the call (the window's).
     void Draw(const FrameDrawList& list, glm::ivec2 drawableSize);
 
     int LastDrawCalls() const { return _drawCalls; }
+    int LastFadedWalls() const { return _fadedWalls; }
+    // Counting the focus's samples costs a wait for the frame; off unless asked for.
+    void SetMeasureFocus(bool measure) { _measureFocus = measure; }
+    const FocusVisibility& LastFocus() const { return _focus; }
+    // Off: nothing fades, whatever stands in front of the focus (to see what it would hide).
+    void SetClearTheView(bool on) { _clearTheView = on; }
+    // Without shadows the sun reaches everything (the depth map is left empty; nothing is drawn into it).
+    void SetShadows(bool on) { _shadows = on; }
+    // Takes effect at the next Draw; Automatic until set.
+    void SetAntiAliasing(AntiAliasing mode) { _requested = mode; }
+    AntiAliasing ActiveAntiAliasing() const { return _active; }
 
-    // Where the light comes from (unit vector towards the sun), world space.
-    static constexpr glm::vec3 LIGHT_DIRECTION{-0.35f, 0.85f, -0.4f};
+    // Where the light comes from (unit vector towards the sun), world space: from the upper left of a
+    // view that looks north, 40 degrees up.
+    static constexpr glm::vec3 LIGHT_DIRECTION{-0.66f, 0.64f, -0.38f};
+    static constexpr int SHADOW_MAP_SIZE = 1024;  // texels a side
+    static constexpr float WALL_RIM = 0.35f;       // metres of a faded wall kept opaque
+    static constexpr float WALL_FADE = 0.25f;      // alpha of a faded wall above its rim
 
   private:
     struct Mesh {
         unsigned vao = 0, vbo = 0, ibo = 0;
         int indexCount = 0;
+        float radius = 0.0f;  // metres: the farthest vertex from the mesh's origin
+        glm::vec3 lo{-0.5f}, hi{0.5f};  // bounds of the vertices, in the mesh's units (a unit shape's)
     };
-    void DrawItem(const frontend::DrawItem& item);
+    struct Program {
+        unsigned id = 0;
+        int model = -1, viewProjection = -1, normalMatrix = -1, scale = -1, capOffset = -1, color = -1,
+            light = -1, lightMatrix = -1, shadowMap = -1, texel = -1;
+    };
+    static Mesh Upload(const MeshData& data);
+    // The shape's mesh, or the library mesh the item names (uploaded on first use); null for an unknown id.
+    const Mesh* MeshFor(const frontend::DrawItem& item);
+    void DrawItem(const Program& p, const frontend::DrawItem& item);
     void DrawGrid(const ViewPose& camera, const glm::mat4& viewProjection);
+    void EnsureFramebuffer(glm::ivec2 size);
+    void ReleaseFramebuffer();
+    glm::mat4 FitShadow(const ViewPose& camera, float aspect) const;
+    bool Visible(const frontend::DrawItem& item, const std::array<glm::vec4, 6>& planes) const;
+    // Whether the item stands above the floor (a floor, a mat or a pay zone only receives shadows: a
+    // caster covering the whole map would cost the most and shadow nothing).
+    bool CastsShadow(const frontend::DrawItem& item) const;
+    // The item's bounds before its model matrix; false for a library mesh not uploaded yet.
+    bool LocalBounds(const frontend::DrawItem& item, glm::vec3& lo, glm::vec3& hi) const;
 
-    unsigned _litProgram = 0, _lineProgram = 0;
+    Program _lit, _depth;  // lit shapes; positions only (the shadow map, the focus queries)
+    unsigned _lineProgram = 0;
     std::array<Mesh, SHAPE_COUNT> _meshes{};
+    std::vector<Mesh> _library;  // SharedMeshes() by id - 1, uploaded so far (empty Mesh: nothing to draw)
     unsigned _gridVao = 0, _gridVbo = 0;
     int _gridVertexCount = 0;
-    int _drawCalls = 0;
-    // Uniform locations of the lit program.
-    int _uModel = -1, _uViewProjection = -1, _uNormalMatrix = -1, _uScale = -1, _uCapOffset = -1,
-        _uColor = -1, _uLight = -1;
     int _uLineViewProjection = -1, _uLineColor = -1, _uLineCentre = -1, _uLineRadius = -1;
+    unsigned _shadowFbo = 0, _shadowTexture = 0;
+    unsigned _fbo = 0, _colorBuffer = 0, _depthBuffer = 0, _colorTexture = 0;
+    unsigned _edgeProgram = 0, _emptyVao = 0;
+    int _uEdgeFrame = -1, _uEdgeTexel = -1;
+    AntiAliasing _requested = AntiAliasing::Automatic, _active = AntiAliasing::None;
+    AntiAliasing _automatic = AntiAliasing::Multisample;  // what Automatic means on this driver
+    glm::ivec2 _fboSize{0};
+    int _samples = 1;
+    unsigned _queries[2] = {0, 0};
+    bool _openGlEs = false;
+    bool _measureFocus = false;
+    bool _shadows = true;
+    bool _clearTheView = true;
+    FocusVisibility _focus;
+    int _drawCalls = 0;
+    int _fadedWalls = 0;
+    std::vector<frontend::DrawItem> _scratch;  // this frame's items after wall fading
 };
 
 }  // namespace frontend

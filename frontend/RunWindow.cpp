@@ -14,6 +14,7 @@
 #include "MainLoop.h"
 #include "Overlay.h"
 #include "Renderer.h"
+#include "SafeArea.h"
 #include "SceneAdapter.h"
 #include "ScreenUi.h"
 #include "TickPacer.h"
@@ -135,6 +136,7 @@ struct WindowRun {
 
         list = FrameDrawList{};
         source.Gather(windowSize, list);
+        KeepOnScreen(list, windowSize);
         ui.SetElements(list.ui);
         panel = InfoPanel{};
         if (options.panel) options.panel(panel);

@@ -12,12 +12,18 @@
 #include "engine/Engine.h"
 #include "engine/Haptics.h"
 #include "engine/Image.h"
+#include "engine/Log.h"
 #include "engine/MainCamera.h"
+#include "engine/ModelRenderer.h"
+#include "engine/Animator.h"
+#include "engine/Time.h"
+#include "engine/Navigation.h"
 #include "engine/ShapeRenderer.h"
 #include "engine/Text.h"
 #include "engine/TextLabel.h"
 #include "engine/UiRect.h"
 #include "engine/UiSystem.h"
+#include "engine/VirtualCamera.h"
 
 namespace frontend {
 namespace {
@@ -88,12 +94,21 @@ void SceneAdapter::BeforeStep(glm::ivec2 screenSize) {
     if (ui && ui->ScreenSize() != screenSize) ui->SetScreenSize(screenSize.x, screenSize.y);
 }
 
-void SceneAdapter::GatherObject(engine::GameObject& o, FrameDrawList& out) const {
+void SceneAdapter::GatherObject(engine::GameObject& o, FrameDrawList& out, bool focus) const {
     if (!o.ActiveInHierarchy()) return;
+    focus = focus || (_focus && &o.GetTransform() == _focus);
+    const bool occluder = o.GetComponent<engine::NavMeshObstacle>() != nullptr;
     for (const auto& c : o.Components()) {
         if (!c->Enabled()) continue;
         if (const auto* r = dynamic_cast<const engine::ShapeRenderer*>(c.get())) {
             out.items.push_back(ToItem(*r));
+            out.items.back().occluder = occluder;
+            out.items.back().focus = focus;
+            out.items.back().objectId = o.InstanceId();
+        } else if (const auto* m = dynamic_cast<const engine::ModelRenderer*>(c.get())) {
+            const std::size_t first = out.items.size();
+            GatherModel(*m, out, focus);
+            for (std::size_t i = first; i < out.items.size(); ++i) out.items[i].occluder = occluder;
         } else if (const auto* l = dynamic_cast<const engine::TextLabel*>(c.get())) {
             WorldLabel label;
             label.position = l->GetTransform().TransformPoint(l->Offset());
@@ -103,7 +118,58 @@ void SceneAdapter::GatherObject(engine::GameObject& o, FrameDrawList& out) const
             out.labels.push_back(std::move(label));
         }
     }
-    for (engine::Transform* child : o.GetTransform().Children()) GatherObject(child->GetGameObject(), out);
+    for (engine::Transform* child : o.GetTransform().Children())
+        GatherObject(child->GetGameObject(), out, focus);
+}
+
+void SceneAdapter::GatherModel(const engine::ModelRenderer& r, FrameDrawList& out, bool focus) const {
+    const engine::GameObject& o = r.GetGameObject();
+    if (!ModelLibrary::Knows(r.Model())) {
+        if (_unknownModels.insert(r.Model()).second)
+            engine::log::Warning("no model named \"{}\" (ModelRenderer on {}): nothing drawn", r.Model(), o.Name());
+        return;
+    }
+    ModelInput in;
+    in.name = r.Model();
+    in.world = glm::translate(r.GetTransform().LocalToWorldMatrix(), r.Offset());
+    in.size = r.Size();
+    in.colors = r.Colors().empty() ? nullptr : &r.Colors();
+    in.tint = r.Tint();
+    in.amount = r.Amount();
+    in.objectId = o.InstanceId();
+    // A look per object when the scene leaves it open: the instance id, mixed, so neighbours differ.
+    in.variant = r.Variant() >= 0 ? r.Variant() : int((std::uint32_t(o.InstanceId()) * 2654435761u) >> 20);
+    in.time = float(engine::Time::Now());
+    if (const auto* animator = o.GetComponent<engine::Animator>()) {
+        PoseInput pose = ReadAnimator(*animator);
+        // Riding on another character (a stack on the player's back).
+        for (const engine::Transform* up = r.GetTransform().Parent(); up && !pose.carried; up = up->Parent())
+            if (const auto* carrier = up->GetGameObject().GetComponent<engine::ModelRenderer>())
+                pose.carried = ModelLibrary::IsCharacter(carrier->Model());
+        Tracked& tracked = _poses[o.InstanceId()];
+        tracked.seenFrame = _frame;
+        in.pose = tracked.tracker.Update(pose, in.time);
+    }
+    if (in.name == "Floor") ++_floors;
+    const std::size_t first = out.items.size();
+    _models.Emit(in, out.items);
+    for (std::size_t i = first; i < out.items.size(); ++i) out.items[i].focus = focus;
+    if (in.pose.showProgress && ModelLibrary::IsCharacter(in.name)) {
+        // The task's progress as a ring over the head.
+        const glm::vec3 top = glm::vec3(in.world * glm::vec4(0.0f, ModelLibrary::TopOf(in.name) + 0.45f, 0.0f, 1.0f));
+        const ScreenPoint p = WorldToScreen(out.camera, _screenSize, top);
+        if (p.visible) {
+            UiElement ring;
+            ring.kind = UiKind::Image;
+            ring.sprite = "progress";
+            ring.fill = in.pose.progress;
+            ring.color = {1.0f, 1.0f, 1.0f, 1.0f};
+            const float half = std::clamp(0.017f * float(std::max(_screenSize.x, _screenSize.y)), 10.0f, 26.0f);
+            ring.min = p.pixel - glm::vec2(half);
+            ring.max = p.pixel + glm::vec2(half);
+            out.worldUi.push_back(std::move(ring));
+        }
+    }
 }
 
 void SceneAdapter::GatherCanvas(engine::Canvas& canvas, glm::ivec2 screenSize, FrameDrawList& out) const {
@@ -112,10 +178,12 @@ void SceneAdapter::GatherCanvas(engine::Canvas& canvas, glm::ivec2 screenSize, F
     const float focal =
         0.5f * height / std::tan(glm::radians(std::clamp(out.camera.verticalFov, 1.0f, 170.0f)) * 0.5f);
     std::vector<UiElement>& list = screen ? out.ui : out.worldUi;
+    const int keep = !screen && canvas.KeepOnScreen() ? ++_keepGroups : 0;
     for (engine::GameObject* o : engine::UiSystem::DrawOrder(canvas)) {
         const auto* rect = o->GetComponent<engine::UiRect>();
         if (!rect) continue;
         UiElement e;
+        e.keepOnScreen = keep;
         float pixelsPerUnit = 1.0f;  // window pixels per local unit of the element, vertically
         if (screen) {
             const engine::UiBounds b = rect->ScreenRect();
@@ -144,6 +212,9 @@ void SceneAdapter::GatherCanvas(engine::Canvas& canvas, glm::ivec2 screenSize, F
             UiElement i = e;
             i.kind = UiKind::Image;
             i.color = ImageColour(*o, *image);
+            i.sprite = image->Sprite();
+            // A button without a picture of its own is a rounded panel with a soft shadow.
+            if (i.sprite.empty() && screen && o->GetComponent<engine::Button>()) i.sprite = "panel";
             list.push_back(std::move(i));
         }
         if (const auto* text = o->GetComponent<engine::Text>();
@@ -161,12 +232,20 @@ void SceneAdapter::GatherCanvas(engine::Canvas& canvas, glm::ivec2 screenSize, F
 }
 
 void SceneAdapter::Gather(glm::ivec2 screenSize, FrameDrawList& out) {
-    if (auto* director = _engine.FindSystem<engine::CameraDirector>()) director->Apply();
+    _focus = nullptr;
+    _keepGroups = 0;
+    _screenSize = screenSize;
+    ++_frame;
+    if (auto* director = _engine.FindSystem<engine::CameraDirector>()) {
+        director->Apply();
+        if (const engine::VirtualCamera* live = director->LiveCamera()) _focus = live->Follow();
+    }
     if (const auto* cam = _engine.FindObjectOfType<engine::MainCamera>()) {
         const engine::Transform& t = cam->GetTransform();
         out.camera.position = t.Position();
         out.camera.rotation = t.Rotation();
-        out.camera.verticalFov = cam->FieldOfView();
+        const float aspect = screenSize.y > 0 ? float(screenSize.x) / float(screenSize.y) : 1.0f;
+        out.camera.verticalFov = VerticalFov(cam->FieldOfView(), aspect);
         out.camera.nearPlane = cam->NearPlane();
         out.camera.farPlane = cam->FarPlane();
         out.clearColor = cam->BackgroundColor();
@@ -175,6 +254,11 @@ void SceneAdapter::Gather(glm::ivec2 screenSize, FrameDrawList& out) {
     if (_engine.ActiveSceneId() != 0) scenes.push_back(_engine.ActiveSceneId());
     for (int scene : scenes)
         for (engine::GameObject* root : _engine.RootObjects(scene)) GatherObject(*root, out);
+    // Characters not drawn this frame (gone, or hidden) start afresh when they show again.
+    std::erase_if(_poses, [&](const auto& entry) { return entry.second.seenFrame != _frame; });
+    // A scene with floors of its own needs no helper grid.
+    if (_floors > 0) out.drawGrid = false;
+    _floors = 0;
     if (auto* ui = _engine.FindSystem<engine::UiSystem>())
         for (engine::Canvas* canvas : ui->Canvases()) GatherCanvas(*canvas, screenSize, out);
 }

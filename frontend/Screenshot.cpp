@@ -15,15 +15,20 @@ Image ReadBackBuffer(glm::ivec2 size) {
     if (size.x <= 0 || size.y <= 0) return image;
     image.width = size.x;
     image.height = size.y;
-    const size_t row = size_t(size.x) * 3;
-    std::vector<std::uint8_t> raw(row * size_t(size.y));
+    // RGBA is the one format every GL (OpenGL ES too) reads back; the alpha is dropped.
+    const size_t rowIn = size_t(size.x) * 4, row = size_t(size.x) * 3;
+    std::vector<std::uint8_t> raw(rowIn * size_t(size.y));
     glReadBuffer(GL_BACK);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, size.x, size.y, GL_RGB, GL_UNSIGNED_BYTE, raw.data());
+    glReadPixels(0, 0, size.x, size.y, GL_RGBA, GL_UNSIGNED_BYTE, raw.data());
     // OpenGL's rows run bottom-up; pictures run top-down.
-    image.rgb.resize(raw.size());
-    for (int y = 0; y < size.y; ++y)
-        std::copy_n(raw.data() + size_t(size.y - 1 - y) * row, row, image.rgb.data() + size_t(y) * row);
+    image.rgb.resize(row * size_t(size.y));
+    for (int y = 0; y < size.y; ++y) {
+        const std::uint8_t* in = raw.data() + size_t(size.y - 1 - y) * rowIn;
+        std::uint8_t* out = image.rgb.data() + size_t(y) * row;
+        for (int x = 0; x < size.x; ++x)
+            for (int c = 0; c < 3; ++c) out[size_t(x) * 3 + size_t(c)] = in[size_t(x) * 4 + size_t(c)];
+    }
     return image;
 }
 

@@ -34,7 +34,13 @@ std::unique_ptr<Window> Window::Create(const WindowConfig& config, std::string& 
     if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
         engine::log::Warning("front-end: no game controller support ({})", SDL_GetError());
 
-    gl::RequestContext();
+    if (config.openGlEs) {
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+    } else {
+        gl::RequestContext();
+    }
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
 
@@ -48,11 +54,17 @@ std::unique_ptr<Window> Window::Create(const WindowConfig& config, std::string& 
     }
     w->_context = SDL_GL_CreateContext(w->_window);
     if (!w->_context) {
-        error = std::string(gl::CONTEXT_NAME) + ": " + SDL_GetError();
+        error = std::string(config.openGlEs ? "OpenGL ES 3.0 context" : gl::CONTEXT_NAME) + ": " + SDL_GetError();
         return nullptr;
     }
     SDL_GL_MakeCurrent(w->_window, w->_context);
-    error = gl::CheckContext();
+    if (config.openGlEs) {
+        const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+        if (!version || std::string(version).rfind("OpenGL ES 3", 0) != 0)
+            error = std::string("OpenGL ES 3.0 needed, the context offers ") + (version ? version : "none");
+    } else {
+        error = gl::CheckContext();
+    }
     if (!error.empty()) return nullptr;
     // Some drivers (and virtual X servers) refuse swap control; the game then runs unsynchronised.
     w->_vsync = config.vsync && (gl::HOST_PACES_FRAMES || SDL_GL_SetSwapInterval(1) == 0);
@@ -72,7 +84,7 @@ std::unique_ptr<Window> Window::Create(const WindowConfig& config, std::string& 
         return nullptr;
     }
     w->_imguiSdl = true;
-    if (!ImGui_ImplOpenGL3_Init(gl::IMGUI_GLSL_VERSION)) {
+    if (!ImGui_ImplOpenGL3_Init(config.openGlEs ? "#version 300 es" : gl::IMGUI_GLSL_VERSION)) {
         error = "ImGui OpenGL3 backend failed to start";
         return nullptr;
     }

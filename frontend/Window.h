@@ -1,4 +1,4 @@
-// The desktop window: SDL2 with an OpenGL 3.3 core context (functions through epoxy) and Dear ImGui
+// The desktop window: SDL2 with an OpenGL 3.3 core context (or OpenGL ES 3.0, WindowConfig::openGlEs) and Dear ImGui
 // on top. One Window exists at a time (SDL and ImGui keep global state); the GL objects of a Renderer
 // belong to its context, so a Renderer must be destroyed before its Window.
 //
@@ -26,6 +26,9 @@ struct WindowConfig {
     bool vsync = true;  // asked for; refused swap control is not an error
     bool resizable = true;
     bool hidden = false;  // no window on screen (tests render offscreen)
+    // An OpenGL ES 3.0 context instead of desktop GL 3.3 core: what a browser's WebGL 2 offers, so the
+    // shaders can be proven on it here.
+    bool openGlEs = false;
     std::filesystem::path fontFile = DEFAULT_FONT_FILE;
 };
 

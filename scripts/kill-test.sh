@@ -55,8 +55,9 @@ RANDOM=$seed
 cleanup() { if [ "$keep" -eq 0 ]; then rm -rf "$work"; fi; }
 trap cleanup EXIT
 
-# What a store holds, one key a line, in a form that compares exactly.
-contents() { sqlite3 -readonly "$1" "SELECT key || '|' || type || '|' || quote(value) FROM prefs ORDER BY key"; }
+# What a store holds, one key a line, in a form that compares exactly. The wall-clock time of the save
+# (LastSaveTime) differs from run to run by nature, so it is left out; whether it is there is compared.
+contents() { sqlite3 -readonly "$1" "SELECT key || '|' || type || '|' || CASE WHEN key = 'LastSaveTime' THEN 'a time' ELSE quote(value) END FROM prefs ORDER BY key"; }
 now_ms() { echo $(( $(date +%s%N) / 1000000 )); }
 sleep_ms() { sleep "$(printf '%d.%03d' $(( $1 / 1000 )) $(( $1 % 1000 )))"; }
 # A run of the game on a data folder: `run_game FOLDER SECONDS LEVEL [extra flags]`, in the background.

@@ -21,6 +21,24 @@ namespace {
 constexpr float PICK_ON_THE_WAY = 4.0f;  // metres: a waiting child this close joins the carried ones
 constexpr float AVOID_RADIUS = 0.5f;
 constexpr engine::Ticks AVOID_TICKS = 20 * 60;  // 20 s
+// Upgrades and helpers are bought like slots, ranked at their price times a weight: an upgrade only makes
+// the player's walks carry more, so it waits for the cheaper slots; a helper works on its own from the
+// moment it is hired and competes at its price (ranked cheaper, the autopilot saved for it while the
+// rooms' queues grew past what their lines hold).
+constexpr float UPGRADE_WEIGHT = 1.5f;
+constexpr float HELPER_WEIGHT = 1.0f;
+
+float Ranked(const PayZoneView& z) {
+    switch (z.kind) {
+        case PayKind::UPGRADE:
+            return static_cast<float>(z.cost) * UPGRADE_WEIGHT;
+        case PayKind::HELPER:
+            return static_cast<float>(z.cost) * HELPER_WEIGHT;
+        case PayKind::SLOT:
+            break;
+    }
+    return static_cast<float>(z.cost);
+}
 
 float Ground(const glm::vec3& a, const glm::vec3& b) { return glm::length(glm::vec2(a.x - b.x, a.z - b.z)); }
 
@@ -57,6 +75,17 @@ bool Autopilot::PressContinue(engine::Engine& engine, engine::Ticks now) {
     return true;
 }
 
+bool Autopilot::PressCollect(engine::Engine& engine) {
+    engine::GameObject* object = engine.FindObject("CollectButton");
+    if (!object || !object->ActiveInHierarchy()) return false;
+    auto* button = object->GetComponent<engine::Button>();
+    auto* rect = object->GetComponent<engine::UiRect>();
+    if (!button || !rect || !button->CanClick()) return false;
+    if (!engine.System<engine::UiSystem>().ClickAt(rect->ScreenRect().Center())) return false;
+    ++_collectPresses;
+    return true;
+}
+
 bool Autopilot::PressResume(engine::Engine& engine) {
     // A person who finds the game paused (by the pause button) presses the panel's resume button.
     engine::GameObject* object = engine.FindObject("PauseResumeButton");
@@ -76,6 +105,7 @@ void Autopilot::Update(engine::Engine& engine) {
         engine.ActiveSceneId() != _scene) {
         _lastDecision = now;
         _scene = engine.ActiveSceneId();
+        PressCollect(engine);
         if (PressContinue(engine, now) || PressResume(engine)) {
             Release();
             _current = {};
@@ -141,7 +171,10 @@ bool Autopilot::StillValid(const LevelView& view) const {
         case Task::FETCH_FOOD:
             return !carrying && p.food < std::min<int>(p.handCapacity, static_cast<int>(view.hungryPlaces.size()));
         case Task::PAY:
-            if (carrying || p.balance <= 0) return false;
+            // Children who climb on on the way (the walk to a zone may pass waiting ones) do not call the
+            // payment off: dropping it there sent the player back and forth, never reaching a zone beyond
+            // the reception.
+            if (p.balance <= 0) return false;
             for (const PayZoneView& z : view.payZones)
                 if (Ground(z.position, _current.goal) < 0.2f) return true;
             return false;
@@ -185,6 +218,7 @@ Autopilot::Choice Autopilot::Decide(const LevelView& view, engine::Ticks now) co
             return {Task::FEED, *place};
     // 3. The cheapest slot it can pay for, with coins from the cash box when they make the difference.
     // Among equal prices, the room whose queue is longest (the bottleneck a person sees), then the nearest.
+    // Upgrades and helpers compete at their ranked price (UPGRADE_WEIGHT).
     const PayZoneView* cheapest = nullptr;
     auto queueOf = [&](const PayZoneView& z) {
         const RoomView* r = view.Room(z.room);
@@ -192,8 +226,8 @@ Autopilot::Choice Autopilot::Decide(const LevelView& view, engine::Ticks now) co
     };
     for (const PayZoneView& z : view.payZones) {
         if (Avoided(z.position, now)) continue;
-        if (!cheapest || z.cost < cheapest->cost ||
-            (z.cost == cheapest->cost &&
+        if (!cheapest || Ranked(z) < Ranked(*cheapest) ||
+            (Ranked(z) == Ranked(*cheapest) &&
              (queueOf(z) > queueOf(*cheapest) ||
               (queueOf(z) == queueOf(*cheapest) &&
                Ground(z.position, p.position) < Ground(cheapest->position, p.position)))))

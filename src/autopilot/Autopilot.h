@@ -12,6 +12,8 @@
 //   4. with children hungry at the tables, it fetches food from the food point;
 //   5. a waiting child (nearest first, children whose room has a free slot before others);
 //   6. coins in the cash box; else it waits beside the cash box.
+// Upgrades and helpers are bought at step 3 like slots, at a ranked price (see Autopilot.cpp). The
+// "Welcome back" panel's collect button is pressed as soon as it shows.
 // A task that has not finished in TASK_TICKS is dropped and its goal avoided for a while (the route
 // planner already replans routes that stop making progress).
 #pragma once
@@ -48,6 +50,7 @@ class Autopilot {
     void Release();
 
     int ContinuePresses() const { return _continuePresses; }
+    int CollectPresses() const { return _collectPresses; }
     int Replans() const { return _route.Replans(); }
     int DroppedTasks() const { return _dropped; }
 
@@ -59,6 +62,8 @@ class Autopilot {
     };
 
     bool PressContinue(engine::Engine& engine, engine::Ticks now);
+    // Presses the "Welcome back" panel's collect button when it is shown; true when it pressed.
+    bool PressCollect(engine::Engine& engine);
     bool PressResume(engine::Engine& engine);
     Choice Decide(const LevelView& view, engine::Ticks now) const;
     bool StillValid(const LevelView& view) const;
@@ -76,6 +81,7 @@ class Autopilot {
     engine::Ticks _avoidUntil = -1;
     engine::Ticks _winSeenAt = -1;
     int _continuePresses = 0;
+    int _collectPresses = 0;
     int _dropped = 0;
     bool _steering = false;
 };

@@ -12,6 +12,7 @@
 #include "lobby/ChildrenReceptionArea.h"
 #include "lobby/ChildrenReturnArea.h"
 #include "lobby/GatheringPoint.h"
+#include "lobby/HelperHire.h"
 #include "rooms/AbstractRoomInteractionSlot.h"
 #include "rooms/CashBox.h"
 #include "rooms/HierarchicalInteractionSlot.h"
@@ -19,6 +20,7 @@
 #include "rooms/InteractionSlot.h"
 #include "rooms/SlotPayZone.h"
 #include "rooms/TablePlace.h"
+#include "rooms/UpgradeStation.h"
 #include "settings/IChild.h"
 
 namespace Autopilot {
@@ -114,6 +116,13 @@ void Observe(const engine::Engine& engine, LevelView& view) {
         }
         view.rooms.push_back(r);
     }
+    for (const auto* station : engine.FindObjectsOfType<LevelEnvironment::Room::UpgradeStation>())
+        for (auto kind : Services::Data::Player::UPGRADE_KINDS)
+            if (const auto* zone = station->Zone(kind); zone && zone->IsActiveAndEnabled() && zone->Cost() > 0)
+                view.payZones.push_back({zone->GetTransform().Position(), zone->Cost(), VisitRoomType::EXIT, PayKind::UPGRADE});
+    for (const auto* desk : engine.FindObjectsOfType<LevelEnvironment::Room::Lobby::HelperHire>())
+        if (const auto* zone = desk->PayZone(); zone && zone->IsActiveAndEnabled() && zone->Cost() > 0)
+            view.payZones.push_back({zone->GetTransform().Position(), zone->Cost(), VisitRoomType::EXIT, PayKind::HELPER});
     if (auto* exit = engine.FindObjectOfType<LevelEnvironment::Room::Lobby::ChildrenReturnArea>()) {
         RoomView r;
         r.type = exit->RoomType();

@@ -39,10 +39,14 @@ struct RoomView {
     int slotCount = 0;
 };
 
+// What a pay zone sells: a room's slot, an upgrade of the player, a helper.
+enum class PayKind { SLOT, UPGRADE, HELPER };
+
 struct PayZoneView {
     glm::vec3 position{0.0f};
     int cost = 0;  // money still missing
     VisitRoomType room = VisitRoomType::EXIT;  // the room whose slot it sells (the zone stands in it)
+    PayKind kind = PayKind::SLOT;
 };
 
 struct PlayerView {

@@ -169,6 +169,21 @@ std::vector<InteractionSlotData> RoomDataProvider::GetSavedData(VisitRoomType ro
     return GetDefaultData(SLOT_DEFAULT_COUNT);
 }
 
+std::vector<InteractionSlotData> RoomDataProvider::FitToSlots(std::vector<InteractionSlotData> records,
+                                                             size_t count) const {
+    if (records.size() >= count) return records;
+    const std::vector<InteractionSlotData> defaults = GetDefaultData(static_cast<int>(count));
+    for (size_t i = records.size(); i < count; ++i) {
+        const bool allWork = std::all_of(records.begin(), records.end(),
+                                         [](const InteractionSlotData& r) { return r.CurrentState == SlotState::WORK; });
+        InteractionSlotData record = defaults[i];
+        record.ID = static_cast<int>(i);
+        record.CurrentState = i == 0 ? SlotState::WORK : allWork ? SlotState::CAN_BUY : SlotState::CLOSE;
+        records.push_back(record);
+    }
+    return records;
+}
+
 std::vector<InteractionSlotData> RoomDataProvider::LoadTutorData() const {
     return {{0, 0, _minSlotPrice, SlotState::CAN_BUY}};
 }

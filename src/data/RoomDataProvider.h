@@ -50,6 +50,11 @@ class RoomDataProvider {
     // LevelEnvironment.Room.VisitRoomType not found!!!") when the saved flag is set but the document is
     // missing, RoomDataParseError when the document does not parse.
     std::vector<RoomInfo::InteractionSlotData> Load(LevelEnvironment::Room::VisitRoomType roomType) const;
+    // `records` made `count` long for a room of `count` slots: missing records are the default records of
+    // their index (for sale when every record before is working, else closed); extra ones are kept (the
+    // room ignores them, with a warning).
+    std::vector<RoomInfo::InteractionSlotData> FitToSlots(std::vector<RoomInfo::InteractionSlotData> records,
+                                                          size_t count) const;
     // The tutorial's records for any room: slot 0 buyable at the minimum price.
     std::vector<RoomInfo::InteractionSlotData> LoadTutorData() const;
     // Merges `slotData` into the stored document and sets the saved flag. With `flush` (the default) the

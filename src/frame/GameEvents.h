@@ -50,6 +50,13 @@ struct PlayerUpdateBalanceEvent {
 
 struct ShowTutorialEvent {};
 
+// A level starts with coins earned while the game was closed, to be collected on the "Welcome back" panel.
+struct AwayEarningsOfferEvent {
+    int Coins = 0;
+    long long AwaySeconds = 0;  // the time away paid for (capped)
+};
+// The panel's collect button.
+struct PressCollectAwayEarningsEvent {};
 // The tutorial moved to another step: the hint view shows the words written for it. `Step` is one of
 // the keys of tutorial/TutorialSteps.h ("TAKE_MONEY", "BUY_SLOT_0", ...); empty: no words.
 struct TutorialStepEvent {

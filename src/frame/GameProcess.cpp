@@ -17,6 +17,18 @@
 #include "items/MoneyFactory.h"
 #include "lobby/ChildrenReceptionArea.h"
 #include "lobby/ChildrenReturnArea.h"
+#include "rooms/UpgradeStation.h"
+#include "lobby/HelperHire.h"
+#include "characters/helper/HelperController.h"
+#include "data/HiredHelpers.h"
+#include "data/WallClock.h"
+#include "engine/Time.h"
+#include "frame/EventBus.h"
+#include "rooms/CashBox.h"
+#include "engine/Engine.h"
+#include "engine/SceneManager.h"
+#include "scenes/LevelEconomy.h"
+#include "scenes/SceneDataManager.h"
 #include "settings/ConstPrm.h"
 
 namespace Gameplay {
@@ -40,7 +52,9 @@ void GameProcess::Reflect(engine::ComponentType<GameProcess>& t) {
         .Field("_receptionArea", &GameProcess::_receptionArea)
         .Field("_returnArea", &GameProcess::_returnArea)
         .Field("_rooms", &GameProcess::_rooms)
-        .Field("_foodController", &GameProcess::_foodController);
+        .Field("_foodController", &GameProcess::_foodController)
+        .Field("_upgradeStation", &GameProcess::_upgradeStation)
+        .Field("_helperHire", &GameProcess::_helperHire);
 }
 
 bool GameProcess::IsLinked(const void* collaborator, std::string_view name) const {
@@ -55,19 +69,24 @@ bool GameProcess::IsLinked(const void* collaborator, std::string_view name) cons
 void GameProcess::Init(const Services::Data::GameSettings::GameProcessConfig& config,
                        const Services::Data::Scene::LevelSettings& levelSettings,
                        Services::Data::DataManager& dataManager) {
-    (void)levelSettings;  // accepted; the game process reads nothing of it
-
     // 1. Stopped; keep the configuration and the data manager.
     _isGameRun = false;
     _config = config;
     _dataManager = &dataManager;
     _initializedRooms.clear();
     _isPlayerInitialized = false;
+    _isUpgradesLoaded = false;
+    _isHelpersLoaded = false;
+    _sceneName = GetGameObject().GetEngine().Scenes().ActiveSceneName();
     _isLevelCompleted = false;
 
-    // 2. The price rule of default slots, before any room loads.
-    _dataManager->RoomDataProvider.SetConfig(_config.SlotPriceSettings().MinSlotPrice(),
-                                             _config.SlotPriceSettings().SlotPriceMultiplier());
+    // 2. The level's economy in the current round; its price rule of default slots, before any room loads.
+    {
+        const SceneDataManager* scenes = SceneDataManager::Instance();
+        _economy = Services::Data::Scene::EconomyOf(_config, levelSettings, scenes ? scenes->CurrentRound() : 0,
+                                                    scenes ? scenes->RoundPriceFactor() : 1.0);
+    }
+    _dataManager->RoomDataProvider.SetConfig(_economy.prices.MinSlotPrice(), _economy.prices.SlotPriceMultiplier());
 
     // 3. The tick registry.
     _entityManager = std::make_unique<Gameplay::Level::GameEntity::GameEntityManager>();
@@ -87,7 +106,7 @@ void GameProcess::Init(const Services::Data::GameSettings::GameProcessConfig& co
         GetTransform());
 
     // 7. The reception area (after the spawner has subscribed to its requests).
-    if (IsLinked(_receptionArea, "ChildrenReceptionArea")) _receptionArea->Init(_config.ReceptionSettings());
+    if (IsLinked(_receptionArea, "ChildrenReceptionArea")) _receptionArea->Init(_economy.reception);
 
     // 8. The return area, which also initialises its cash box.
     if (IsLinked(_returnArea, "ChildrenReturnArea")) _returnArea->Init(*_moneyFactory);
@@ -102,11 +121,20 @@ void GameProcess::Init(const Services::Data::GameSettings::GameProcessConfig& co
     // 11. The player.
     InitPlayer(_config, _moneyFactory.get());
 
-    // 12. Start the spawner.
+    // 12. The player's upgrades.
+    if (UsesUpgrades()) {
+        InitUpgrades();
+        InitHelpers();
+    }
+
+    // 13. Start the spawner.
     PostInit();
 
-    // 13. Initialised.
+    // 14. Initialised.
     if (_onInitializeEvent.HasSubscribers()) _onInitializeEvent.Raise();
+
+    // 15. The earnings while away, once the screens know the level runs.
+    if (UsesUpgrades()) InitAwayEarnings();
 }
 
 void GameProcess::InitRooms() {
@@ -120,7 +148,8 @@ void GameProcess::InitRooms() {
                                  GetGameObject().Path());
             continue;
         }
-        room->Init(LoadRoomRecords(room->RoomType()));
+        room->Init(_dataManager->RoomDataProvider.FitToSlots(LoadRoomRecords(room->RoomType()),
+                                                             room->InteractionSlots().size()));
         _initializedRooms.emplace_back(room);
         // A normal level completes with the purchase that makes its last slot work, after the room's
         // OpenSlotEvent.
@@ -166,6 +195,60 @@ void GameProcess::InitPlayer(const Services::Data::GameSettings::GameProcessConf
     }
 }
 
+void GameProcess::InitUpgrades() {
+    _upgrades = Services::Data::Player::PlayerUpgrades(_config.UpgradeSettings());
+    _upgrades.Load();
+    _isUpgradesLoaded = true;
+    if (_isPlayerInitialized) _player->ApplyUpgrades(_upgrades.ExtraChildren(), _upgrades.ExtraHand(), _upgrades.ExtraSpeed());
+    if (_upgradeStation) _upgradeStation->Init(_upgrades, _isPlayerInitialized ? _player : nullptr);
+}
+
+void GameProcess::InitHelpers() {
+    if (!_helperHire) return;
+    _helperHire->Init(_config.HelperSettings(), Services::Data::Player::HiredHelpers::Load(_sceneName), _rooms,
+                      _receptionArea, _returnArea);
+    _isHelpersLoaded = true;
+}
+
+void GameProcess::InitAwayEarnings() {
+    const auto& away = _config.AwaySettings();
+    _income = Services::Data::Player::IncomeMeter(static_cast<double>(away.RateWindowMinutes()) * 60.0);
+    _income.Start(engine::Time::Now());
+    _lastCashBox = -1;
+    _awayCollected = 0;
+    _awayOffer = Services::Data::Player::AwayEarnings::Offer(away, _sceneName, Services::Data::WallClock::NowSeconds());
+    _isAwayStarted = true;
+    if (!_isListeningToCollect) {
+        Services::Events::EventBus<Services::Events::PressCollectAwayEarningsEvent>::AddListener(
+            {this, &GameProcess::OnCollectAwayEarnings}, false);
+        _isListeningToCollect = true;
+    }
+    if (_awayOffer.coins > 0) {
+        engine::log::Info("[AWAY] {} coins for {} s away", _awayOffer.coins, _awayOffer.awaySeconds);
+        Services::Events::EventBus<Services::Events::AwayEarningsOfferEvent>::RaiseRegistrationInfo(
+            {_awayOffer.coins, static_cast<long long>(_awayOffer.awaySeconds)});
+    }
+}
+
+void GameProcess::OnCollectAwayEarnings(const Services::Events::PressCollectAwayEarningsEvent&) {
+    if (_awayOffer.coins <= 0 || !_isPlayerInitialized) return;
+    _player->AddCoins(_awayOffer.coins);
+    _awayCollected += _awayOffer.coins;
+    _awayOffer.coins = 0;
+}
+
+double GameProcess::IncomeRate() const {
+    return _income.RatePerMinute(engine::Time::Now());
+}
+
+void GameProcess::OnDestroy() {
+    if (_isListeningToCollect) {
+        Services::Events::EventBus<Services::Events::PressCollectAwayEarningsEvent>::RemoveListener(
+            {this, &GameProcess::OnCollectAwayEarnings});
+        _isListeningToCollect = false;
+    }
+}
+
 void GameProcess::PostInit() {
     if (_characterSpawner) _characterSpawner->SpawnRun();
 }
@@ -179,6 +262,9 @@ void GameProcess::StartGame() {
 
 void GameProcess::StopGame() {
     _isGameRun = false;
+    // Helpers stop where they are (their ticks stop with the run flag).
+    if (_helperHire)
+        for (auto* helper : _helperHire->Helpers()) helper->Stop();
 }
 
 void GameProcess::LevelCompleted() {
@@ -192,6 +278,12 @@ void GameProcess::OnFrame() {
     for (InteractionRoom* room : _rooms)
         if (room) room->OnUpdate();
     if (_returnArea) _returnArea->OnUpdate();
+    // The income: what parents pay into the cash box (the player only takes coins out).
+    if (_isAwayStarted && _returnArea && _returnArea->GetCashBox()) {
+        const int box = _returnArea->GetCashBox()->MoneyAmount();
+        if (_lastCashBox >= 0 && box > _lastCashBox) _income.Add(box - _lastCashBox, engine::Time::Now());
+        _lastCashBox = box;
+    }
 }
 
 void GameProcess::OnPhysicsTick() {
@@ -249,8 +341,13 @@ void GameProcess::SaveRoomData() {
 
     // A completed level hands the next one a fresh kindergarten: every room type starts again from the
     // default records (first slot working, the second for sale), as a new location does.
+    // The records are priced by the next level's rule, in the round it is played in.
     if (_isLevelCompleted) {
         rooms.clear();
+        if (const SceneDataManager* scenes = SceneDataManager::Instance(); scenes && scenes->IsConfigLoaded()) {
+            const auto next = Services::Data::Scene::EconomyOfScene(_config, scenes->GetLastSaveScene());
+            _dataManager->RoomDataProvider.SetConfig(next.prices.MinSlotPrice(), next.prices.SlotPriceMultiplier());
+        }
         for (VisitRoomType type : {VisitRoomType::BATHROOM, VisitRoomType::PLAYGROUND, VisitRoomType::DINING_ROOM,
                                    VisitRoomType::BEDROOM})
             rooms.emplace_back(type, _dataManager->RoomDataProvider.GetDefaultData(RoomDataProvider::SLOT_DEFAULT_COUNT));
@@ -258,6 +355,17 @@ void GameProcess::SaveRoomData() {
     if (!rooms.empty()) SaveRooms(rooms);
     // The balance, once the player was initialised.
     if (_isPlayerInitialized && _player) _dataManager->Bank.SaveMoney(_player->GetBalance(), false);
+    if (_isUpgradesLoaded) _upgrades.Save();
+    // The time of the save and the level's income for the next start's earnings while away; a level
+    // played less than a minute keeps the rate saved before.
+    if (_isAwayStarted) {
+        Services::Data::Player::AwayEarnings::SaveTime(Services::Data::WallClock::NowSeconds());
+        if (_income.IsMeasured(engine::Time::Now()))
+            Services::Data::Player::AwayEarnings::SaveRate(_sceneName, IncomeRate());
+    }
+    // A completed level's helpers go home with its rooms.
+    if (_isHelpersLoaded && _helperHire)
+        Services::Data::Player::HiredHelpers::Save(_sceneName, _isLevelCompleted ? 0 : _helperHire->Hired());
     Services::Data::CurrentStore().Save();
 }
 

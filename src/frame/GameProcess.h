@@ -4,13 +4,16 @@
 //
 // Initialisation order (Init), one block per step in GameProcess.cpp:
 //    1. run flag cleared, configuration and data manager kept
-//    2. the room data provider gets the slot price rule (before any room loads)
+//    2. the level's economy (its price rule and reception, else the configuration's, prices raised by the
+//       round); the room data provider gets its slot price rule (before any room loads)
 //    3. a new tick registry
 //    4. the action maps and the virtual stick        8. the return area
 //    5. the character spawner                         9. the food point
 //    6. the money factory                            10. the rooms (InitRooms)
 //    7. the reception area                           11. the player (InitPlayer)
-//   12. PostInit (the spawner starts)                13. OnInitializeEvent
+//   12. the upgrades, the helpers and the earnings while away (InitUpgrades, InitHelpers,
+//       InitAwayEarnings; not in the tutorial)
+//   13. PostInit (the spawner starts)                14. OnInitializeEvent
 // A collaborator that the scene does not link is skipped, with one warning naming it.
 //
 // Rooms whose saved records cannot be loaded (the saved flag is set but the document is missing, or it
@@ -29,11 +32,15 @@
 #pragma once
 
 #include <memory>
+#include <string>
 #include <string_view>
 #include <vector>
 
 #include "data/DataManager.h"
 #include "data/InteractionSlotData.h"
+#include "data/PlayerUpgrades.h"
+#include "data/AwayEarnings.h"
+#include "frame/GameEvents.h"
 #include "engine/Component.h"
 #include "engine/ComponentRegistry.h"
 #include "engine/Event.h"
@@ -41,6 +48,7 @@
 #include "frame/GameEntityManager.h"
 #include "frame/IGameProcess.h"
 #include "rooms/InteractionRoom.h"
+#include "scenes/LevelEconomy.h"
 #include "scenes/LevelSettings.h"
 #include "settings/GameProcessConfig.h"
 
@@ -64,6 +72,12 @@ class FoodDistributionController;
 }
 namespace LevelEnvironment::GameItems::Money {
 class MoneyFactory;
+}
+namespace LevelEnvironment::Room {
+class UpgradeStation;
+}
+namespace LevelEnvironment::Room::Lobby {
+class HelperHire;
 }
 
 namespace Gameplay {
@@ -98,6 +112,21 @@ class GameProcess : public engine::Component, public IGameProcess {
     // The level's coin source, made by Init; none before.
     LevelEnvironment::GameItems::Money::MoneyFactory* GetMoneyFactory() const { return _moneyFactory.get(); }
     const std::vector<LevelEnvironment::Room::InteractionRoom*>& Rooms() const { return _rooms; }
+    // The coins offered for the time away at this level's start (0: none), and whether they were collected.
+    const Services::Data::Player::AwayOffer& AwayOffer() const { return _awayOffer; }
+    int AwayCollected() const { return _awayCollected; }
+    // Coins a minute the level earned recently (the rate its teardown saves).
+    double IncomeRate() const;
+    // What hiring the first, second, ... helper costs.
+    const std::vector<int>& HelperPrices() const { return _config.HelperSettings().HirePrices(); }
+    // The upgrade station; may be none.
+    LevelEnvironment::Room::UpgradeStation* Station() const { return _upgradeStation; }
+    // The helper desk; may be none.
+    LevelEnvironment::Room::Lobby::HelperHire* HelperDesk() const { return _helperHire; }
+    // The player's bought upgrades (loaded by Init in a level that sells them).
+    const Services::Data::Player::PlayerUpgrades& Upgrades() const { return _upgrades; }
+    // What the level plays with (its price rule, its reception, the round), set by Init.
+    const Services::Data::Scene::LevelEconomy& Economy() const { return _economy; }
 
     static void Reflect(engine::ComponentType<GameProcess>& t);
 
@@ -114,6 +143,16 @@ class GameProcess : public engine::Component, public IGameProcess {
     // earlier one), or after a completion the default records of every room type, then the player's
     // balance, committed together.
     virtual void SaveRoomData();
+
+    // Base: true, the player's upgrades are read, applied and sold at the upgrade station, and helpers are
+    // hired at the helper desk. The tutorial has neither.
+    virtual bool UsesUpgrades() const { return true; }
+    // Reads the upgrades, applies them to the player and initialises the station.
+    void InitUpgrades();
+    // Makes the level's saved helpers and opens the helper desk.
+    void InitHelpers();
+    // Offers the earnings while away (AwayEarningsOfferEvent) and starts measuring the income.
+    void InitAwayEarnings();
 
     // The tick forwarding, while the run flag is set.
     void OnFrame() override;
@@ -138,8 +177,11 @@ class GameProcess : public engine::Component, public IGameProcess {
     LevelEnvironment::Room::Lobby::ChildrenReturnArea* _returnArea = nullptr;
     std::vector<LevelEnvironment::Room::InteractionRoom*> _rooms;  // in the designer's order
     LevelEnvironment::GameItems::Food::FoodDistributionController* _foodController = nullptr;
+    LevelEnvironment::Room::UpgradeStation* _upgradeStation = nullptr;  // may be none: nothing to buy
+    LevelEnvironment::Room::Lobby::HelperHire* _helperHire = nullptr;    // may be none: nobody to hire
 
     Services::Data::GameSettings::GameProcessConfig _config;  // given to Init
+    Services::Data::Scene::LevelEconomy _economy;              // the level's settings over the configuration
     Services::Data::DataManager* _dataManager = nullptr;      // given to Init; owned by the scene entry
     std::unique_ptr<LevelEnvironment::GameItems::Money::MoneyFactory> _moneyFactory;  // made by Init
     std::unique_ptr<Gameplay::Level::GameEntity::GameEntityManager> _entityManager;   // made by Init
@@ -148,10 +190,22 @@ class GameProcess : public engine::Component, public IGameProcess {
     // What Init reached, so that the teardown saves only that.
     std::vector<engine::WeakRef<LevelEnvironment::Room::InteractionRoom>> _initializedRooms;
     bool _isPlayerInitialized = false;
+    Services::Data::Player::PlayerUpgrades _upgrades;
+    bool _isUpgradesLoaded = false;  // InitUpgrades read them: the teardown saves them
+    std::string _sceneName;          // the level's scene, whose helpers are saved under its name
+    bool _isHelpersLoaded = false;   // InitHelpers ran: the teardown saves the count
+    Services::Data::Player::IncomeMeter _income;
+    Services::Data::Player::AwayOffer _awayOffer;
+    int _awayCollected = 0;
+    int _lastCashBox = -1;            // the cash box's coins at the last frame
+    bool _isAwayStarted = false;      // InitAwayEarnings ran: the teardown saves the time and the rate
     bool _isLevelCompleted = false;  // LevelCompleted ran (the last slot was bought)
 
   private:
     void OnPurchaseSettledHandler(LevelEnvironment::Room::InteractionRoom& room);
+    void OnCollectAwayEarnings(const Services::Events::PressCollectAwayEarningsEvent&);
+    void OnDestroy() override;
+    bool _isListeningToCollect = false;
 
     engine::Event<> _onInitializeEvent;
     engine::Event<> _onLevelCompletedEvent;

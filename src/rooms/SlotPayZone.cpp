@@ -5,12 +5,13 @@
 #include "engine/Collider.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
+#include "engine/ModelRenderer.h"
 #include "engine/Text.h"
 
 namespace LevelEnvironment::Room {
 
 void SlotPayZone::Reflect(engine::ComponentType<SlotPayZone>& t) {
-    t.Field("_moneyText", &SlotPayZone::_moneyText);
+    t.Field("_moneyText", &SlotPayZone::_moneyText).Field("_fillView", &SlotPayZone::_fillView);
 }
 
 void SlotPayZone::Init(int price) {
@@ -20,6 +21,7 @@ void SlotPayZone::Init(int price) {
         engine::log::Warning("Pay zone '{}' has no sphere collider: the player cannot pay into it.",
                              GetGameObject().Path());
     _cost = price < 0 ? 0 : price;
+    _price = _cost;
     UpdateMoneyView();
 }
 
@@ -34,8 +36,13 @@ void SlotPayZone::TryAddMoney(int paySum) {
     UpdateMoneyView();
 }
 
+float SlotPayZone::PaidShare() const {
+    return _price > 0 ? float(_price - _cost) / float(_price) : 0.0f;
+}
+
 void SlotPayZone::UpdateMoneyView() {
     if (_moneyText) _moneyText->SetText(fmt::format("{}$", _cost));
+    if (_fillView) _fillView->SetAmount(PaidShare());
 }
 
 }  // namespace LevelEnvironment::Room

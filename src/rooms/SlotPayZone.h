@@ -1,5 +1,5 @@
 // A pay zone: the spot in front of a slot that is open for purchase, with a floating label showing the
-// money still missing. The player pays into it coin by coin; when nothing is missing any more it
+// money still missing and a ring on the floor that fills as the coins go in. The player pays into it coin by coin; when nothing is missing any more it
 // announces the purchase, once. The remaining cost lives in memory only.
 #pragma once
 
@@ -8,6 +8,7 @@
 #include "engine/Event.h"
 
 namespace engine {
+class ModelRenderer;
 class Text;
 }
 
@@ -25,13 +26,19 @@ class SlotPayZone final : public engine::Component {
     void TryAddMoney(int paySum);
 
     int Cost() const { return _cost; }  // money still missing, >= 0
+    int Price() const { return _price; }  // the price given to Init, >= 0
+    // How much of the price is paid, 0..1 (0 for a free zone, which can never be bought).
+    float PaidShare() const;
     engine::Event<> SlotPurchasedEvent;
 
   private:
     void UpdateMoneyView();
 
     int _cost = 0;                       // >= 0
+    int _price = 0;                      // >= 0, as given to Init
     engine::Text* _moneyText = nullptr;  // designer-set label; may be none
+    // Designer-set: the zone's ring, filled (its amount) with the paid share; may be none.
+    engine::ModelRenderer* _fillView = nullptr;
 };
 
 }  // namespace LevelEnvironment::Room

@@ -1,5 +1,7 @@
 #include "scenes/SceneDataManager.h"
 
+#include <cmath>
+
 #include "data/PreferenceAccess.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
@@ -111,6 +113,10 @@ std::string SceneDataManager::GetNextScene() const {
     if (store.HasKey(ConstPrm::PrefsKey::NEXT_LEVEL_SCENE_NAME)) {
         const int stored = StoredIndex();
         const int next = stored + 1 > count - 1 ? 0 : stored + 1;
+        if (next == 0 && stored == count - 1) {
+            store.SetInt(ConstPrm::PrefsKey::LEVEL_ROUND, CurrentRound() + 1);
+            engine::log::Info("Round {} begins", CurrentRound() + 1);
+        }
         std::string name = NameAt(next);
         engine::log::Info("Return next Level {}", name);
         return name;
@@ -119,6 +125,15 @@ std::string SceneDataManager::GetNextScene() const {
     std::string name = NameAt(0);
     engine::log::Warning("Scene not found!!! Return is default index:{} name: {}", 0, name);
     return name;
+}
+
+int SceneDataManager::CurrentRound() const {
+    const int round = Services::Data::CurrentStore().GetInt(ConstPrm::PrefsKey::LEVEL_ROUND, 0);
+    return round < 0 ? 0 : round;
+}
+
+double SceneDataManager::RoundPriceFactor() const {
+    return std::pow(static_cast<double>(_scenesDataConfig.RoundPriceFactor()), CurrentRound());
 }
 
 std::string SceneDataManager::GetAppStartScene() const {

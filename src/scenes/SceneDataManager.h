@@ -6,7 +6,8 @@
 //
 // The resume point moves so: a level's start-up stores its own index (a scene outside the list, like the
 // tutorial, stores nothing), a completion stores the next index (wrapping to 0 after the last level), and
-// GetNextScene with nothing stored stores 0. A stored index outside the list (the list was shortened) is
+// GetNextScene with nothing stored stores 0. Wrapping past the last level also starts the next round:
+// "LevelRound" (an int, 0 for the first pass through the list) goes up by one. A stored index outside the list (the list was shortened) is
 // read as 0 with a warning; the next SaveScene writes a valid index over it. A list that could not be
 // loaded holds no scene: every query then logs an error and answers "" (a load of "" is refused by the
 // scene manager), so a broken asset stops the progression without crashing.
@@ -34,6 +35,10 @@ class SceneDataManager : public engine::Component {
     std::string GetNextScene() const;
     void SaveScene(std::string_view sceneName) const;
     bool TryGetSceneIndex(std::string_view sceneName, int& index) const;
+    // The stored round, 0 for the first pass (a negative or missing value reads as 0).
+    int CurrentRound() const;
+    // What the round does to prices: the list's round factor to the power of the round.
+    double RoundPriceFactor() const;
 
     const Services::Data::Scene::ScenesDataConfig& ScenesDataConfig() const { return _scenesDataConfig; }
     // False when the asset did not load (the error was logged); the list is then empty.

@@ -3,7 +3,10 @@
 //
 //   { "_isLoadAppStartScene": false, "_appStartScene": "",
 //     "_scenes": [ { "_sceneName": "Level1", "_levelSettings": { "_isShowTutorial": false } }, ... ],
-//     "_testLevelSettings": { "_isShowTutorial": false } }
+//     "_testLevelSettings": { "_isShowTutorial": false }, "_roundPriceFactor": 1.5 }
+//
+// After the last level the levels come round again: round r (0 for the first pass) plays every price of
+// the price rule times _roundPriceFactor^r.
 //
 // A field left out keeps its creation-time value; a top-level "comment" is ignored; any other unknown key
 // is an error. Loading checks the types, that the list holds at least one scene and that no scene name is
@@ -39,12 +42,16 @@ class ScenesDataConfig {
     // A level's position in this list is its scene index.
     const std::vector<SceneData>& Scenes() const { return _scenes; }
     const ::Services::Data::Scene::LevelSettings& TestLevelSettings() const { return _testLevelSettings; }
+    float RoundPriceFactor() const { return _roundPriceFactor; }
 
     static void Reflect(engine::RecordType<ScenesDataConfig>& t) {
         t.Field("_isLoadAppStartScene", &ScenesDataConfig::_isLoadAppStartScene)
             .Field("_appStartScene", &ScenesDataConfig::_appStartScene)
             .Field("_scenes", &ScenesDataConfig::_scenes)
-            .Field("_testLevelSettings", &ScenesDataConfig::_testLevelSettings);
+            .Field("_testLevelSettings", &ScenesDataConfig::_testLevelSettings)
+            .Field("_roundPriceFactor", &ScenesDataConfig::_roundPriceFactor)
+            .Min(1.0f)
+            .Max(100.0f);
     }
 
   private:
@@ -52,6 +59,7 @@ class ScenesDataConfig {
     std::string _appStartScene;         // empty at creation
     std::vector<SceneData> _scenes;     // the levels in play order; at least one in a usable list
     ::Services::Data::Scene::LevelSettings _testLevelSettings;  // for scenes not in the list
+    float _roundPriceFactor = 1.0f;  // prices of each further round, times the previous round's, 1 to 100
 };
 
 // Reads the asset at `file`; `name` stands for the file in errors (e.g. "config/ScenesDataConfig.json").

@@ -12,6 +12,7 @@ inline constexpr std::string_view SAVE_ROOM_DATA_EXIST_KEY = "SaveRoomDataExist"
 inline constexpr std::string_view ROOM_DATA = "RoomData";
 inline constexpr std::string_view SHOW_GAME_TUTORIAL = "ShowGameTutorial";
 inline constexpr std::string_view GAME_TUTORIAL_STARTED = "GameTutorialStarted";
+inline constexpr std::string_view LEVEL_ROUND = "LevelRound";
 }  // namespace PrefsKey
 
 // Spelled so: the group name is part of the game's vocabulary.

@@ -11,12 +11,15 @@
 #include <memory>
 #include <utility>
 
+#include "settings/AwaySettings.h"
 #include "settings/CharacterSettings.h"
 #include "settings/FoodDistributionSettings.h"
 #include "settings/GameItemSettings.h"
+#include "settings/HelperSettings.h"
 #include "settings/PlayerSettings.h"
 #include "settings/ReceptionAreaSettings.h"
 #include "settings/SlotPriceSettings.h"
+#include "settings/UpgradeSettings.h"
 #include "settings/VfxSettings.h"
 
 namespace Services::Data::GameSettings {
@@ -61,6 +64,14 @@ class GameProcessConfig {
     const ::Services::Data::GameSettings::SlotPriceSettings& SlotPriceSettings() const {
         return _slotPriceSettings;
     }
+    const ::Services::Data::GameSettings::UpgradeSettings& UpgradeSettings() const { return _upgradeSettings; }
+    void SetUpgradeSettings(const ::Services::Data::GameSettings::UpgradeSettings& upgrades) {
+        _upgradeSettings = upgrades;
+    }
+    const ::Services::Data::GameSettings::HelperSettings& HelperSettings() const { return _helperSettings; }
+    void SetHelperSettings(const ::Services::Data::GameSettings::HelperSettings& helpers) { _helperSettings = helpers; }
+    const ::Services::Data::GameSettings::AwaySettings& AwaySettings() const { return _awaySettings; }
+    void SetAwaySettings(const ::Services::Data::GameSettings::AwaySettings& away) { _awaySettings = away; }
     bool IsShowTutorial() const { return _isShowTutorial; }
     bool IsShowDebugUI() const { return _isShowDebugUI; }
 
@@ -71,6 +82,8 @@ class GameProcessConfig {
                *a._receptionSettings == *b._receptionSettings &&
                a._foodDistributionSettings == b._foodDistributionSettings &&
                a._gameItemSettings == b._gameItemSettings && a._slotPriceSettings == b._slotPriceSettings &&
+               a._upgradeSettings == b._upgradeSettings && a._helperSettings == b._helperSettings &&
+               a._awaySettings == b._awaySettings &&
                a._isShowTutorial == b._isShowTutorial && a._isShowDebugUI == b._isShowDebugUI;
     }
 
@@ -86,6 +99,9 @@ class GameProcessConfig {
             .Field("_foodDistributionSettings", &C::_foodDistributionSettings)
             .Field("_gameItemSettings", &C::_gameItemSettings)
             .Field("_slotPriceSettings", &C::_slotPriceSettings)
+            .Field("_upgradeSettings", &C::_upgradeSettings)
+            .Field("_helperSettings", &C::_helperSettings)
+            .Field("_awaySettings", &C::_awaySettings)
             .Field("_isShowTutorial", &C::_isShowTutorial)
             .Field("_isShowDebugUI", &C::_isShowDebugUI);
     }
@@ -107,6 +123,9 @@ class GameProcessConfig {
     ::Services::Data::GameSettings::FoodDistributionSettings _foodDistributionSettings;
     ::Services::Data::GameSettings::GameItemSettings _gameItemSettings;
     ::Services::Data::GameSettings::SlotPriceSettings _slotPriceSettings;
+    ::Services::Data::GameSettings::UpgradeSettings _upgradeSettings;  // none for sale when left out
+    ::Services::Data::GameSettings::HelperSettings _helperSettings;    // none for hire when left out
+    ::Services::Data::GameSettings::AwaySettings _awaySettings;        // nothing paid when left out
     bool _isShowTutorial = false;  // offer the tutorial scene to a player who has not completed it
     bool _isShowDebugUI = false;   // show the debug overlay
 };

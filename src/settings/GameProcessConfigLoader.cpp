@@ -32,6 +32,8 @@ constexpr const char* FOOD = "_foodDistributionSettings";
 constexpr const char* FOOD_PREFABS = "_foodPrefabs";
 constexpr const char* ITEMS = "_gameItemSettings";
 constexpr const char* MONEY_PREFAB = "_moneyItenPrefab";
+constexpr const char* HELPERS = "_helperSettings";
+constexpr const char* HELPER_PREFAB = "_helperPrefab";
 }  // namespace Key
 
 std::string Path(std::initializer_list<std::string_view> keys) {
@@ -130,6 +132,8 @@ std::vector<LoadError> ValidateTemplateComponents(const GameProcessConfig& confi
          "FoodItem");
     verify(config.GameItemSettings().MoneyItemPrefab(), Path({CONFIG, Key::ITEMS, Key::MONEY_PREFAB}),
            "MoneyItem");
+    verify(config.HelperSettings().HelperPrefab(), Path({CONFIG, Key::HELPERS, Key::HELPER_PREFAB}),
+           "HelperController");
     return errors;
 }
 

@@ -165,6 +165,25 @@ nlohmann::json ReportJson(const PlayStatistics& stats) {
     }
     j["purchases"] = purchases;
     j["longestGapBetweenPurchases"] = Round3(longest);
+    nlohmann::json upgrades = nlohmann::json::array();
+    for (const UpgradePurchase& u : stats.Upgrades())
+        upgrades.push_back({{"time", Round3(u.time)},
+                            {"level", u.level},
+                            {"upgrade", u.upgrade},
+                            {"toLevel", u.toLevel},
+                            {"price", u.price}});
+    j["upgrades"] = upgrades;
+    nlohmann::json helpers = nlohmann::json::array();
+    for (const HelperHire& h : stats.Hires())
+        helpers.push_back({{"time", Round3(h.time)}, {"level", h.level}, {"helper", h.helper}, {"price", h.price}});
+    j["helpers"] = helpers;
+    nlohmann::json away = nlohmann::json::array();
+    for (const AwayCollection& a : stats.AwayCollections())
+        away.push_back({{"time", Round3(a.time)},
+                        {"level", a.level},
+                        {"coins", a.coins},
+                        {"awaySeconds", a.awaySeconds}});
+    j["awayEarnings"] = away;
     nlohmann::json completions = nlohmann::json::array();
     for (const LevelCompletion& c : stats.Completions())
         completions.push_back({{"level", c.level}, {"time", Round3(c.time)}, {"started", Round3(c.started)}});
@@ -226,6 +245,18 @@ std::string ReportHtml(const PlayStatistics& stats) {
     for (const Purchase& p : stats.Purchases())
         html += fmt::format("<tr><td>{:.2f}</td><td>{}</td><td>{}</td><td>{}</td><td>{}</td></tr>",
                             p.time / 60.0, Escape(p.level), p.room, p.slot, p.price);
+    html +=
+        "</table>\n<h2>Upgrades, helpers and earnings while away</h2><table><tr><th>game minute</th>"
+        "<th>level</th><th>what</th><th>coins</th></tr>";
+    for (const UpgradePurchase& u : stats.Upgrades())
+        html += fmt::format("<tr><td>{:.2f}</td><td>{}</td><td>{} to level {}</td><td>{}</td></tr>", u.time / 60.0,
+                            Escape(u.level), u.upgrade, u.toLevel, u.price);
+    for (const HelperHire& h : stats.Hires())
+        html += fmt::format("<tr><td>{:.2f}</td><td>{}</td><td>helper {} hired</td><td>{}</td></tr>", h.time / 60.0,
+                            Escape(h.level), h.helper, h.price);
+    for (const AwayCollection& a : stats.AwayCollections())
+        html += fmt::format("<tr><td>{:.2f}</td><td>{}</td><td>collected for {} min away</td><td>+{}</td></tr>",
+                            a.time / 60.0, Escape(a.level), a.awaySeconds / 60, a.coins);
     html +=
         "</table>\n<h2>Rooms</h2><p>Slot busy share: the share of the time since the slot was bought that a "
         "child used it; a slot never bought says so.</p><table><tr><th>level</th><th>room</th><th>served</th>"

@@ -1,5 +1,13 @@
 #include "stats/LevelBooks.h"
 
+#include "data/PlayerUpgrades.h"
+
+#include "rooms/UpgradeStation.h"
+
+#include "characters/helper/HelperController.h"
+
+#include "lobby/HelperHire.h"
+
 #include <fmt/format.h>
 
 #include <cmath>
@@ -155,6 +163,9 @@ std::optional<BrokenBook> LevelBooks::CheckPlaces() {
     for (const IChild* c : exit->ChildGatheringPoint()->Children()) place(c, "the return area");
     for (const IChild* c : _parts.player.Get()->ResourcesController()->Storage()->Children())
         place(c, "the player's back");
+    if (const auto* desk = process->HelperDesk())
+        for (const auto* helper : desk->Helpers())
+            for (const IChild* c : helper->Children()) place(c, "the back of " + helper->GetGameObject().Path());
     for (const auto& factory : spawner->ParentFactories())
         for (const auto& e : factory->GetPool().Elements())
             if (e.Used && e.Ref.IsAlive()) place(e.RealGO->CurrentChild(), "with " + e.RealGO->GetGameObject().Path());
@@ -197,8 +208,23 @@ std::optional<BrokenBook> LevelBooks::CheckCoins(const PlayStatistics& stats) {
                 zone = table->PayZone();
             if (zone) spent += slot->Price() - zone->Cost();
         }
+    // Upgrades and helpers bought in this level, and what is paid into their zones so far.
+    for (const UpgradePurchase& u : stats.Upgrades())
+        if (u.level == _level && u.time >= _levelSince) spent += u.price;
+    for (const HelperHire& h : stats.Hires())
+        if (h.level == _level && h.time >= _levelSince) spent += h.price;
+    const auto* process = _parts.process.Get();
+    if (const auto* station = process->Station())
+        for (auto kind : Services::Data::Player::UPGRADE_KINDS)
+            if (const auto* zone = station->Zone(kind); zone && zone->GetGameObject().ActiveSelf())
+                spent += process->Upgrades().NextPrice(kind) - zone->Cost();
+    if (const auto* desk = process->HelperDesk())
+        if (const auto* zone = desk->PayZone(); zone && zone->GetGameObject().ActiveSelf() &&
+                                               desk->Hired() < static_cast<int>(process->HelperPrices().size()))
+            spent += process->HelperPrices()[static_cast<size_t>(desk->Hired())] - zone->Cost();
     const int paidFor = exit->ChildGatheringPoint()->TakenChildCount();
-    const int made = _baseline + PAYMENT * paidFor;
+    // Earnings while away come into the balance from outside the level.
+    const int made = _baseline + PAYMENT * paidFor + process->AwayCollected();
     const int held = player->GetBalance() + exit->GetCashBox()->MoneyAmount() + spent;
     const std::string figures =
         fmt::format("balance {}, cash box {}, spent {}; at the start {}, {} children paid for", player->GetBalance(),

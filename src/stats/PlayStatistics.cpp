@@ -1,5 +1,8 @@
 #include "stats/PlayStatistics.h"
 
+#include "data/PlayerUpgrades.h"
+#include "lobby/HelperHire.h"
+
 #include <algorithm>
 #include <cmath>
 #include <utility>
@@ -101,6 +104,39 @@ void PlayStatistics::Sample(engine::Engine& engine) {
         _lastBox = -1;
         _visit = ++_visits[_level];
         _currentRooms.clear();
+        _upgradeLevels.clear();
+        _hired = -1;
+        _awayCollected = 0;
+    }
+
+    // Upgrades, helpers and earnings while away: what rose since the last sample. The first sample of a
+    // running level (its initialisation has read the saved levels and made the saved helpers) is where
+    // counting starts: what a level starts with was bought before.
+    if (process->IsGameRun()) {
+        const auto& upgrades = process->Upgrades();
+        const bool first = _upgradeLevels.empty();
+        _upgradeLevels.resize(Services::Data::Player::UPGRADE_KINDS.size(), 0);
+        for (auto kind : Services::Data::Player::UPGRADE_KINDS) {
+            int& seen = _upgradeLevels[static_cast<size_t>(kind)];
+            const int now = upgrades.Level(kind);
+            if (!first)
+                for (int l = seen; l < now; ++l)
+                    _upgrades.push_back({_now, _level, std::string(upgrades.KeyOf(kind)), l + 1, upgrades.PriceAt(kind, l)});
+            seen = now;
+        }
+        const auto* desk = process->HelperDesk();
+        const int hired = desk ? desk->Hired() : 0;
+        if (_hired >= 0 && desk)
+            for (int h = _hired; h < hired; ++h) {
+                const auto& prices = process->HelperPrices();
+                _hires.push_back({_now, _level, h + 1, h < static_cast<int>(prices.size()) ? prices[static_cast<size_t>(h)] : 0});
+            }
+        _hired = hired;
+        if (process->AwayCollected() > _awayCollected) {
+            _away.push_back({_now, _level, process->AwayCollected() - _awayCollected,
+                             static_cast<long long>(process->AwayOffer().awaySeconds)});
+            _awayCollected = process->AwayCollected();
+        }
     }
 
     if (auto* reception = _reception.Get()) {

@@ -44,6 +44,31 @@ struct Purchase {
     int price = 0;
 };
 
+// An upgrade level bought at the upgrade station.
+struct UpgradePurchase {
+    double time = 0.0;
+    std::string level;
+    std::string upgrade;  // its saved key, e.g. "UpgradeSpeed"
+    int toLevel = 0;
+    int price = 0;
+};
+
+// A helper hired at the helper desk.
+struct HelperHire {
+    double time = 0.0;
+    std::string level;
+    int helper = 0;  // 1 for the first of the level
+    int price = 0;
+};
+
+// Earnings while away, collected on the "Welcome back" panel.
+struct AwayCollection {
+    double time = 0.0;
+    std::string level;
+    int coins = 0;
+    long long awaySeconds = 0;
+};
+
 struct LevelCompletion {
     std::string level;
     double time = 0.0;     // game seconds since the run began
@@ -89,6 +114,9 @@ class PlayStatistics {
     const std::vector<int>& CoinsPerMinute() const { return _coinsPerMinute; }
     const std::vector<Purchase>& Purchases() const { return _purchases; }
     const std::vector<LevelCompletion>& Completions() const { return _completions; }
+    const std::vector<UpgradePurchase>& Upgrades() const { return _upgrades; }
+    const std::vector<HelperHire>& Hires() const { return _hires; }
+    const std::vector<AwayCollection>& AwayCollections() const { return _away; }
     const std::vector<RoomStats>& Rooms() const { return _rooms; }
     // Children brought in by parents, handed to the return area, taken home; one sample per game second
     // (every 2, 4, ... seconds once a run is longer than MAX_POINTS of them).
@@ -117,6 +145,12 @@ class PlayStatistics {
     std::vector<int> _coinsPerMinute;
     std::vector<Purchase> _purchases;
     std::vector<LevelCompletion> _completions;
+    std::vector<UpgradePurchase> _upgrades;
+    std::vector<HelperHire> _hires;
+    std::vector<AwayCollection> _away;
+    std::vector<int> _upgradeLevels;  // this level's upgrade levels at the last sample; empty: not sampled
+    int _hired = -1;                  // helpers hired at the last sample; -1: not sampled
+    int _awayCollected = 0;           // earnings while away collected in this level at the last sample
     std::vector<RoomStats> _rooms;
     int _visit = 0;                      // of the level now running
     std::map<std::string, int> _visits;  // level -> times it began

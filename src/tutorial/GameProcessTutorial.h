@@ -44,6 +44,8 @@ class GameProcessTutorial : public GameProcess {
                     LevelEnvironment::GameItems::Money::MoneyFactory* moneyFactory) override;
     void InitRooms() override;
     void SaveRoomData() override;
+    // The tutorial teaches the loop as it is: no upgrades are read, applied or sold.
+    bool UsesUpgrades() const override { return false; }
 
   private:
     void OnTutorialCompletedHandler();

@@ -2,10 +2,13 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+
 #include "engine/Button.h"
 #include "engine/Log.h"
 #include "engine/Text.h"
 #include "frame/EventBus.h"
+#include "scenes/SceneDataManager.h"
 #include "ui/MoneyView.h"
 #include "ui/TutorialController.h"
 
@@ -27,7 +30,8 @@ void GameViewController::Reflect(engine::ComponentType<GameViewController>& t) {
         .Field("_mainMenuScreen", &GameViewController::_mainMenuScreen)
         .Field("_pauseBlockPanel", &GameViewController::_pauseBlockPanel)
         .Field("_moneyView", &GameViewController::_moneyView)
-        .Field("_tutorialController", &GameViewController::_tutorialController);
+        .Field("_tutorialController", &GameViewController::_tutorialController)
+        .Field("_inGameLevelText", &GameViewController::_inGameLevelText);
 }
 
 void GameViewController::OnCreate() {
@@ -90,11 +94,22 @@ void GameViewController::OnClickPause() {
     EventBus<PressPauseEvent>::RaiseRegistrationInfo(PressPauseEvent{});
 }
 
-void GameViewController::Init(const GameInitCompleteEvent&) {
+void GameViewController::Init(const GameInitCompleteEvent& evt) {
+    if (_inGameLevelText) _inGameLevelText->SetText(LevelCaption(evt.SceneName));
     EnableInGameScreen(true);
     EnableWinScreen(false);
     EnableLoseScreen(false);
     EnablePauseBlockPanel(false);
+}
+
+std::string GameViewController::LevelCaption(std::string_view sceneName) {
+    const SceneDataManager* scenes = SceneDataManager::Instance();
+    // The tutorial (a scene outside the level list) shows nothing.
+    if (!scenes) return {};
+    const auto& list = scenes->ScenesDataConfig().Scenes();
+    auto it = std::find_if(list.begin(), list.end(), [&](const auto& s) { return s.SceneName() == sceneName; });
+    if (it == list.end()) return {};
+    return fmt::format("Round {}", scenes->CurrentRound() + 1);
 }
 
 void GameViewController::HideTutorialScreen(const StartGameEvent&) {

@@ -6,9 +6,14 @@
 // Every registration is made on creation and removed, with the same pairs, on destruction; bus
 // listeners are added without instant notification. The screens keep their designer-set visibility
 // until GameInitCompleteEvent; a balance update that arrives before it (the player's initialisation
-// raises one) already sets the money text. The continue, restart and main-menu buttons take one press
+// raises one) already sets the money text. The level text shows the round the levels are played in
+// ("Round 1", "Round 2" once they came round again); nothing for a scene outside the level list (the
+// tutorial). The continue, restart and main-menu buttons take one press
 // each (they turn non-interactive); the pause button stays interactive.
 #pragma once
+
+#include <string>
+#include <string_view>
 
 #include "engine/Component.h"
 #include "engine/ComponentRegistry.h"
@@ -59,9 +64,11 @@ class GameViewController : public engine::Component {
     void UpdateInGameMoneyText(const Services::Events::PlayerUpdateBalanceEvent& evt);
 
     void SetShown(engine::GameObject* screen, bool isActive);
+    static std::string LevelCaption(std::string_view sceneName);
     void ListenToButtons(bool listen);
 
     engine::Text* _inGameMoneyText = nullptr;
+    engine::Text* _inGameLevelText = nullptr;  // designer-set; may be none
     engine::Button* _continueButton = nullptr;
     engine::Button* _restartButton = nullptr;
     engine::Button* _mainMenuButton = nullptr;

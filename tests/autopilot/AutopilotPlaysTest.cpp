@@ -68,10 +68,18 @@ TEST_P(AutopilotPlaysTest, CompletesTheFirstLevelWithEveryCoinAndChildAccountedF
     const auto level1Purchases = std::count_if(stats.Purchases().begin(), stats.Purchases().end(),
                                                [](const Stats::Purchase& p) { return p.level == "Level1"; });
     EXPECT_EQ(level1Purchases, 20) << "every slot for sale was bought";
-    // The economy keeps the player buying: about three minutes at most from one purchase to the next.
-    double last = stats.Completions()[1].started, longest = 0.0;
+    // The economy keeps the player buying: about three minutes at most from one purchase to the next (a
+    // slot, an upgrade or a helper).
+    std::vector<double> bought;
     for (const Stats::Purchase& p : stats.Purchases())
-        if (p.level == "Level1") longest = std::max(longest, p.time - last), last = p.time;
+        if (p.level == "Level1") bought.push_back(p.time);
+    for (const Stats::UpgradePurchase& u : stats.Upgrades())
+        if (u.level == "Level1") bought.push_back(u.time);
+    for (const Stats::HelperHire& h : stats.Hires())
+        if (h.level == "Level1") bought.push_back(h.time);
+    std::sort(bought.begin(), bought.end());
+    double last = stats.Completions()[1].started, longest = 0.0;
+    for (double t : bought) longest = std::max(longest, t - last), last = t;
     EXPECT_LE(longest, 4 * 60.0) << "the longest wait for a purchase in Level1";
     // Every room served children, so each room's first slot was in use some of the time; a table counts
     // as busy while its places seat children.

@@ -206,17 +206,19 @@ TEST_F(LevelTest, TeardownCommitsEveryInitialisedRoomByTypeTheLaterRoomOfATypeWi
 
     const auto& rooms = process->Rooms();
     ASSERT_EQ(rooms.size(), 3u);
-    // One saved record: slot 0 is set up from it, the other five stay as the scene built them.
+    // One saved record: slot 0 is set up from it, the other five get the default records of their index,
+    // closed while slot 0 is not working.
     EXPECT_EQ(rooms[0]->GetRoomData()[0], (InteractionSlotData{0, 0, 9, SlotState::CAN_BUY}));
-    EXPECT_EQ(rooms[0]->GetRoomData()[5], (InteractionSlotData{0, 5, 0, SlotState::CLOSE}));
+    EXPECT_EQ(rooms[0]->GetRoomData()[5], (InteractionSlotData{0, 5, 15, SlotState::CLOSE}));
     EXPECT_EQ(rooms[1]->GetRoomData().size(), 6u);  // no saved dining room: the default records
-    // The slot bought in the later bathroom; the slot after it has no record and is not put up for sale.
+    // The slot bought in the later bathroom puts the next one up for sale.
     auto* zone = dynamic_cast<LevelEnvironment::Room::InteractionSlot*>(rooms[2]->InteractionSlots()[0])->PayZone();
     zone->TryAddMoney(9);
-    EXPECT_EQ(rooms[2]->GetRoomData()[1].CurrentState, SlotState::CLOSE);
+    EXPECT_EQ(rooms[2]->GetRoomData()[1].CurrentState, SlotState::CAN_BUY);
 
     LeaveLevel();
-    const std::string laterBathroom = SlotZeroAndFiveWithoutRecord(9, 2);
+    std::string laterBathroom = Defaults();
+    laterBathroom.replace(laterBathroom.find(R"("Price":3)"), 9, R"("Price":9)");
     EXPECT_EQ(Committed("RoomData"), R"({"Slots":{"3":[{"Level":0,"ID":0,"Price":7,"CurrentState":2}],"0":)" +
                                          laterBathroom + R"(,"2":)" + Defaults() + "}}");
     EXPECT_EQ(Committed("SaveRoomDataExist"), "1");
@@ -379,10 +381,11 @@ TEST_F(LevelTest, TheLastPurchaseCompletesTheLevelOnceAndItsTeardownSavesTheBala
     EXPECT_TRUE(process->IsLevelCompleted());
     EXPECT_EQ(Store().GetInt("NextSceneName", -1), 1);
 
-    // The next level starts as a new location; the balance is kept.
+    // The next level starts as a new location, at its own prices; the balance is kept.
     LeaveLevel();
-    EXPECT_EQ(Committed("RoomData"), R"({"Slots":{"0":)" + Defaults() + R"(,"1":)" + Defaults() + R"(,"2":)" +
-                                         Defaults() + R"(,"3":)" + Defaults() + "}}");
+    const std::string next = testing_support::DefaultSlotRecords(testing_support::ShippedLevelPriceUnit(1));
+    EXPECT_EQ(Committed("RoomData"),
+              R"({"Slots":{"0":)" + next + R"(,"1":)" + next + R"(,"2":)" + next + R"(,"3":)" + next + "}}");
     EXPECT_EQ(Committed("PlayerBank"), "33");
     EXPECT_EQ(Committed("NextSceneName"), "1");
 }

@@ -62,8 +62,19 @@ TEST_F(LevelFamiliesTest, EveryLevelLinksEveryCollaborator) {
         auto* area = E().FindObjectOfType<ChildrenReturnArea>();
         ASSERT_TRUE(area && area->IsInitialized());
         EXPECT_GT(area->GetCashBox()->MaxViewCapacity(), 0);
-        // The spawn points lie outside the entrance (the south wall at z = -20).
-        for (const auto& f : spawner->ParentFactories()) EXPECT_LT(f->SpawnPosition().z, -22.0f);
+        // The spawn points lie outside the building (beyond every wall's centre by 2 m), wherever the
+        // level puts its entrance.
+        glm::vec2 low(1e9f), high(-1e9f);
+        for (const auto* wall : E().FindObjectsOfType<engine::NavMeshObstacle>()) {
+            const glm::vec3 at = wall->GetTransform().Position();
+            low = glm::min(low, glm::vec2(at.x, at.z));
+            high = glm::max(high, glm::vec2(at.x, at.z));
+        }
+        for (const auto& f : spawner->ParentFactories()) {
+            const glm::vec3 at = f->SpawnPosition();
+            EXPECT_TRUE(at.x < low.x - 2.0f || at.x > high.x + 2.0f || at.z < low.y - 2.0f || at.z > high.y + 2.0f)
+                << at.x << ", " << at.z;
+        }
     }
 }
 

@@ -62,7 +62,12 @@ TEST(HeadlessApp, ANewPlayerStartsInTheTutorialUntilItIsDoneAndAReturningOneResu
     EXPECT_EQ(first.Line("scenes"), "Start -> Router -> Level1");
     const std::string rooms = R"({"Slots":{"0":)" + Defaults() + R"(,"1":)" + Defaults() + R"(,"2":)" + Defaults() +
                               R"(,"3":)" + Defaults() + "}}";
-    EXPECT_EQ(Contents(file), (std::map<std::string, std::string>{{"ShowGameTutorial", "1"},
+    // The level's end keeps the wall-clock time of the save (for the earnings while away), in seconds.
+    auto saved = Contents(file);
+    ASSERT_EQ(saved.count("LastSaveTime"), 1u);
+    EXPECT_GT(std::stoll(saved["LastSaveTime"]), 1'600'000'000LL);
+    saved.erase("LastSaveTime");
+    EXPECT_EQ(saved, (std::map<std::string, std::string>{{"ShowGameTutorial", "1"},
                                                                   {"NextSceneName", "0"},
                                                                   {"RoomData", rooms},
                                                                   {"SaveRoomDataExist", "1"},

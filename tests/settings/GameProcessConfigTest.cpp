@@ -35,6 +35,7 @@ bool FakeCatalogue(std::string_view name, std::string_view component) {
         {"FoodChicken", "FoodItem"},
         {"FoodBurger", "FoodItem"},
         {"Coin", "MoneyItem"},
+        {"Helper", "HelperController"},
     };
     auto it = catalogue.find(name);
     return it != catalogue.end() && it->second == component;
@@ -312,6 +313,7 @@ TEST(GameProcessConfig, TemplateCheckAsksForEachTemplatesComponentAndNamesTheMis
                          {"FoodChicken", "FoodItem"},
                          {"FoodBurger", "FoodItem"},
                          {"Coin", "MoneyItem"},
+                         {"Helper", "HelperController"},
                      }));
     ASSERT_EQ(result.Errors().size(), 1u);
     EXPECT_EQ(result.Errors()[0].path, "/GameProcessConfig/characterSettings/_childPrefabs/1");

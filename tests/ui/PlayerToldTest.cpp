@@ -3,6 +3,10 @@
 // progress strip's count of bought slots and next price on a real level.
 #include <gtest/gtest.h>
 
+#include "engine/Transform.h"
+#include "lobby/HelperHire.h"
+#include "rooms/UpgradeStation.h"
+
 #include <glm/geometric.hpp>
 
 #include <cmath>
@@ -76,6 +80,13 @@ class PlayerToldTest : public testing_support::GameFixture {
     }
     GamePause* pause = nullptr;
 };
+
+// A slot's pay zone, not the upgrade station's or the helper desk's.
+bool SellsASlot(const LevelEnvironment::Room::SlotPayZone& zone) {
+    const engine::Transform* parent = zone.GetTransform().Parent();
+    return !parent || (!parent->GetGameObject().GetComponent<LevelEnvironment::Room::UpgradeStation>() &&
+                       !parent->GetGameObject().GetComponent<LevelEnvironment::Room::Lobby::HelperHire>());
+}
 
 TEST_F(PlayerToldTest, ThePauseButtonStopsEveryTimerAndResumeGoesOnWhereItStood) {
     LoadScreens();
@@ -162,7 +173,7 @@ TEST_F(PlayerToldTest, TheProgressStripCountsBoughtSlotsAndShowsTheNextPrice) {
     for (int bought = 5; bought <= 6; ++bought) {
         LevelEnvironment::Room::SlotPayZone* zone = nullptr;
         for (auto* z : E().FindObjectsOfType<LevelEnvironment::Room::SlotPayZone>())
-            if (z->GetGameObject().ActiveInHierarchy() && z->Cost() > 0) zone = z;
+            if (z->GetGameObject().ActiveInHierarchy() && z->Cost() > 0 && SellsASlot(*z)) zone = z;
         ASSERT_NE(zone, nullptr);
         zone->TryAddMoney(zone->Cost());
         E().StepFrame();

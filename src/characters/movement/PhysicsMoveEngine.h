@@ -26,6 +26,10 @@ class PhysicsMoveEngine : public engine::Component, public IChangeSpeed {
     // capsule collider on the object solid and the rigid body dynamic with gravity and frozen rotation.
     void Init(float speed, float rotateSpeed);
 
+    // A new walking speed (units per second at full deflection, >= 0), from the next step on.
+    void SetSpeed(float speed) { _speed = speed < 0.0f ? 0.0f : speed; }
+    float Speed() const { return _speed; }
+
     // Once per physics step. Reports the direction's length clamped to 0..1.
     void SetDirection(glm::vec3 direction);
 

@@ -34,7 +34,8 @@ void PlayerController::Init(Core::Input::VirtualGamepadInputManager* virtualGame
             GetGameObject().Path());
         return;
     }
-    _engine->Init(settings.MovingSettings().Speed(), settings.MovingSettings().RotationSpeed());
+    _baseSpeed = settings.MovingSettings().Speed();
+    _engine->Init(_baseSpeed, settings.MovingSettings().RotationSpeed());
 
     _animationController = GetComponent<::Characters::Animations::PlayerAnimationController>();
     if (_animationController)
@@ -61,6 +62,23 @@ void PlayerController::Init(Core::Input::VirtualGamepadInputManager* virtualGame
     _registeredId = GetGameObject().InstanceId();
     GameEntityManager::AddEntity(*this, _registeredId);
     _isInit = true;
+}
+
+void PlayerController::ApplyUpgrades(int extraChildren, int extraHand, float extraSpeed) {
+    if (!_isInit) return;
+    _stats->SetExtraCapacity(extraChildren, extraHand);
+    _engine->SetSpeed(_baseSpeed + (extraSpeed > 0.0f ? extraSpeed : 0.0f));
+}
+
+void PlayerController::AddCoins(int coins) {
+    if (!_isInit) return;
+    _stats->AddMoney(coins);
+    Services::Events::EventBus<Services::Events::PlayerUpdateBalanceEvent>::RaiseRegistrationInfo(
+        Services::Events::PlayerUpdateBalanceEvent{_stats->MoneyBalance()});
+}
+
+float PlayerController::WalkingSpeed() const {
+    return _engine && _isInit ? _engine->Speed() : 0.0f;
 }
 
 void PlayerController::OnStickInputHandler(glm::vec2 direction) {

@@ -83,6 +83,14 @@ class PlayerController : public engine::Component,
     // The take-child handler: a carried child was handed to a room, so its follow offset is dropped.
     void OnTakeChildHandler(Children::IChild& child);
 
+    // Bought upgrades: capacities beyond the configured ones and the walking speed over the configured
+    // speed (units per second). Nothing before Init.
+    void ApplyUpgrades(int extraChildren, int extraHand, float extraSpeed);
+    // Coins into the balance at once (earnings while away), shown on the balance; nothing before Init.
+    void AddCoins(int coins);
+    // Units per second at full deflection now; 0 before Init.
+    float WalkingSpeed() const;
+
     // Null before Init.
     PlayerStats* Stats() const { return _stats.get(); }
     // The designer-set resource controller; may be none.
@@ -108,6 +116,7 @@ class PlayerController : public engine::Component,
     ::Characters::Animations::PlayerAnimationController* _animationController = nullptr;  // same object
     LevelEnvironment::GameItems::Money::MoneyFactory* _moneyFactory = nullptr;  // handed to the resources
     std::unordered_map<Children::IChild*, glm::vec3> _childrenFollowPositions;  // world units
+    float _baseSpeed = 0.0f;  // the configured walking speed, units per second
     bool _isInit = false;
     int _registeredId = 0;  // the tick registry id, 0 while not registered
 };

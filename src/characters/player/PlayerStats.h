@@ -24,10 +24,15 @@ class PlayerStats {
     engine::Ticks PaymentDelayEnd() const { return _paymentWait.EndTick(); }
 
     float PaymentDelay() const { return _settings.PaymentDelay(); }
-    float MaxHandCapacity() const { return static_cast<float>(_settings.MaxHandCapacity()); }
+    float MaxHandCapacity() const { return static_cast<float>(_settings.MaxHandCapacity() + _extraHand); }
     float ItemJumpHeight() const { return _settings.ItemJumpHeight(); }
     float ItemMoveDuration() const { return _settings.ItemMoveDuration(); }
-    int MaxChildrenCapacity() const { return _settings.MaxChildrenCapacity(); }
+    int MaxChildrenCapacity() const { return _settings.MaxChildrenCapacity() + _extraChildren; }
+    // What bought upgrades add to the configured capacities (>= 0 each).
+    void SetExtraCapacity(int children, int hand) {
+        _extraChildren = children < 0 ? 0 : children;
+        _extraHand = hand < 0 ? 0 : hand;
+    }
 
     // 1 when a coin was spent (the balance drops by one, the payment delay starts), 0 on an empty balance.
     int SpendMoney();
@@ -36,10 +41,16 @@ class PlayerStats {
     void AddMoney() {
         if (_moneyBalance < std::numeric_limits<int>::max()) ++_moneyBalance;
     }
+    // Many coins at once (kept within an int).
+    void AddMoney(int coins) {
+        if (coins > 0) _moneyBalance = coins > std::numeric_limits<int>::max() - _moneyBalance ? std::numeric_limits<int>::max() : _moneyBalance + coins;
+    }
 
   private:
     int _moneyBalance = 0;            // coins
     engine::Cooldown _paymentWait;    // PaymentDelay from the last coin spent
+    int _extraChildren = 0;           // children carried beyond the configured capacity
+    int _extraHand = 0;               // portions carried beyond the configured capacity
     Services::Data::GameSettings::PlayerSettings::Stats _settings;
 };
 

@@ -76,7 +76,8 @@ void CameraDirector::Apply() {
     main.SetFieldOfView(pose.fieldOfView);
 }
 
-void CameraDirector::OnAfterFrameHooks(float) {
+void CameraDirector::OnAfterFrameHooks(float dt) {
+    for (VirtualCamera* c : _cameras) c->StepFollow(dt);
     Apply();
 }
 

@@ -12,7 +12,9 @@ ENGINE_ENUM_NAMES(CanvasRenderMode, {"screenSpace", CanvasRenderMode::ScreenSpac
                   {"worldSpace", CanvasRenderMode::WorldSpace})
 
 void Canvas::Reflect(RecordType<Canvas>& t) {
-    t.Field("renderMode", &Canvas::_renderMode).Field("sortOrder", &Canvas::_sortOrder);
+    t.Field("renderMode", &Canvas::_renderMode)
+        .Field("sortOrder", &Canvas::_sortOrder)
+        .Field("keepOnScreen", &Canvas::_keepOnScreen);
 }
 
 void Canvas::SetRenderMode(CanvasRenderMode mode) {

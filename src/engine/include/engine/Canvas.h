@@ -27,6 +27,10 @@ class Canvas : public Component {
     // Drawing order among canvases: higher on top; equal orders draw in activation order.
     int SortOrder() const { return _sortOrder; }
     void SetSortOrder(int order) { _sortOrder = order; }
+    // A world-space canvas the player must always be able to read (a room's sign): the front-end keeps it
+    // inside the view and off the screen UI's top bar.
+    bool KeepOnScreen() const { return _keepOnScreen; }
+    void SetKeepOnScreen(bool keep) { _keepOnScreen = keep; }
 
     bool IsRootCanvas() const;
     Canvas* RootCanvas();  // this one or the outermost canvas above it
@@ -43,6 +47,7 @@ class Canvas : public Component {
   private:
     CanvasRenderMode _renderMode = CanvasRenderMode::ScreenSpace;
     int _sortOrder = 0;
+    bool _keepOnScreen = false;
 };
 
 }  // namespace engine

@@ -27,7 +27,7 @@ class MainCamera : public Component {
     void OnDisable() override;
 
   private:
-    float _fieldOfView = 60.0f;                             // vertical, degrees
+    float _fieldOfView = 60.0f;                             // degrees across the window's shorter side
     float _near = 0.1f;                                     // world units
     float _far = 500.0f;                                    // world units
     glm::vec4 _backgroundColor{0.53f, 0.75f, 0.92f, 1.0f};  // RGBA, 0..1

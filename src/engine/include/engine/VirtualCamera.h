@@ -3,7 +3,10 @@
 //
 // Each frame the director poses every enabled virtual camera: with a follow target it stands at the
 // target's world position + followOffset (a world-space offset), otherwise where its transform is; with
-// a look-at target it turns to face it (forward +z, world up), otherwise it keeps its rotation. The pose
+// a look-at target it turns to face it (forward +z, world up), otherwise it keeps its rotation. With a
+// follow lag the followed point trails the target (an exponential ease: after `followLag` seconds it has
+// come 63% of the way), and a camera that looks at what it follows looks at that trailing point, so the
+// view glides instead of jerking with every step; a jump of more than 8 m (a new level, a teleport) cuts. The pose
 // is written into the camera's own transform, so a camera that is not live stays ready to take over.
 // Targets are weak: a destroyed target is as good as none.
 #pragma once
@@ -22,7 +25,7 @@ class RecordType;
 struct CameraPose {
     glm::vec3 position{0.0f};
     glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
-    float fieldOfView = 60.0f;  // vertical, degrees
+    float fieldOfView = 60.0f;  // degrees across the window's shorter side
 };
 
 class VirtualCamera : public Component {
@@ -38,11 +41,15 @@ class VirtualCamera : public Component {
     void SetFollowOffset(const glm::vec3& offset) { _followOffset = offset; }
     Transform* LookAt() const;  // null when unset or its object is gone
     void SetLookAt(Transform* target);
+    float FollowLag() const { return _followLag; }
+    void SetFollowLag(float seconds) { _followLag = seconds < 0.0f ? 0.0f : seconds; }
     float FieldOfView() const { return _fieldOfView; }
     void SetFieldOfView(float degrees) { _fieldOfView = degrees; }
 
     // The pose this camera asks for now (also written into its transform by the director).
     CameraPose ComputePose() const;
+    // Moves the trailing follow point `dt` seconds on (the director calls it once a frame).
+    void StepFollow(float dt);
     // Order of the last enabling; higher is more recent.
     unsigned long long ActivationStamp() const { return _activationStamp; }
 
@@ -58,7 +65,10 @@ class VirtualCamera : public Component {
     Transform* _follow = nullptr;       // may be none
     glm::vec3 _followOffset{0.0f};      // world units, world axes
     Transform* _lookAt = nullptr;       // may be none
-    float _fieldOfView = 60.0f;         // vertical, degrees
+    float _followLag = 0.0f;            // seconds, >= 0; 0: the camera sticks to its target
+    float _fieldOfView = 60.0f;         // degrees across the window's shorter side
+    bool _trailing = false;             // _trail holds a point (the target was seen since enabling)
+    glm::vec3 _trail{0.0f};             // the trailing follow point, world metres
     WeakRef<GameObject> _followObject;  // tells whether _follow still exists
     WeakRef<GameObject> _lookAtObject;
     unsigned long long _activationStamp = 0;

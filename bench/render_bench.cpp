@@ -1,0 +1,115 @@
+// The offscreen frame of a busy first level in the portrait window (540x960) with software GL: the level
+// after 12 game minutes of autoplay (most slots bought, children in every room, parents in line), then
+// each iteration steps one game frame with the autopilot playing, gathers the picture, draws it (shadow
+// map, scene, edge filter, screen UI) and waits for the GL driver to finish it, as the window does every
+// frame offscreen. Run it as the target runs: `SDL_VIDEODRIVER=offscreen LP_NUM_THREADS=2 taskset -c 0,1
+// ./render_bench --benchmark_min_time=3` (60 fps is 16.7 ms a frame). Counters: draw calls and shapes
+// a frame, and cpu_ms, all threads' CPU a frame. Rows: /0 the frame as the game draws it, /1 without the
+// edge filter, /2 without shadows (what each costs, as a ratio within one run).
+#include <benchmark/benchmark.h>
+
+#include <time.h>
+
+#include <cstdlib>
+#include <memory>
+
+#include "Overlay.h"
+#include "Renderer.h"
+#include "SafeArea.h"
+#include "SceneAdapter.h"
+#include "ScreenUi.h"
+#include "Window.h"
+#include "autopilot/Autopilot.h"
+#include "engine/Engine.h"
+#include "engine/InputSystem.h"
+#include "engine/PreferenceStore.h"
+#include "engine/SceneManager.h"
+#include "support/TempDir.h"
+
+namespace {
+
+// Seconds of CPU the whole process (the game's thread and the GL driver's) has used.
+double ProcessCpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) + 1e-9 * double(t.tv_nsec);
+}
+
+void BM_OffscreenFrameBusyLevel1(benchmark::State& state) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    testing_support::TempDir dir;
+    engine::EngineOptions o;
+    o.prefsFile = dir / "prefs.sqlite";
+    o.assetRoot = KG_ASSET_DIR;
+    o.seed = 3;
+    engine::Engine e(o);
+    engine::InputSystem::Reset();
+    e.Prefs().SetInt("ShowGameTutorial", 1);
+    if (!e.Scenes().LoadStartScene().Succeeded()) {
+        state.SkipWithError("the start scene did not load");
+        return;
+    }
+    for (int i = 0; i < 20 && e.Scenes().ActiveSceneName() != "Level1"; ++i) e.StepFrame();
+    Autopilot::Autopilot autopilot;
+    for (int i = 0; i < 12 * 60 * 60 && e.Scenes().ActiveSceneName() == "Level1"; ++i) {
+        autopilot.Update(e);
+        e.StepFrame();
+    }
+
+    frontend::WindowConfig config;
+    config.width = 540;
+    config.height = 960;
+    config.hidden = true;
+    config.vsync = false;
+    std::string error;
+    std::unique_ptr<frontend::Window> window = frontend::Window::Create(config, error);
+    if (!window) {
+        state.SkipWithError(("no window: " + error).c_str());
+        return;
+    }
+    {
+        frontend::Renderer renderer;
+        if (!renderer.Init(error)) {
+            state.SkipWithError(error.c_str());
+            return;
+        }
+        // 0: the frame as the game draws it; 1: without the edge filter; 2: without shadows.
+        if (state.range(0) == 1) renderer.SetAntiAliasing(frontend::AntiAliasing::None);
+        if (state.range(0) == 2) renderer.SetShadows(false);
+        frontend::SceneAdapter adapter(e);
+        frontend::ScreenUi ui;
+        frontend::FrameDrawList list;
+        const glm::ivec2 size = window->Size();
+        double calls = 0, items = 0;
+        const double cpuStart = ProcessCpuSeconds();
+        for (auto _ : state) {
+            window->PollEvents(nullptr);
+            adapter.BeforeStep(size);
+            autopilot.Update(e);
+            e.StepFrame();
+            list = frontend::FrameDrawList{};
+            adapter.Gather(size, list);
+            frontend::KeepOnScreen(list, size);
+            ui.SetElements(list.ui);
+            window->BeginFrame();
+            renderer.Draw(list, window->DrawableSize());
+            frontend::DrawOverlay(list, size, window->GetFonts(), ui);
+            window->EndFrame();
+            window->Swap();  // offscreen: waits for the frame
+            calls += renderer.LastDrawCalls();
+            items += double(list.items.size());
+        }
+        // All threads' CPU a frame: on a machine shared with other work the wall time stretches, this
+        // does not; two free cores give at least 1000 / (cpu_ms / 2) frames a second.
+        state.counters["cpu_ms"] = benchmark::Counter(1e3 * (ProcessCpuSeconds() - cpuStart),
+                                                      benchmark::Counter::kAvgIterations);
+        state.counters["draw_calls"] = benchmark::Counter(calls, benchmark::Counter::kAvgIterations);
+        state.counters["shapes"] = benchmark::Counter(items, benchmark::Counter::kAvgIterations);
+        state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+    }
+    window.reset();
+    engine::InputSystem::Reset();
+}
+BENCHMARK(BM_OffscreenFrameBusyLevel1)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace

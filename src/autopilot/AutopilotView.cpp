@@ -116,11 +116,13 @@ void Observe(const engine::Engine& engine, LevelView& view) {
         }
         view.rooms.push_back(r);
     }
-    for (const auto* station : engine.FindObjectsOfType<LevelEnvironment::Room::UpgradeStation>())
+    engine.FindObjectsOfType(view.upgradeStationsScratch);
+    for (const auto* station : view.upgradeStationsScratch)
         for (auto kind : Services::Data::Player::UPGRADE_KINDS)
             if (const auto* zone = station->Zone(kind); zone && zone->IsActiveAndEnabled() && zone->Cost() > 0)
                 view.payZones.push_back({zone->GetTransform().Position(), zone->Cost(), VisitRoomType::EXIT, PayKind::UPGRADE});
-    for (const auto* desk : engine.FindObjectsOfType<LevelEnvironment::Room::Lobby::HelperHire>())
+    engine.FindObjectsOfType(view.helperDesksScratch);
+    for (const auto* desk : view.helperDesksScratch)
         if (const auto* zone = desk->PayZone(); zone && zone->IsActiveAndEnabled() && zone->Cost() > 0)
             view.payZones.push_back({zone->GetTransform().Position(), zone->Cost(), VisitRoomType::EXIT, PayKind::HELPER});
     if (auto* exit = engine.FindObjectOfType<LevelEnvironment::Room::Lobby::ChildrenReturnArea>()) {

@@ -20,6 +20,12 @@ class FoodFactory;
 namespace LevelEnvironment::Room::DiningRoom {
 class TablePlace;
 }
+namespace LevelEnvironment::Room {
+class UpgradeStation;
+}
+namespace LevelEnvironment::Room::Lobby {
+class HelperHire;
+}
 
 namespace Autopilot {
 
@@ -83,6 +89,8 @@ struct LevelView {
     // again allocates nothing once its lists have their size.
     std::vector<LevelEnvironment::GameItems::Food::FoodFactory*> foodPointsScratch;
     std::vector<LevelEnvironment::Room::DiningRoom::TablePlace*> tablePlacesScratch;
+    std::vector<LevelEnvironment::Room::UpgradeStation*> upgradeStationsScratch;
+    std::vector<LevelEnvironment::Room::Lobby::HelperHire*> helperDesksScratch;
 };
 
 // What the active scene shows now. `inLevel` is false outside a level (menus, loading, the win screen's

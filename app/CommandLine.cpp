@@ -48,6 +48,8 @@ std::string Usage() {
            "  --quiet             headless: print the summary and warnings only\n"
            "  --report FILE       headless: write the economy report (JSON) to FILE and its charts beside\n"
            "                      it (.html)\n"
+           "  --audio-out FILE    headless: write what the mixer plays, frame by frame of game time, to\n"
+           "                      FILE (WAV, 48 kHz 16-bit stereo); the same seed gives the same bytes\n"
            "  --autoplay          the autopilot plays, through the stick and the screens' buttons (window:\n"
            "                      key P hands the stick to it and back)\n"
            "  --check-books       headless: check the running level's books every frame (every child in\n"
@@ -108,6 +110,9 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
         } else if (a == "--report") {
             if (!value(v) || v.empty()) return fail("--report needs a file name");
             o.report = v;
+        } else if (a == "--audio-out") {
+            if (!value(v) || v.empty()) return fail("--audio-out needs a file name");
+            o.audioOut = v;
         } else if (a == "--data") {
             if (!value(v) || v.empty()) return fail("--data needs a folder");
             o.dataDir = v;
@@ -137,5 +142,6 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             return fail("unknown flag '" + a + "'");
         }
     }
+    if (!o.audioOut.empty() && !o.headless) return fail("--audio-out works with --headless only");
     return {o, {}};
 }

@@ -19,6 +19,7 @@ struct AppOptions {
     double seconds = 60.0;  // headless: game seconds to run
     std::uint64_t seed = 1;
     std::filesystem::path report;      // headless: write the economy report here (JSON, and .html beside it)
+    std::filesystem::path audioOut;    // headless: write what the mixer plays here (WAV)
     std::filesystem::path dataDir;     // empty: the user's data folder
     std::filesystem::path assetDir;    // empty: the assets folder of the build
     int width = 540, height = 960;     // window size: portrait, like a phone

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/Audio.h"
 #include "engine/Engine.h"
 #include "engine/Time.h"
 #include "engine/GameObject.h"
@@ -77,6 +78,17 @@ int RunHeadless(const AppOptions& options) {
             sceneError = "the scene '" + name + "' did not load: " + error.ToString();
     });
 
+    // Started before the first scene, so the file begins with the game's first frame.
+    auto& audio = engine.System<engine::Audio>();
+    std::string audioError;
+    if (!options.audioOut.empty() && !audio.StartCapture(options.audioOut, audioError)) {
+        scenes.SceneLoadedEvent.Unsubscribe(&visited);
+        scenes.SceneLoadFailedEvent.Unsubscribe(&sceneError);
+        engine.Quit();
+        engineHolder.reset();
+        std::fprintf(stderr, "headless: FAILED: --audio-out: %s\n", audioError.c_str());
+        return 1;
+    }
     engine::SceneLoadOperation first = LoadFirstScene(engine, options);
     if (!first.Succeeded()) {
         const std::string error = first.Error() ? first.Error()->ToString() : "unknown error";
@@ -100,6 +112,7 @@ int RunHeadless(const AppOptions& options) {
     while (stepped < frames && app::StopSignals::Received() == 0 && sceneError.empty() && booksError.empty()) {
         if (autopilot) autopilot->Update(engine);
         engine.StepFrame();
+        audio.CaptureFrame();
         statistics.Sample(engine);
         ++stepped;
         if (books && books->Watch(engine, statistics))
@@ -116,6 +129,7 @@ int RunHeadless(const AppOptions& options) {
 
     scenes.SceneLoadedEvent.Unsubscribe(&visited);
     scenes.SceneLoadFailedEvent.Unsubscribe(&sceneError);
+    if (!audio.FinishCapture(audioError)) audioError = "--audio-out: " + audioError;
     engine.Quit();
     // The last save failed when writes are still pending in a store that was meant to write them.
     const engine::PreferenceStore& store = engine.Prefs();
@@ -139,6 +153,7 @@ int RunHeadless(const AppOptions& options) {
                     books->BookedChecks(), booksError.empty() ? "all balanced" : "the last one broken",
                     books->MaxObjects());
     std::fflush(stdout);
+    if (!options.audioOut.empty() && audioError.empty()) std::printf("audio: %s\n", options.audioOut.c_str());
     std::string reportError;
     if (!options.report.empty()) {
         if (Stats::WriteReport(statistics, options.report, reportError))
@@ -147,7 +162,7 @@ int RunHeadless(const AppOptions& options) {
     std::fflush(stdout);
     // A failed run says so last, after the summary, so a script's `tail -1` shows why.
     std::string failure;
-    for (const std::string& error : {sceneError, booksError, reportError, saveError})
+    for (const std::string& error : {sceneError, booksError, audioError, reportError, saveError})
         if (!error.empty()) failure += (failure.empty() ? "" : "; ") + error;
     autopilot.reset();
     engineHolder.reset();

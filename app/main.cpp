@@ -152,6 +152,7 @@ int main(int argc, char** argv) {
         check(CheckOutputFile("--report", Stats::HtmlPathFor(options.report)));
     }
     if (!options.screenshot.empty()) check(CheckOutputFile("--screenshot", options.screenshot));
+    if (!options.audioOut.empty()) check(CheckOutputFile("--audio-out", options.audioOut));
     if (pathError.empty() && !options.dataDir.empty()) check(MakeDataFolder("--data", options.dataDir));
     if (!pathError.empty()) {
         std::fprintf(stderr, "%s\n%s", pathError.c_str(), Usage().c_str());

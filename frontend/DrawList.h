@@ -97,6 +97,16 @@ struct UiElement {
     int keepOnScreen = 0;
 };
 
+// One particle: a square (or a disc when `round`) facing the camera, `size` metres across, turned by
+// `angle` radians in the screen plane. Drawn blended, all in one batch, after the shapes.
+struct ParticleQuad {
+    glm::vec3 position{0.0f};
+    float size = 0.1f;
+    glm::vec4 color{1.0f};  // linear RGBA 0..1
+    float angle = 0.0f;
+    float round = 0.0f;  // 1: a disc
+};
+
 struct FrameDrawList {
     ViewPose camera;
     glm::vec4 clearColor{0.53f, 0.71f, 0.86f, 1.0f};
@@ -107,8 +117,10 @@ struct FrameDrawList {
     // screen UI; its buttons do not click.
     std::vector<UiElement> worldUi;
     std::vector<UiElement> ui;  // screen UI
+    std::vector<ParticleQuad> particles;
 
     void Clear() {
+        particles.clear();
         items.clear();
         labels.clear();
         worldUi.clear();

@@ -9,16 +9,19 @@
 #include <set>
 #include <thread>
 
+#include "AudioDevice.h"
 #include "FpsCounter.h"
 #include "InputMapper.h"
 #include "MainLoop.h"
 #include "Overlay.h"
+#include "ParticleRenderer.h"
 #include "Renderer.h"
 #include "SafeArea.h"
 #include "SceneAdapter.h"
 #include "ScreenUi.h"
 #include "TickPacer.h"
 #include "Window.h"
+#include "engine/Audio.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
 
@@ -33,6 +36,8 @@ struct WindowRun {
     const WindowOptions options;
     std::unique_ptr<Window> window;
     std::unique_ptr<Renderer> renderer;
+    std::unique_ptr<ParticleRenderer> particles;
+    std::unique_ptr<AudioDevice> sound;
     std::unique_ptr<SceneAdapter> scene;
     FrameSource* source = nullptr;
     ScreenUi ui;
@@ -73,6 +78,10 @@ struct WindowRun {
             engine::log::Error("front-end: renderer: {}", error);
             return false;
         }
+        particles = std::make_unique<ParticleRenderer>();
+        if (!particles->Init(error)) engine::log::Error("front-end: particles are not drawn: {}", error);
+        sound = std::make_unique<AudioDevice>(engine.System<engine::Audio>());
+        if (!sound->Open(error)) engine::log::Warning("front-end: no sound: {}", error);
         if (!options.source) scene = std::make_unique<SceneAdapter>(engine);
         source = options.source ? options.source : scene.get();
         out = EngineInput();
@@ -108,6 +117,13 @@ struct WindowRun {
         window->PollEvents([&](const SDL_Event& e) {
             if (e.type == SDL_QUIT) running = false;
             if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_CLOSE) running = false;
+            // The game's sound goes quiet while the window is behind others or minimised.
+            if (e.type == SDL_WINDOWEVENT && (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST ||
+                                              e.window.event == SDL_WINDOWEVENT_MINIMIZED))
+                engine.System<engine::Audio>().SetBackground(true);
+            if (e.type == SDL_WINDOWEVENT && (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED ||
+                                              e.window.event == SDL_WINDOWEVENT_RESTORED))
+                engine.System<engine::Audio>().SetBackground(false);
             // Escape is the back key: the game's answer (its settings panel), else the window closes.
             if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_ESCAPE && !e.key.repeat && !source.OnCancel())
                 running = false;
@@ -137,12 +153,14 @@ struct WindowRun {
         list = FrameDrawList{};
         source.Gather(windowSize, list);
         KeepOnScreen(list, windowSize);
+        GatherParticles(engine, list);
         ui.SetElements(list.ui);
         panel = InfoPanel{};
         if (options.panel) options.panel(panel);
 
         window->BeginFrame();
         renderer->Draw(list, window->DrawableSize());
+        particles->Draw(list, window->DrawableSize());
         DrawOverlay(list, windowSize, window->GetFonts(), ui);
         DrawInfoPanel(panel, windowSize, BelowTopBar(list.ui, windowSize), window->GetFonts());
         window->EndFrame();
@@ -177,7 +195,9 @@ struct WindowRun {
     // In the browser the page lives on after the game: its canvas keeps the last picture.
     void Finish() {
         if (window && renderer && options.onClose) options.onClose();
+        sound.reset();  // the callback stops before the engine goes
         if (!gl::HOST_PACES_FRAMES || !renderer) {
+            particles.reset();
             renderer.reset();
             window.reset();
         }

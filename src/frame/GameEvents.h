@@ -6,6 +6,9 @@
 #include <typeindex>
 #include <typeinfo>
 
+#include <glm/glm.hpp>
+
+#include "frame/SoundCue.h"
 #include "frame/VibrationType.h"
 
 namespace Services::Events {
@@ -65,6 +68,14 @@ struct TutorialStepEvent {
 
 struct PlayVibroEvent {
     VibrationType Type = VibrationType::SELECTION;
+};
+
+// A moment that makes a sound, heard from `Position` (world metres) when `Positioned`, else as
+// close as the screen.
+struct PlaySoundEvent {
+    SoundCue Cue = SoundCue::ButtonClick;
+    glm::vec3 Position{0.0f};
+    bool Positioned = false;
 };
 
 struct ChangePlayerStateEvent {

@@ -1,4 +1,5 @@
 #include "rooms/HierarchicalInteractionSlot.h"
+#include "effects/Effects.h"
 
 #include <algorithm>
 
@@ -39,7 +40,11 @@ void HierarchicalInteractionSlot::EnabledPayZone(bool isActive) {
 }
 
 void HierarchicalInteractionSlot::OnSlotPurchasedHandler() {
+    // A weak handle: the room's handler may change a lot about the level (the last slot wins it).
+    engine::WeakRef<engine::GameObject> view(_view);
+    const glm::vec3 at = GetTransform().Position();
     _slotBuyEvent.Raise(*this);
+    Gameplay::Effects::PurchaseMoment(view.Get(), at);
 }
 
 std::vector<InnerInteractionSlot*> HierarchicalInteractionSlot::Places() const {

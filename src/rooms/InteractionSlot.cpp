@@ -1,4 +1,5 @@
 #include "rooms/InteractionSlot.h"
+#include "effects/Effects.h"
 
 #include "engine/GameObject.h"
 #include "engine/Log.h"
@@ -40,7 +41,11 @@ void InteractionSlot::EnabledPayZone(bool isActive) {
 }
 
 void InteractionSlot::OnSlotPurchasedHandler() {
+    // A weak handle: the room's handler may change a lot about the level (the last slot wins it).
+    engine::WeakRef<engine::GameObject> view(_view);
+    const glm::vec3 at = GetTransform().Position();
     _slotBuyEvent.Raise(*this);
+    Gameplay::Effects::PurchaseMoment(view.Get(), at);
 }
 
 void InteractionSlot::AddChildToPerform(IChild* child) {

@@ -1,4 +1,5 @@
 #include "tutorial/GameTutorialController.h"
+#include "audio/SoundEvents.h"
 
 #include "frame/StateMachine.h"
 #include "tutorial/states/TutorialChildrenVisitRoomState.h"
@@ -48,6 +49,7 @@ void GameTutorialController::Clear() {
 
 void GameTutorialController::SwitchState(std::type_index stateType) {
     SwitchToStateOfType(_allStates, _currentState, stateType);
+    Services::Audio::RaiseSound(Services::Events::SoundCue::TutorialStep);
 }
 
 void GameTutorialController::TutorialCompleted() {

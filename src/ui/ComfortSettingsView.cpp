@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "audio/GameSounds.h"
 #include "data/ComfortSettings.h"
 #include "engine/Button.h"
 #include "engine/Engine.h"
@@ -27,6 +28,9 @@ void ComfortSettingsView::Reflect(engine::ComponentType<ComfortSettingsView>& t)
         .Field("_hapticsButton", &ComfortSettingsView::_hapticsButton)
         .Field("_stickSizeButton", &ComfortSettingsView::_stickSizeButton)
         .Field("_stickModeButton", &ComfortSettingsView::_stickModeButton)
+        .Field("_soundButton", &ComfortSettingsView::_soundButton)
+        .Field("_musicButton", &ComfortSettingsView::_musicButton)
+        .Field("_muteButton", &ComfortSettingsView::_muteButton)
         .Field("_resumeButton", &ComfortSettingsView::_resumeButton)
         .Field("_quitButton", &ComfortSettingsView::_quitButton)
         .Field("_virtualGamepad", &ComfortSettingsView::_virtualGamepad);
@@ -46,12 +50,16 @@ void ComfortSettingsView::OnDestroy() {
 
 void ComfortSettingsView::Subscribe(bool subscribe) {
     using Handler = void (ComfortSettingsView::*)();
-    engine::Button* const buttons[6] = {_openButton,      _hapticsButton, _stickSizeButton,
-                                        _stickModeButton, _resumeButton,  _quitButton};
-    const Handler handlers[6] = {&ComfortSettingsView::OnClickOpen,      &ComfortSettingsView::OnClickHaptics,
-                                 &ComfortSettingsView::OnClickStickSize, &ComfortSettingsView::OnClickStickMode,
-                                 &ComfortSettingsView::OnClickResume,    &ComfortSettingsView::OnClickQuit};
-    for (int i = 0; i < 6; ++i) {
+    engine::Button* const buttons[BUTTON_COUNT] = {_openButton,   _hapticsButton, _stickSizeButton,
+                                                   _stickModeButton, _soundButton, _musicButton,
+                                                   _muteButton,   _resumeButton,  _quitButton};
+    const Handler handlers[BUTTON_COUNT] = {
+        &ComfortSettingsView::OnClickOpen,      &ComfortSettingsView::OnClickHaptics,
+        &ComfortSettingsView::OnClickStickSize, &ComfortSettingsView::OnClickStickMode,
+        &ComfortSettingsView::OnClickSound,     &ComfortSettingsView::OnClickMusic,
+        &ComfortSettingsView::OnClickMute,      &ComfortSettingsView::OnClickResume,
+        &ComfortSettingsView::OnClickQuit};
+    for (int i = 0; i < BUTTON_COUNT; ++i) {
         if (subscribe) {
             if (!buttons[i]) continue;
             buttons[i]->ClickEvent.Subscribe(this, handlers[i]);
@@ -134,6 +142,35 @@ void ComfortSettingsView::OnClickStickMode() {
     RefreshLabels();
 }
 
+void ComfortSettingsView::OnClickSound() {
+    auto& store = GetGameObject().GetEngine().Prefs();
+    ComfortSettings s = ComfortSettings::Read(store);
+    s.SoundVolume = ComfortSettings::NextVolume(s.SoundVolume);
+    s.Write(store);
+    ApplyAudio();
+}
+
+void ComfortSettingsView::OnClickMusic() {
+    auto& store = GetGameObject().GetEngine().Prefs();
+    ComfortSettings s = ComfortSettings::Read(store);
+    s.MusicVolume = ComfortSettings::NextVolume(s.MusicVolume);
+    s.Write(store);
+    ApplyAudio();
+}
+
+void ComfortSettingsView::OnClickMute() {
+    auto& store = GetGameObject().GetEngine().Prefs();
+    ComfortSettings s = ComfortSettings::Read(store);
+    s.Mute = !s.Mute;
+    s.Write(store);
+    ApplyAudio();
+}
+
+void ComfortSettingsView::ApplyAudio() {
+    if (auto* sounds = GetGameObject().GetEngine().FindSystem<Services::Audio::GameSounds>()) sounds->ApplySettings();
+    RefreshLabels();
+}
+
 void ComfortSettingsView::OnClickQuit() {
     GetGameObject().GetEngine().RequestQuit();
 }
@@ -149,6 +186,9 @@ void ComfortSettingsView::RefreshLabels() {
     label(_hapticsButton, fmt::format("Haptics: {}", s.Haptics ? "on" : "off"));
     label(_stickSizeButton, fmt::format("Stick size: {}", ComfortSettings::StickSizeName(s.StickSize)));
     label(_stickModeButton, fmt::format("Stick: {}", floating ? "floating" : "fixed"));
+    label(_soundButton, fmt::format("Sound: {}", ComfortSettings::VolumeName(s.SoundVolume)));
+    label(_musicButton, fmt::format("Music: {}", ComfortSettings::VolumeName(s.MusicVolume)));
+    label(_muteButton, fmt::format("Mute: {}", s.Mute ? "on" : "off"));
 }
 
 }  // namespace Gameplay::Level::UI

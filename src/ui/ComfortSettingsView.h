@@ -1,8 +1,8 @@
 // The comfort-settings panel of a level: opened by its gear button or the platform's back key
 // (Escape), it pauses the game (time stands still, the stick stops steering, ChangeGamePauseEvent shows
-// the pause block panel) and offers haptics on or off, the stick size, a floating or fixed stick, resume
-// and quit. Each change is written to the preference store at once (committed with the next save) and
-// applied to the level's stick; the back key closes the panel again.
+// the pause block panel) and offers haptics on or off, the stick size, a floating or fixed stick, the
+// sound and music volumes, mute, resume and quit. Each change is written to the preference store at once (committed with the next save) and
+// applied to the level's stick and the mixer; the back key closes the panel again.
 //
 // A panel torn down while open (the level unloads) gives the clock its speed back.
 #pragma once
@@ -38,6 +38,10 @@ class ComfortSettingsView : public engine::Component {
     void OnClickHaptics();
     void OnClickStickSize();
     void OnClickStickMode();
+    void OnClickSound();
+    void OnClickMusic();
+    void OnClickMute();
+    void ApplyAudio();
     void OnClickResume() { Close(); }
     void OnClickQuit();
     void OnCancelHandler();
@@ -49,6 +53,9 @@ class ComfortSettingsView : public engine::Component {
     engine::Button* _hapticsButton = nullptr;      // labels: the Text on each button's object
     engine::Button* _stickSizeButton = nullptr;
     engine::Button* _stickModeButton = nullptr;
+    engine::Button* _soundButton = nullptr;  // may be none (older screens)
+    engine::Button* _musicButton = nullptr;
+    engine::Button* _muteButton = nullptr;
     engine::Button* _resumeButton = nullptr;
     engine::Button* _quitButton = nullptr;
     Core::Input::VirtualGamepadInputManager* _virtualGamepad = nullptr;  // the level's stick; may be none
@@ -56,7 +63,8 @@ class ComfortSettingsView : public engine::Component {
     bool _isOpen = false;
     float _savedTimeScale = 1.0f;  // the clock's speed before the panel opened
     bool _reactivateStick = false;
-    engine::WeakRef<engine::Button> _subscribed[6];
+    static constexpr int BUTTON_COUNT = 9;
+    engine::WeakRef<engine::Button> _subscribed[BUTTON_COUNT];
     engine::WeakRef<Core::Input::VirtualGamepadInputManager> _gamepadRef;
     bool _listensToCancel = false;
 };

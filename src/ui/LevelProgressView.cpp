@@ -4,6 +4,7 @@
 
 #include <cctype>
 
+#include "engine/Button.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Image.h"
@@ -84,20 +85,34 @@ void LevelProgressView::Reflect(engine::ComponentType<LevelProgressView>& t) {
         .Field("_progressFill", &LevelProgressView::_progressFill)
         .Field("_nextText", &LevelProgressView::_nextText)
         .Field("_nextGlyph", &LevelProgressView::_nextGlyph)
-        .Field("_nextPanel", &LevelProgressView::_nextPanel);
+        .Field("_nextPanel", &LevelProgressView::_nextPanel)
+        .Field("_winLevelText", &LevelProgressView::_winLevelText)
+        .Field("_nextLevelButton", &LevelProgressView::_nextLevelButton);
 }
 
 void LevelProgressView::OnCreate() {
     EventBus<GameInitCompleteEvent>::AddListener({this, &LevelProgressView::OnGameInit}, false);
     if (_progressFill) _fillWidth = _progressFill->Size().x;
+    if (_nextLevelButton) {
+        _nextLevelButton->ClickEvent.Subscribe(this, &LevelProgressView::OnClickNextLevel);
+        _subscribedNext = _nextLevelButton;
+    }
+}
+
+void LevelProgressView::OnClickNextLevel() {
+    if (engine::Button* b = _subscribedNext.Get()) b->SetInteractable(false);
+    Services::Events::EventBus<Services::Events::PressContinueEvent>::RaiseRegistrationInfo({});
 }
 
 void LevelProgressView::OnDestroy() {
     EventBus<GameInitCompleteEvent>::RemoveListener({this, &LevelProgressView::OnGameInit});
+    if (engine::Button* b = _subscribedNext.Get()) b->ClickEvent.Unsubscribe(this, &LevelProgressView::OnClickNextLevel);
+    _subscribedNext.Reset();
 }
 
 void LevelProgressView::OnGameInit(const GameInitCompleteEvent& evt) {
     if (_levelNameText) _levelNameText->SetText(LevelDisplayName(evt.SceneName));
+    if (_winLevelText) _winLevelText->SetText(LevelDisplayName(evt.SceneName));
     _process = GetGameObject().GetEngine().FindObjectOfType<GameProcess>();
 }
 

@@ -1,7 +1,8 @@
 // The in-game progress strip under the top bar: the level's name, the slots bought of the level's total
 // as a bar with the count ("7/24"), and what the next coins buy: the cheapest slot still for sale, with
 // its room's glyph and the coins it still misses. It reads the level's rooms (their slots' purchase
-// states and pay zones) once a frame; nothing in the rules calls it.
+// states and pay zones) once a frame; nothing in the rules calls it. On the win screen it names the level
+// won, and its "Next level" button continues at once (one press), as the count-up's end does by itself.
 #pragma once
 
 #include <string>
@@ -12,6 +13,7 @@
 #include "frame/GameEvents.h"
 
 namespace engine {
+class Button;
 class Image;
 class Text;
 class UiRect;
@@ -48,6 +50,7 @@ class LevelProgressView : public engine::Component {
 
   private:
     void OnGameInit(const Services::Events::GameInitCompleteEvent& evt);
+    void OnClickNextLevel();
 
     engine::Text* _levelNameText = nullptr;  // designer-set
     engine::Text* _progressText = nullptr;   // designer-set: "7/24"
@@ -55,6 +58,9 @@ class LevelProgressView : public engine::Component {
     engine::Text* _nextText = nullptr;       // designer-set: "6$"
     engine::Image* _nextGlyph = nullptr;     // designer-set; may be none
     engine::GameObject* _nextPanel = nullptr;  // designer-set: hidden while nothing is for sale
+    engine::Text* _winLevelText = nullptr;     // designer-set; may be none: the level's name on the win screen
+    engine::Button* _nextLevelButton = nullptr;  // designer-set; may be none
+    engine::WeakRef<engine::Button> _subscribedNext;
     float _fillWidth = -1.0f;                // canvas units of a full bar, taken from the fill at start
     engine::WeakRef<GameProcess> _process;
     LevelProgress _shown{-1, -1, -2, ""};

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "data/ComfortSettings.h"
+#include "audio/GameSounds.h"
+#include "engine/Audio.h"
 #include "engine/Button.h"
 #include "engine/Haptics.h"
 #include "engine/Image.h"
@@ -102,6 +104,41 @@ TEST_F(ComfortSettingsTest, PanelPausesChangesTheStickAndTheSettingsSurviveARest
     EXPECT_EQ(Label("StickModeButton"), "Stick: fixed");
 }
 
+TEST_F(ComfortSettingsTest, SoundMusicAndMuteReachTheMixerAndComeBackAfterARestart) {
+    EnterLevel();
+    auto& audio = E().System<engine::Audio>();
+    EXPECT_FLOAT_EQ(audio.SfxVolume(), 1.0f) << "full sound and half music when nothing is stored";
+    EXPECT_FLOAT_EQ(audio.MusicVolume(), 0.5f);
+    Button("SettingsButton").Click();
+    EXPECT_EQ(Label("SoundButton"), "Sound: 100%");
+    EXPECT_EQ(Label("MusicButton"), "Music: 50%");
+    EXPECT_EQ(Label("MuteButton"), "Mute: off");
+    Button("SoundButton").Click();  // 100% -> off
+    Button("SoundButton").Click();  // -> 25%
+    Button("MusicButton").Click();  // 50% -> 75%
+    Button("MuteButton").Click();
+    EXPECT_EQ(Label("SoundButton"), "Sound: 25%");
+    EXPECT_EQ(Label("MusicButton"), "Music: 75%");
+    EXPECT_EQ(Label("MuteButton"), "Mute: on");
+    EXPECT_FLOAT_EQ(audio.SfxVolume(), 0.25f);
+    EXPECT_FLOAT_EQ(audio.MusicVolume(), 0.75f);
+    EXPECT_TRUE(audio.Muted());
+    EXPECT_FLOAT_EQ(Store().GetFloat(ComfortSettings::SOUND_VOLUME_KEY, -1.0f), 0.25f);
+    EXPECT_EQ(Store().GetInt(ComfortSettings::MUTE_KEY, -1), 1);
+    Button("QuitButton").Click();
+    E().StepFrame();
+
+    StartEngine();
+    EnterLevel();
+    auto& again = E().System<engine::Audio>();
+    EXPECT_FLOAT_EQ(again.SfxVolume(), 0.25f) << "read at the level's start";
+    EXPECT_FLOAT_EQ(again.MusicVolume(), 0.75f);
+    EXPECT_TRUE(again.Muted());
+    Button("SettingsButton").Click();
+    Button("MuteButton").Click();
+    EXPECT_FALSE(again.Muted());
+}
+
 TEST_F(ComfortSettingsTest, StoredValuesOutsideTheOfferedOnesReadAsTheNearest) {
     struct Case {
         float stored;
@@ -110,6 +147,10 @@ TEST_F(ComfortSettingsTest, StoredValuesOutsideTheOfferedOnesReadAsTheNearest) {
     for (const Case c : {Case{0.1f, 0.75f}, Case{1.1f, 1.0f}, Case{9.0f, 1.3f}, Case{-2.0f, 0.75f}}) {
         Store().SetFloat(ComfortSettings::STICK_SIZE_KEY, c.stored);
         EXPECT_FLOAT_EQ(ComfortSettings::Read(Store()).StickSize, c.read) << c.stored;
+    }
+    for (const Case c : {Case{0.3f, 0.25f}, Case{7.0f, 1.0f}, Case{-1.0f, 0.0f}}) {
+        Store().SetFloat(ComfortSettings::SOUND_VOLUME_KEY, c.stored);
+        EXPECT_FLOAT_EQ(ComfortSettings::Read(Store()).SoundVolume, c.read) << c.stored;
     }
     Store().SetString(ComfortSettings::HAPTICS_KEY, "yes");  // another type: the default
     Store().SetInt(ComfortSettings::FLOATING_STICK_KEY, 7);  // not a mode: the level's choice

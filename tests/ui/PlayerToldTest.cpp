@@ -189,4 +189,22 @@ TEST_F(PlayerToldTest, TheProgressStripCountsBoughtSlotsAndShowsTheNextPrice) {
     EXPECT_EQ(text("NextPrice"), "1$");
 }
 
+TEST_F(PlayerToldTest, TheWinScreenNamesTheLevelAndItsButtonGoesOnAtOnce) {
+    MakeSingletons();
+    Enter("Level1");
+    auto* process = E().FindObjectOfType<Gameplay::GameProcess>();
+    ASSERT_NE(process, nullptr);
+    process->LevelCompleted();
+    E().StepFrame();
+    engine::GameObject* name = E().FindObject("WinLevelName");
+    engine::GameObject* next = E().FindObject("NextLevelButton");
+    ASSERT_TRUE(name && next) << "both show on the win screen";
+    EXPECT_EQ(name->GetComponent<engine::Text>()->GetText(), "Level 1");
+    engine::Button& button = *next->GetComponent<engine::Button>();
+    button.Click();
+    EXPECT_FALSE(button.Interactable()) << "one press";
+    // The next level comes at once, well before the count-up's own end (about two seconds).
+    EXPECT_TRUE(StepUntilActive("Level2", 20));
+}
+
 }  // namespace

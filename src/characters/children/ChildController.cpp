@@ -1,4 +1,5 @@
 #include "characters/children/ChildController.h"
+#include "audio/SoundEvents.h"
 
 #include "characters/animation/ChildAnimationController.h"
 #include "characters/children/ChildrenStats.h"
@@ -148,6 +149,7 @@ void ChildController::TaskPerform(VisitRoomType roomType, IChildrenInteractableS
 }
 
 void ChildController::TaskCompleted(VisitRoomType type) {
+    Services::Audio::RaiseSound(Services::Events::SoundCue::TaskDone, GetTransform().Position());
     _taskCompletedEvent.Raise(type);
 }
 

@@ -1,4 +1,5 @@
 #include "characters/parents/ParentController.h"
+#include "audio/SoundEvents.h"
 
 #include "characters/animation/ParentAnimationController.h"
 #include "characters/movement/NavMeshMoveEngine.h"
@@ -95,6 +96,7 @@ void ParentController::MoveToPosition(glm::vec3 pos) {
 
 void ParentController::PayForChild() {
     _payForChildEvent.Raise(*this);
+    Services::Audio::RaiseSound(Services::Events::SoundCue::ParentPay, GetTransform().Position());
     if (_animationController) _animationController->ThrowMoney();
 }
 

@@ -1,4 +1,6 @@
 #include "characters/player/ChildrenStorage.h"
+#include "audio/SoundEvents.h"
+#include "effects/Effects.h"
 
 #include <algorithm>
 
@@ -17,6 +19,7 @@ void ChildrenStorage::Add(IChild& child) {
         _accompaniedChildren.end())
         return;
     child.TakingInHands();
+    Services::Audio::RaiseSound(Services::Events::SoundCue::ChildPickUp, child.MyTransform().Position());
     _accompaniedChildren.push_back(&child);
     _carries.emplace_back();
     RefreshChildrenPositions();
@@ -69,6 +72,8 @@ void ChildrenStorage::TryPutChildInRoom(LevelEnvironment::Room::IRoom& room) {
         engine::tween::LocalRotateEuler(child->MyTransform(), glm::vec3(0.0f), CHILD_ROTATE_DURATION)
             .SetEase(engine::Ease::InOutSine);
         PutChildOnGround(*child);
+        Services::Audio::RaiseSound(Services::Events::SoundCue::ChildSetDown, child->MyTransform().Position());
+        Effects::PlayAt(Effects::CHILD_PUFF, child->MyTransform().Position());
         room.AddChild(*child);
         OnTakeChildEvent.Raise(*child);
         const auto at = std::find(_accompaniedChildren.begin(), _accompaniedChildren.end(), child);

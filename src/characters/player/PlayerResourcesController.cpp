@@ -1,4 +1,5 @@
 #include "characters/player/PlayerResourcesController.h"
+#include "audio/SoundEvents.h"
 
 #include <algorithm>
 #include <cmath>
@@ -173,6 +174,7 @@ void PlayerResourcesController::InteractWithPayZone(SlotPayZone& zone) {
                                  UpdateBalanceView();
                                  coin->DestroyItem();
                              });
+        Services::Audio::RaiseSound(Services::Events::SoundCue::CoinPay, zone.GetTransform().Position());
         zone.TryAddMoney(_stats->SpendMoney());
     } else {
         // No coin to show: the payment still counts, and the balance is shown at once.
@@ -190,6 +192,7 @@ void PlayerResourcesController::InteractWithCashBox(CashBox& box) {
     coin->JumpToPosition(_itemOrigin->Position(), _stats->ItemJumpHeight(), _stats->ItemMoveDuration(),
                          [this, coin] {
                              _stats->AddMoney();
+                             Services::Audio::RaiseSound(Services::Events::SoundCue::CoinPickup, _itemOrigin->Position());
                              coin->DestroyItem();
                              UpdateBalanceView();
                          });
@@ -200,6 +203,7 @@ void PlayerResourcesController::InteractWithCollectionPoint(ICollectionPoint& po
     if (!_receiveWait.IsOver()) return;
     IGameItem* item = point.GetItem();
     if (!item) return;
+    Services::Audio::RaiseSound(Services::Events::SoundCue::FoodTake, _itemOrigin->Position());
     _gameItems.push_back(item);
     ++_itemsInFlight;
     _refreshWait.Start(_itemRefreshDelay);
@@ -229,6 +233,7 @@ void PlayerResourcesController::InteractWithReceiver(IGameItemReceiver& receiver
     IGameItem* item = *it;
     _gameItems.erase(it);
     receiver.Add(*item);
+    if (item->Type() == GameItemType::FOOD) Services::Audio::RaiseSound(Services::Events::SoundCue::FoodGive, _itemOrigin->Position());
     RefreshItemList();
     _releaseWait.Start(_moveItemDelay);
     if (item->Type() == GameItemType::FOOD) ++_foodDeliveredCount;
@@ -242,6 +247,7 @@ void PlayerResourcesController::InteractWithReleaseContainer(ResourceReleaseCont
     if (it == _gameItems.end()) return;
     IGameItem* item = *it;
     container.AddResource(*item);
+    Services::Audio::RaiseSound(Services::Events::SoundCue::BinThrow, _itemOrigin->Position());
     _gameItems.erase(it);
     _throwWait.Start(_moveItemDelay);
     UpdateChildrenOriginStackPosition();

@@ -1,6 +1,9 @@
 #include "engine/Button.h"
 
 #include "engine/ComponentRegistry.h"
+#include "engine/Engine.h"
+#include "engine/GameObject.h"
+#include "engine/UiSystem.h"
 
 namespace engine {
 
@@ -11,6 +14,7 @@ void Button::Reflect(RecordType<Button>& t) {
 bool Button::Click() {
     if (!CanClick()) return false;
     ClickEvent.Raise();
+    if (auto* ui = GetGameObject().GetEngine().FindSystem<UiSystem>()) ui->AnyClickEvent.Raise(*this);
     return true;
 }
 

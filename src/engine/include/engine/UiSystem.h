@@ -69,6 +69,8 @@ class UiSystem final : public EngineSystem {
     // frames. Cancel() returns whether anything listens; without a listener the front-end does what the
     // key does without a game (the window closes).
     Event<> CancelEvent;
+    // Any button's click, after the button's own ClickEvent (a click sound, whatever the button does).
+    Event<Button&> AnyClickEvent;
     bool Cancel();
 
     // Places and lays out the screen-space canvases now (done every frame).

@@ -111,7 +111,8 @@ void Autopilot::Update(engine::Engine& engine) {
             _current = {};
             return;
         }
-        const LevelView view = Observe(engine);
+        Observe(engine, _view);
+        const LevelView& view = _view;
         if (!view.inLevel) {
             Release();
             _current = {};

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/Engine.h"
+#include "engine/Task.h"
 
 namespace Gameplay::Level::GameEntity {
 namespace {
@@ -18,8 +19,13 @@ struct Entry {
     std::uint64_t serial;
 };
 
+// The map's nodes come from the engine's pooled blocks: characters taken from their pools register
+// again each time they are handed out, and a registration should not cost a heap allocation.
 template <class I>
-struct EntityMap : std::map<int, Entry<I>> {
+using EntryMap = std::map<int, Entry<I>, std::less<int>, engine::detail::PooledAllocator<std::pair<const int, Entry<I>>>>;
+
+template <class I>
+struct EntityMap : EntryMap<I> {
     // The (id, serial) pairs present when a pass began, kept between passes so that a pass allocates
     // nothing once it has run with as many entities; `passing` marks a pass under way (a pass started
     // from inside one takes a list of its own).

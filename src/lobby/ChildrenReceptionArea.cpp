@@ -22,9 +22,12 @@ void ChildrenReceptionArea::Reflect(engine::ComponentType<ChildrenReceptionArea>
 
 void ChildrenReceptionArea::Init(const Services::Data::GameSettings::ReceptionAreaSettings& settings) {
     _settings = settings;
-    if (_gatheringPoint)
+    if (_gatheringPoint) {
         _gatheringPoint->Init();
-    else
+        // As many places as children may be present (a few thousand at most: a larger figure is a
+        // designer's "no limit", and the lists then grow as before).
+        _gatheringPoint->Reserve(static_cast<size_t>(std::clamp(_settings.MaxChildrenCount(), 0, 4096)));
+    } else
         engine::log::Error("Reception '{}' has no gathering point: delivered children have nowhere to wait.",
                            GetGameObject().Path());
     if (_isSingleSpawn)

@@ -29,6 +29,11 @@ void GatheringPoint::ReleaseChildren() {
     _childObjects.clear();
 }
 
+void GatheringPoint::Reserve(size_t count) {
+    _children.reserve(count);
+    _childObjects.reserve(count);
+}
+
 void GatheringPoint::AddCharacter(IChild& child) {
     if (!_myTransform) Init();
     child.TookChildEvent().Subscribe(this, &GatheringPoint::OnTookChildHandler);

@@ -47,7 +47,19 @@ void ChildrenStorage::RefreshChildrenPositions() {
 }
 
 void ChildrenStorage::TryPutChildInRoom(LevelEnvironment::Room::IRoom& room) {
-    std::vector<IChild*> leaving;
+    // The kept list, unless a handler of this hand-over hands over again (that one takes a list of its own).
+    std::vector<IChild*> nested;
+    const bool outer = !_handingOver;
+    std::vector<IChild*>& leaving = outer ? _leaving : nested;
+    leaving.clear();
+    struct HandingOver {
+        ChildrenStorage& storage;
+        bool outer;
+        ~HandingOver() {
+            if (outer) storage._handingOver = false;
+        }
+    } handingOver{*this, outer};
+    _handingOver = true;
     for (IChild* child : _accompaniedChildren)
         if (child->CurrentNeedVisitRoom() == room.RoomType()) leaving.push_back(child);
 

@@ -262,9 +262,30 @@ void CollectSubtree(GameObject& o, std::vector<Handle>& out) {
 }
 }  // namespace
 
+// A subtree's handle list from the kept lists, one per nesting level (a teardown's hooks may tear down
+// other subtrees at once), handed back when the walk ends: objects handed out from pools and destroyed
+// during play allocate no list once the lists have their size.
+class Engine::SubtreeList {
+  public:
+    SubtreeList(Engine& engine, GameObject& root) : _engine(engine) {
+        if (_engine._subtreeLists.size() <= _engine._subtreeDepth) _engine._subtreeLists.emplace_back();
+        _list = &_engine._subtreeLists[_engine._subtreeDepth++];
+        _list->clear();
+        CollectSubtree(root, *_list);
+    }
+    ~SubtreeList() { --_engine._subtreeDepth; }
+    SubtreeList(const SubtreeList&) = delete;
+    SubtreeList& operator=(const SubtreeList&) = delete;
+    const std::vector<Handle>& Handles() const { return *_list; }
+
+  private:
+    Engine& _engine;
+    std::vector<Handle>* _list;  // stable: the lists live in a deque
+};
+
 void Engine::Reissue(GameObject& root) {
-    std::vector<Handle> subtree;
-    CollectSubtree(root, subtree);
+    const SubtreeList list(*this, root);
+    const std::vector<Handle>& subtree = list.Handles();
     for (Handle old : subtree) {
         auto* o = static_cast<GameObject*>(old.Get());
         if (!o) continue;
@@ -284,8 +305,8 @@ void Engine::TearDown(GameObject& root) {
     // Hooks may tear down other objects at once (outside a frame), this subtree's ancestors included:
     // everything is reached through handles and checked after each hook.
     const Handle rootHandle = root.GetHandle();
-    std::vector<Handle> subtree;
-    CollectSubtree(root, subtree);
+    const SubtreeList list(*this, root);
+    const std::vector<Handle>& subtree = list.Handles();
     for (Handle h : subtree) {
         auto* o = static_cast<GameObject*>(h.Get());
         if (!o) continue;

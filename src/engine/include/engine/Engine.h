@@ -20,6 +20,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <deque>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -145,15 +146,27 @@ class Engine {
     // Every component of type T on active objects, oldest object first.
     template <class T>
     std::vector<T*> FindObjectsOfType() const {
-        std::vector<std::pair<int, T*>> found;
-        for (const auto& o : _objects)
-            if (o->ActiveInHierarchy())
-                for (T* c : o->template GetComponents<T>()) found.push_back({o->InstanceId(), c});
-        std::stable_sort(found.begin(), found.end(), [](auto& a, auto& b) { return a.first < b.first; });
         std::vector<T*> out;
-        out.reserve(found.size());
-        for (auto& f : found) out.push_back(f.second);
+        FindObjectsOfType(out);
         return out;
+    }
+    // The same into `out` (cleared first): a caller that keeps its list between calls allocates nothing
+    // once the list and the engine's sorting scratch have their size.
+    template <class T>
+    void FindObjectsOfType(std::vector<T*>& out) const {
+        out.clear();
+        _foundScratch.clear();
+        for (const auto& o : _objects)
+            if (o->ActiveInHierarchy()) {
+                int order = 0;  // the component's place on its object: ties keep the object's order
+                for (const auto& c : o->Components())
+                    if (T* t = detail::ComponentCast<T>(c.get())) _foundScratch.push_back({o->InstanceId(), order++, t});
+            }
+        std::sort(_foundScratch.begin(), _foundScratch.end(), [](const Found& a, const Found& b) {
+            return a.object != b.object ? a.object < b.object : a.order < b.order;
+        });
+        out.reserve(_foundScratch.size());
+        for (const Found& f : _foundScratch) out.push_back(static_cast<T*>(f.component));
     }
 
     // Objects built by a load or an instantiation are staged: no hooks run until CommitStaged activates
@@ -264,6 +277,15 @@ class Engine {
     bool _quitRequested = false;
 
     std::vector<std::unique_ptr<GameObject>> _objects;
+    struct Found {
+        int object;       // the owner's instance id
+        int order;        // the component's place among the owner's matches
+        void* component;  // a T* of the query that found it
+    };
+    mutable std::vector<Found> _foundScratch;  // FindObjectsOfType's sorting list, kept between queries
+    class SubtreeList;
+    std::deque<std::vector<Handle>> _subtreeLists;  // Reissue's and TearDown's walks, one per nesting level
+    size_t _subtreeDepth = 0;                       // lists in use
     std::vector<Component*> _hooks[3];
     bool _hooksDirty[3] = {false, false, false};
     std::vector<Handle> _pendingStarts;

@@ -136,6 +136,10 @@ class NavMesh {
     dtNavMesh* _mesh = nullptr;
     dtNavMeshQuery* _query = nullptr;
     std::unique_ptr<dtQueryFilter> _filter;
+    // FindPath's polygon and corner lists, sized at the first query and kept: routes planned during play
+    // allocate nothing but the caller's corners.
+    mutable std::vector<uint32_t> _pathPolys;
+    mutable std::vector<float> _pathPoints;
 };
 
 }  // namespace engine

@@ -19,11 +19,11 @@
 #include "autopilot/Autopilot.h"
 #include "autopilot/AutopilotView.h"
 #include "engine/ComponentRegistry.h"
+#include "engine/PreferenceStore.h"
 #include "frame/GameComponents.h"
 #include "stats/EconomyReport.h"
 #include "stats/PlayStatistics.h"
 #include "stats/StationTable.h"
-#include "engine/PreferenceStore.h"
 
 #ifdef KG_HAVE_FRONTEND
 #include "RunWindow.h"
@@ -106,7 +106,8 @@ int RunGameWindow(const AppOptions& appOptions) {
             const Autopilot::LevelView view = Autopilot::Observe(game->engine);
             int slots = 0;
             for (const Autopilot::RoomView& room : view.rooms) slots += room.workingSlots;
-            if (view.inLevel) std::printf("closed in a level: balance %d slots %d\n", view.player.balance, slots);
+            if (view.inLevel)
+                std::printf("closed in a level: balance %d slots %d\n", view.player.balance, slots);
             std::fflush(stdout);
         };
     const int rc = frontend::RunWindow(engine, w);  // ends with Engine::Quit: the game saves
@@ -165,7 +166,8 @@ int main(int argc, char** argv) {
     // --set: the run plays on a copy of the assets with the changes made, checked first.
     OverriddenAssets overridden;
     if (!options.overrides.empty()) {
-        const std::filesystem::path assets = options.assetDir.empty() ? DefaultAssetFolder() : options.assetDir;
+        const std::filesystem::path assets =
+            options.assetDir.empty() ? DefaultAssetFolder() : options.assetDir;
         if (std::string error = overridden.Apply(assets, options.overrides); !error.empty()) {
             std::fprintf(stderr, "%s\n", error.c_str());
             return 2;

@@ -53,7 +53,11 @@ void BM_AutoplayFrame(benchmark::State& state) {
 // A fixed window of 100 game seconds, so that both rows measure the same stretch of play in every run;
 // the argument is the game seconds played first (two minutes: the level still filling its pools; twenty:
 // the pools at the sizes this play needs).
-BENCHMARK(BM_AutoplayFrame)->Arg(WARM_UP_FRAMES / 60)->Arg(1200)->Unit(benchmark::kMicrosecond)->Iterations(6000);
+BENCHMARK(BM_AutoplayFrame)
+    ->Arg(WARM_UP_FRAMES / 60)
+    ->Arg(1200)
+    ->Unit(benchmark::kMicrosecond)
+    ->Iterations(6000);
 
 // The stick turns by a little more than a quarter every two seconds, as in frame_bench.
 void BM_ScriptedStickFrame(benchmark::State& state) {

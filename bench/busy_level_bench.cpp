@@ -165,7 +165,8 @@ void BM_BusyLevelCrowdOnly(benchmark::State& state) {
     state.counters["active_agents"] = crowd->getActiveAgents(active.data(), static_cast<int>(active.size()));
 }
 
-constexpr int WARM_UP_FRAMES = 300;  // 5 s: the first food portion (3 s spawn delay), the task pool, the physics lists
+constexpr int WARM_UP_FRAMES =
+    300;  // 5 s: the first food portion (3 s spawn delay), the task pool, the physics lists
 
 // Seconds per dtCrowd::update alone on `level`'s crowd, over MEASURED_FRAMES updates.
 double CrowdUpdateSeconds(BusyLevel& level) {

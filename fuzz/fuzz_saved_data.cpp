@@ -2,10 +2,10 @@
 // with its saved flag set), the play statistics ("AnalyticsGameData") and the balance ("PlayerBank"),
 // each stored as that text. The store is never saved: the file stays empty.
 #include "FuzzSupport.h"
-#include "engine/ComponentRegistry.h"
-#include "frame/GameComponents.h"
 #include "data/DataManager.h"
+#include "engine/ComponentRegistry.h"
 #include "engine/PreferenceStore.h"
+#include "frame/GameComponents.h"
 #include "settings/ConstPrm.h"
 
 namespace {

@@ -5,9 +5,9 @@
 
 #include "FuzzSupport.h"
 #include "engine/ComponentRegistry.h"
-#include "frame/GameComponents.h"
 #include "engine/Engine.h"
 #include "engine/SceneManager.h"
+#include "frame/GameComponents.h"
 
 namespace {
 

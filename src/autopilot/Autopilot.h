@@ -30,7 +30,7 @@
 namespace engine {
 class Engine;
 class NavMesh;
-}
+}  // namespace engine
 namespace Gameplay::Characters::Player {
 class PlayerController;
 }

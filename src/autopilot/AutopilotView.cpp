@@ -1,8 +1,8 @@
 #include "autopilot/AutopilotView.h"
 
+#include "characters/player/ChildrenStorage.h"
 #include "characters/player/PlayerController.h"
 #include "characters/player/PlayerResourcesController.h"
-#include "characters/player/ChildrenStorage.h"
 #include "characters/player/PlayerStats.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
@@ -70,8 +70,8 @@ void Observe(const engine::Engine& engine, LevelView& view) {
 
     auto* process = engine.FindObjectOfType<Gameplay::GameProcess>();
     engine::GameObject* playerObject = engine.FindObject("Player");
-    auto* player = playerObject ? playerObject->GetComponent<Gameplay::Characters::Player::PlayerController>()
-                                : nullptr;
+    auto* player =
+        playerObject ? playerObject->GetComponent<Gameplay::Characters::Player::PlayerController>() : nullptr;
     if (!process || !process->IsGameRun() || !player || !player->IsInitialized()) return;
     view.inLevel = true;
 
@@ -105,7 +105,8 @@ void Observe(const engine::Engine& engine, LevelView& view) {
                 const LevelEnvironment::Room::SlotPayZone* zone = nullptr;
                 if (auto* plain = dynamic_cast<const LevelEnvironment::Room::InteractionSlot*>(slot))
                     zone = plain->PayZone();
-                else if (auto* table = dynamic_cast<const LevelEnvironment::Room::HierarchicalInteractionSlot*>(slot))
+                else if (auto* table =
+                             dynamic_cast<const LevelEnvironment::Room::HierarchicalInteractionSlot*>(slot))
                     zone = table->PayZone();
                 if (zone && zone->IsActiveAndEnabled() && zone->Cost() > 0)
                     view.payZones.push_back({zone->GetTransform().Position(), zone->Cost(), r.type});
@@ -119,12 +120,15 @@ void Observe(const engine::Engine& engine, LevelView& view) {
     engine.FindObjectsOfType(view.upgradeStationsScratch);
     for (const auto* station : view.upgradeStationsScratch)
         for (auto kind : Services::Data::Player::UPGRADE_KINDS)
-            if (const auto* zone = station->Zone(kind); zone && zone->IsActiveAndEnabled() && zone->Cost() > 0)
-                view.payZones.push_back({zone->GetTransform().Position(), zone->Cost(), VisitRoomType::EXIT, PayKind::UPGRADE});
+            if (const auto* zone = station->Zone(kind);
+                zone && zone->IsActiveAndEnabled() && zone->Cost() > 0)
+                view.payZones.push_back(
+                    {zone->GetTransform().Position(), zone->Cost(), VisitRoomType::EXIT, PayKind::UPGRADE});
     engine.FindObjectsOfType(view.helperDesksScratch);
     for (const auto* desk : view.helperDesksScratch)
         if (const auto* zone = desk->PayZone(); zone && zone->IsActiveAndEnabled() && zone->Cost() > 0)
-            view.payZones.push_back({zone->GetTransform().Position(), zone->Cost(), VisitRoomType::EXIT, PayKind::HELPER});
+            view.payZones.push_back(
+                {zone->GetTransform().Position(), zone->Cost(), VisitRoomType::EXIT, PayKind::HELPER});
     if (auto* exit = engine.FindObjectOfType<LevelEnvironment::Room::Lobby::ChildrenReturnArea>()) {
         RoomView r;
         r.type = exit->RoomType();

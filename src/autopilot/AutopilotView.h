@@ -50,7 +50,7 @@ enum class PayKind { SLOT, UPGRADE, HELPER };
 
 struct PayZoneView {
     glm::vec3 position{0.0f};
-    int cost = 0;  // money still missing
+    int cost = 0;                              // money still missing
     VisitRoomType room = VisitRoomType::EXIT;  // the room whose slot it sells (the zone stands in it)
     PayKind kind = PayKind::SLOT;
 };

@@ -31,7 +31,9 @@ engine::Result<AnalyticsData> Parse(const std::string& text) {
 }  // namespace
 
 void StartLevelAttempt::Reflect(engine::RecordType<StartLevelAttempt>& t) {
-    t.Field("LevelNumber", &StartLevelAttempt::LevelNumber).Required().Field("Count", &StartLevelAttempt::Count)
+    t.Field("LevelNumber", &StartLevelAttempt::LevelNumber)
+        .Required()
+        .Field("Count", &StartLevelAttempt::Count)
         .Required();
 }
 

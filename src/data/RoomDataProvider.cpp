@@ -9,8 +9,8 @@
 
 #include "data/PreferenceAccess.h"
 #include "engine/JsonDocument.h"
-#include "engine/Reflection.h"
 #include "engine/Log.h"
+#include "engine/Reflection.h"
 #include "settings/ConstPrm.h"
 
 namespace Services::Data::Player {
@@ -175,12 +175,13 @@ std::vector<InteractionSlotData> RoomDataProvider::GetSavedData(VisitRoomType ro
 }
 
 std::vector<InteractionSlotData> RoomDataProvider::FitToSlots(std::vector<InteractionSlotData> records,
-                                                             size_t count) const {
+                                                              size_t count) const {
     if (records.size() >= count) return records;
     const std::vector<InteractionSlotData> defaults = GetDefaultData(static_cast<int>(count));
     for (size_t i = records.size(); i < count; ++i) {
-        const bool allWork = std::all_of(records.begin(), records.end(),
-                                         [](const InteractionSlotData& r) { return r.CurrentState == SlotState::WORK; });
+        const bool allWork = std::all_of(records.begin(), records.end(), [](const InteractionSlotData& r) {
+            return r.CurrentState == SlotState::WORK;
+        });
         InteractionSlotData record = defaults[i];
         record.ID = static_cast<int>(i);
         record.CurrentState = i == 0 ? SlotState::WORK : allWork ? SlotState::CAN_BUY : SlotState::CLOSE;

@@ -1,8 +1,6 @@
 #include "frame/GameComponents.h"
 
 #include "audio/GameSounds.h"
-#include "engine/ComponentRegistry.h"
-#include "engine/EngineSystem.h"
 #include "characters/animation/CharacterAnimationController.h"
 #include "characters/animation/ChildAnimationController.h"
 #include "characters/animation/ParentAnimationController.h"
@@ -16,6 +14,8 @@
 #include "characters/player/PlayerController.h"
 #include "characters/player/PlayerResourcesController.h"
 #include "data/CustomGameAnalyticsInitializer.h"
+#include "engine/ComponentRegistry.h"
+#include "engine/EngineSystem.h"
 #include "frame/GameProcess.h"
 #include "frame/StarterGame.h"
 #include "input/OnScreenStickControl.h"
@@ -77,9 +77,10 @@ namespace Gameplay {
 
 void RegisterGameComponents(engine::ComponentRegistry& registry) {
     // The game's own service: every engine made after this call hears the game's moments and plays them.
-    static const engine::SystemRegistrar sounds(46, [](engine::Engine& e) -> std::unique_ptr<engine::EngineSystem> {
-        return std::make_unique<::Services::Audio::GameSounds>(e);
-    });
+    static const engine::SystemRegistrar sounds(
+        46, [](engine::Engine& e) -> std::unique_ptr<engine::EngineSystem> {
+            return std::make_unique<::Services::Audio::GameSounds>(e);
+        });
     registry.Register<::Gameplay::Level::UI::WinCelebration>("WinCelebration");
     registry.Register<::Gameplay::Tutorial::ArrowPointer>("ArrowPointer");
     registry.Register<::LevelEnvironment::Room::Bathroom::Bath>("Bath");
@@ -97,10 +98,12 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
     registry.Register<::LevelEnvironment::Room::Lobby::ChildrenReturnArea>("ChildrenReturnArea");
     registry.Register<::Gameplay::Level::UI::CoinView>("CoinView");
     registry.Register<::Gameplay::Level::UI::ComfortSettingsView>("ComfortSettingsView");
-    registry.Register<::Services::Analytics::CustomGameAnalyticsInitializer>("CustomGameAnalyticsInitializer");
+    registry.Register<::Services::Analytics::CustomGameAnalyticsInitializer>(
+        "CustomGameAnalyticsInitializer");
     registry.Register<::Core::Helpers::DebugUI>("DebugUI");
     registry.Register<::LevelEnvironment::Room::DiningRoom::DiningRoomZone>("DiningRoomZone");
-    registry.Register<::LevelEnvironment::GameItems::Food::FoodDistributionController>("FoodDistributionController");
+    registry.Register<::LevelEnvironment::GameItems::Food::FoodDistributionController>(
+        "FoodDistributionController");
     registry.Register<::LevelEnvironment::GameItems::Food::FoodFactory>("FoodFactory");
     registry.Register<::LevelEnvironment::GameItems::Food::FoodItem>("FoodItem");
     registry.Register<::Gameplay::Level::UI::GamePause>("GamePause");

@@ -22,7 +22,8 @@ struct Entry {
 // The map's nodes come from the engine's pooled blocks: characters taken from their pools register
 // again each time they are handed out, and a registration should not cost a heap allocation.
 template <class I>
-using EntryMap = std::map<int, Entry<I>, std::less<int>, engine::detail::PooledAllocator<std::pair<const int, Entry<I>>>>;
+using EntryMap =
+    std::map<int, Entry<I>, std::less<int>, engine::detail::PooledAllocator<std::pair<const int, Entry<I>>>>;
 
 template <class I>
 struct EntityMap : EntryMap<I> {

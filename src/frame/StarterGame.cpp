@@ -26,7 +26,8 @@ void StarterGame::OnStart() {
     EventBus<StartInitGameEvent>::RaiseRegistrationInfo(StartInitGameEvent{});
 
     // 2.
-    const auto services = Services::Scenes::SceneServices::Find(*this, "StarterGame", "the level does not start");
+    const auto services =
+        Services::Scenes::SceneServices::Find(*this, "StarterGame", "the level does not start");
     if (!services) return;
     _sceneLoader = services->loader;
     SceneDataManager* scenes = services->scenes;

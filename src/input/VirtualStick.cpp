@@ -16,9 +16,10 @@ void VirtualStick::Init(glm::vec2 referenceResolution) {
     if (!_myRectTransform)
         engine::log::Warning("VirtualStick on '{}' has no UI rectangle", GetGameObject().Path());
     if (!(referenceResolution.x > 0.0f && referenceResolution.y > 0.0f))
-        engine::log::Warning("VirtualStick on '{}': reference resolution {}x{} is not a size; the stick is "
-                             "placed by the canvas's scale alone",
-                             GetGameObject().Path(), referenceResolution.x, referenceResolution.y);
+        engine::log::Warning(
+            "VirtualStick on '{}': reference resolution {}x{} is not a size; the stick is "
+            "placed by the canvas's scale alone",
+            GetGameObject().Path(), referenceResolution.x, referenceResolution.y);
     UpdateOffset();
     EnabledImages(true);
 }

@@ -43,7 +43,8 @@ void ChildrenReceptionArea::FirstRequest(int count) {
 void ChildrenReceptionArea::StartCountCheckingProcess() {
     Clear();  // a second Init restarts the check rather than running two
     _cts.emplace();
-    CheckingChildCountAsync(engine::WeakRef<ChildrenReceptionArea>(this), _settings.NextRequestTime(), _cts->Token())
+    CheckingChildCountAsync(engine::WeakRef<ChildrenReceptionArea>(this), _settings.NextRequestTime(),
+                            _cts->Token())
         .Forget();
 }
 

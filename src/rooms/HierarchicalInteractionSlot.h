@@ -18,7 +18,8 @@ class HierarchicalInteractionSlot : public PurchasableRoomSlot {
     struct ChildJob {
         IChild* Child = nullptr;
         InnerInteractionSlot* Slot = nullptr;
-        engine::WeakRef<InnerInteractionSlot> SlotRef;  // beside Slot: a place whose object is gone is dropped
+        engine::WeakRef<InnerInteractionSlot>
+            SlotRef;  // beside Slot: a place whose object is gone is dropped
     };
 
     static void Reflect(engine::ComponentType<HierarchicalInteractionSlot>& t);
@@ -42,8 +43,8 @@ class HierarchicalInteractionSlot : public PurchasableRoomSlot {
     InnerInteractionSlot* GetEmptySlot() const;
     void OnCompletedTaskHandler(InnerInteractionSlot& completedSlot);
 
-    std::vector<InnerInteractionSlot*> _slots;  // designer-set places, in order
-    std::vector<ChildJob> _jobs;                // places serving a child now
+    std::vector<InnerInteractionSlot*> _slots;                      // designer-set places, in order
+    std::vector<ChildJob> _jobs;                                    // places serving a child now
     std::vector<engine::WeakRef<InnerInteractionSlot>> _placeRefs;  // beside _slots, from Init on
 };
 

@@ -40,7 +40,8 @@ void CanvasRotatedToCamera::OnLateUpdate() {
     if (!me || !camera) return;
     const glm::vec3 forward = camera->GetTransform().Forward();
     if (glm::length(forward) <= 1e-6f) return;
-    if (!g_facing.known || forward != g_facing.forward) g_facing = {forward, engine::math::LookRotation(forward), true};
+    if (!g_facing.known || forward != g_facing.forward)
+        g_facing = {forward, engine::math::LookRotation(forward), true};
     me->GetTransform().SetRotation(g_facing.rotation);
 }
 

@@ -1,5 +1,3 @@
 #include "ui/CoinView.h"
 
-namespace Gameplay::Level::UI {
-
-}  // namespace Gameplay::Level::UI
+namespace Gameplay::Level::UI {}  // namespace Gameplay::Level::UI

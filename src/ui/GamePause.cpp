@@ -29,7 +29,8 @@ void GamePause::OnCreate() {
 
 void GamePause::OnDestroy() {
     EventBus<PressPauseEvent>::RemoveListener({this, &GamePause::OnPressPause});
-    if (engine::Button* b = _subscribedResume.Get()) b->ClickEvent.Unsubscribe(this, &GamePause::OnClickResume);
+    if (engine::Button* b = _subscribedResume.Get())
+        b->ClickEvent.Unsubscribe(this, &GamePause::OnClickResume);
     _subscribedResume.Reset();
     if (_isPaused) engine::Time::SetTimeScale(_savedTimeScale);
     _isPaused = false;

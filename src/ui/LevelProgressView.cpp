@@ -30,11 +30,16 @@ namespace {
 
 const char* GlyphOf(VisitRoomType room) {
     switch (room) {
-        case VisitRoomType::BATHROOM: return "glyph:bath";
-        case VisitRoomType::PLAYGROUND: return "glyph:slide";
-        case VisitRoomType::DINING_ROOM: return "glyph:plate";
-        case VisitRoomType::BEDROOM: return "glyph:bed";
-        default: return "glyph:home";
+        case VisitRoomType::BATHROOM:
+            return "glyph:bath";
+        case VisitRoomType::PLAYGROUND:
+            return "glyph:slide";
+        case VisitRoomType::DINING_ROOM:
+            return "glyph:plate";
+        case VisitRoomType::BEDROOM:
+            return "glyph:bed";
+        default:
+            return "glyph:home";
     }
 }
 
@@ -104,7 +109,8 @@ void LevelProgressView::OnClickNextLevel() {
 
 void LevelProgressView::OnDestroy() {
     EventBus<GameInitCompleteEvent>::RemoveListener({this, &LevelProgressView::OnGameInit});
-    if (engine::Button* b = _subscribedNext.Get()) b->ClickEvent.Unsubscribe(this, &LevelProgressView::OnClickNextLevel);
+    if (engine::Button* b = _subscribedNext.Get())
+        b->ClickEvent.Unsubscribe(this, &LevelProgressView::OnClickNextLevel);
     _subscribedNext.Reset();
 }
 

@@ -10,7 +10,8 @@ using Services::Events::ChangePlayerStateEvent;
 using Services::Events::EventBus;
 
 void TutorialController::Reflect(engine::ComponentType<TutorialController>& t) {
-    t.Field("_tutorialViews", &TutorialController::_tutorialViews).Field("_isActive", &TutorialController::_isActive);
+    t.Field("_tutorialViews", &TutorialController::_tutorialViews)
+        .Field("_isActive", &TutorialController::_isActive);
 }
 
 void TutorialController::OnCreate() {

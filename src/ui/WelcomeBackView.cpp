@@ -29,7 +29,8 @@ void WelcomeBackView::OnCreate() {
 
 void WelcomeBackView::OnDestroy() {
     EventBus<AwayEarningsOfferEvent>::RemoveListener({this, &WelcomeBackView::OnOffer});
-    if (engine::Button* button = _listened.Get()) button->ClickEvent.Unsubscribe(this, &WelcomeBackView::OnCollect);
+    if (engine::Button* button = _listened.Get())
+        button->ClickEvent.Unsubscribe(this, &WelcomeBackView::OnCollect);
 }
 
 void WelcomeBackView::ShowAmount(int coins) {

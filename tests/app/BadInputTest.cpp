@@ -183,7 +183,8 @@ TEST(BadInput, EveryBrokenInputIsAClearErrorAndLeavesTheSavedGameAlone) {
              });
          },
          "", 0,
-         "config/GameProcessConfig.json /GameProcessConfig/characterSettings/_parentSettings/_emotionWaitTime: "
+         "config/GameProcessConfig.json "
+         "/GameProcessConfig/characterSettings/_parentSettings/_emotionWaitTime: "
          "must be at most 86400, got 3000000"},
         {"a navigation radius that overflows the voxel count",
          [&](const fs::path& a, const fs::path&) {

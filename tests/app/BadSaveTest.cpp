@@ -15,9 +15,9 @@
 #include "support/AppRun.h"
 #include "support/TempDir.h"
 
-using testing_support::TempDir;
 using testing_support::ReadFile;
 using testing_support::RunSql;
+using testing_support::TempDir;
 using testing_support::TypedContents;
 
 namespace {
@@ -41,12 +41,12 @@ const std::string BOUGHT_BATHROOM =
 // A player on the second level with money and a bought bathroom slot.
 void PrepareSavedGame(const std::filesystem::path& file) {
     RunSql(file,
-        "CREATE TABLE prefs(key TEXT PRIMARY KEY, type TEXT NOT NULL CHECK(type IN "
-        "('int','float','string')), "
-        "value);"
-        "INSERT INTO prefs VALUES('NextSceneName','int',1),('PlayerBank','int',123),"
-        "('SaveRoomDataExist','int',1),('ShowGameTutorial','int',1),('RoomData','string','" +
-            BOUGHT_BATHROOM + "')");
+           "CREATE TABLE prefs(key TEXT PRIMARY KEY, type TEXT NOT NULL CHECK(type IN "
+           "('int','float','string')), "
+           "value);"
+           "INSERT INTO prefs VALUES('NextSceneName','int',1),('PlayerBank','int',123),"
+           "('SaveRoomDataExist','int',1),('ShowGameTutorial','int',1),('RoomData','string','" +
+               BOUGHT_BATHROOM + "')");
 }
 
 struct BadInput {
@@ -119,7 +119,8 @@ INSTANTIATE_TEST_SUITE_P(
                  "startMoneyBalance"},
         BadInput{"ConfigurationNegativePrice",
                  [](auto& assets, auto&) {
-                     Replace(Config(assets), R"("_minSlotPrice": )", R"("_minSlotPrice": -)");  // whatever the price
+                     Replace(Config(assets), R"("_minSlotPrice": )",
+                             R"("_minSlotPrice": -)");  // whatever the price
                  },
                  "_minSlotPrice"},
         BadInput{"ConfigurationUnknownTemplate",
@@ -144,9 +145,10 @@ INSTANTIATE_TEST_SUITE_P(
                      RunSql(store, "UPDATE prefs SET value=4294967296 WHERE key='PlayerBank'");
                  },
                  "PlayerBankCorrupt", "PlayerBankCorrupt", "string:4294967296"},
-        BadInput{"BalanceBelowZero",
-                 [](auto&, auto& store) { RunSql(store, "UPDATE prefs SET value=-1000 WHERE key='PlayerBank'"); },
-                 "PlayerBankCorrupt", "PlayerBankCorrupt", "string:-1000"},
+        BadInput{
+            "BalanceBelowZero",
+            [](auto&, auto& store) { RunSql(store, "UPDATE prefs SET value=-1000 WHERE key='PlayerBank'"); },
+            "PlayerBankCorrupt", "PlayerBankCorrupt", "string:-1000"},
         BadInput{"RoomDocumentCutOff",
                  [](auto&, auto& store) {
                      RunSql(store, "UPDATE prefs SET value='{\"Slots\":{\"0\":[' WHERE key='RoomData'");

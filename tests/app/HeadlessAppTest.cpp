@@ -16,8 +16,8 @@
 #include <vector>
 
 #include "support/AppRun.h"
-#include "support/ShippedConfig.h"
 #include "support/GameFixture.h"
+#include "support/ShippedConfig.h"
 #include "support/TempDir.h"
 
 using testing_support::AppRun;
@@ -60,18 +60,18 @@ TEST(HeadlessApp, ANewPlayerStartsInTheTutorialUntilItIsDoneAndAReturningOneResu
     AppRun first = RunApp(dataArg + " --seconds 1");
     ASSERT_EQ(first.status, 0) << first.out;
     EXPECT_EQ(first.Line("scenes"), "Start -> Router -> Level1");
-    const std::string rooms = R"({"Slots":{"0":)" + Defaults() + R"(,"1":)" + Defaults() + R"(,"2":)" + Defaults() +
-                              R"(,"3":)" + Defaults() + "}}";
+    const std::string rooms = R"({"Slots":{"0":)" + Defaults() + R"(,"1":)" + Defaults() + R"(,"2":)" +
+                              Defaults() + R"(,"3":)" + Defaults() + "}}";
     // The level's end keeps the wall-clock time of the save (for the earnings while away), in seconds.
     auto saved = Contents(file);
     ASSERT_EQ(saved.count("LastSaveTime"), 1u);
     EXPECT_GT(std::stoll(saved["LastSaveTime"]), 1'600'000'000LL);
     saved.erase("LastSaveTime");
     EXPECT_EQ(saved, (std::map<std::string, std::string>{{"ShowGameTutorial", "1"},
-                                                                  {"NextSceneName", "0"},
-                                                                  {"RoomData", rooms},
-                                                                  {"SaveRoomDataExist", "1"},
-                                                                  {"PlayerBank", "20"}}));
+                                                         {"NextSceneName", "0"},
+                                                         {"RoomData", rooms},
+                                                         {"SaveRoomDataExist", "1"},
+                                                         {"PlayerBank", "20"}}));
 
     // ... and, nothing completed, the router resumes the stored level.
     AppRun third = RunApp(dataArg + " --seconds 1");
@@ -225,7 +225,8 @@ TEST(HeadlessApp, ASecondRunOnADataFolderInUseIsRefusedAndTheFirstSavesAsIfAlone
     ASSERT_EQ(RunApp("--seconds 1 --data " + data.Path().string()).status, 0);  // a saved game to touch
     const auto before = Contents(file);
 
-    BackgroundRun first({"--headless", "--scene", "Level1", "--seconds", "100000", "--data", data.Path().string()});
+    BackgroundRun first(
+        {"--headless", "--scene", "Level1", "--seconds", "100000", "--data", data.Path().string()});
     ASSERT_TRUE(first.WaitFor("[SAVE SCENE]: Level1 index: 0")) << first.log;
 
     for (const char* mode : {"--headless --quiet", ""}) {  // the headless runner and the window alike
@@ -240,9 +241,10 @@ TEST(HeadlessApp, ASecondRunOnADataFolderInUseIsRefusedAndTheFirstSavesAsIfAlone
         for (size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) second.append(buffer, n);
         const int status = pclose(pipe);
         EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 3) << second;
-        EXPECT_NE(second.find("kindergarten: the saved game in '" + data.Path().string() +
-                              "' is in use by another run of the game (process " + std::to_string(first.pid) + ")"),
-                  std::string::npos)
+        EXPECT_NE(
+            second.find("kindergarten: the saved game in '" + data.Path().string() +
+                        "' is in use by another run of the game (process " + std::to_string(first.pid) + ")"),
+            std::string::npos)
             << second;
         EXPECT_EQ(second.find("frames:"), std::string::npos) << "refused before any frame";
         EXPECT_EQ(Contents(file), before) << "the refused run wrote nothing";

@@ -221,7 +221,8 @@ TEST_F(RoomDataProviderTest, StoredTextReadsBackAndSavesTheSameText) {
         Services::Data::Player::RoomSlotData rooms;
         for (int type = 0; type < 256; ++type)
             if (text.find("\"" + std::to_string(type) + "\":") != std::string::npos)
-                rooms.emplace_back(static_cast<VisitRoomType>(type), fresh.Load(static_cast<VisitRoomType>(type)));
+                rooms.emplace_back(static_cast<VisitRoomType>(type),
+                                   fresh.Load(static_cast<VisitRoomType>(type)));
         // Saving every room back as read, in another order, writes the very same text.
         std::reverse(rooms.begin(), rooms.end());
         ASSERT_TRUE(fresh.Save(rooms));
@@ -246,7 +247,8 @@ TEST_F(RoomDataProviderTest, UnparsableDocumentNamesWhereAsAJsonPointer) {
         {R"({})", "/Slots", "the field is missing"},
         {R"({"Slots":{"0":[{"Level":0,"ID":0,"Price":25,"CurrentState":2},{"Level":0,"ID":1,"Price":25}]}})",
          "/Slots/0/1/CurrentState", "the field is missing"},
-        {R"({"Slots":{"1":[],"bath":[]}})", "/Slots/bath", "a room type must be a decimal number from 0 to 255"},
+        {R"({"Slots":{"1":[],"bath":[]}})", "/Slots/bath",
+         "a room type must be a decimal number from 0 to 255"},
         {R"({"Slots":{"0":[{"Level":0,"ID":0,"Price":2147483648,"CurrentState":2}]}})", "/Slots/0/0/Price",
          "does not fit"},
         {R"({"Slots":{"0":"six slots"}})", "/Slots/0", "expected an array"},
@@ -264,7 +266,9 @@ TEST_F(RoomDataProviderTest, UnparsableDocumentNamesWhereAsAJsonPointer) {
             EXPECT_EQ(e.Error().file, "RoomData");
             EXPECT_EQ(e.Error().path, c.path);
             EXPECT_NE(e.Error().message.find(c.message), std::string::npos) << e.Error().message;
-            EXPECT_EQ(std::string(e.what()).rfind("the saved room document under \"RoomData\" does not parse: ", 0), 0u)
+            EXPECT_EQ(
+                std::string(e.what()).rfind("the saved room document under \"RoomData\" does not parse: ", 0),
+                0u)
                 << e.what();
         }
     }

@@ -60,7 +60,7 @@ class ScriptedGame : public frontend::FrameSource {
   public:
     explicit ScriptedGame(engine::Engine& e) : _engine(e), _adapter(e) {}
 
-    std::function<void(int frame)> beforeFrame;            // frame counts from 1
+    std::function<void(int frame)> beforeFrame;             // frame counts from 1
     std::function<void(const FrameDrawList&)> afterGather;  // every gathered picture
 
     void BeforeStep(glm::ivec2 screenSize) override {
@@ -153,7 +153,8 @@ TEST(GameWindow, ScreensAreDrawnClickedAndAWonLevelContinues) {
                 push(MouseButton(SDL_MOUSEBUTTONUP, {270, 700}));
                 break;
             case 24:
-                if (auto* g = e.FindObject("Game")) g->GetComponent<Gameplay::GameProcess>()->LevelCompleted();
+                if (auto* g = e.FindObject("Game"))
+                    g->GetComponent<Gameplay::GameProcess>()->LevelCompleted();
                 break;
             default:
                 break;
@@ -192,10 +193,10 @@ TEST(GameWindow, ScreensAreDrawnClickedAndAWonLevelContinues) {
     const int rc = frontend::RunWindow(e, w);
     if (rc != 0 && frames == 0) GTEST_SKIP() << "no window here";
     ASSERT_EQ(rc, 0);
-    for (const char* expected : {"the gear button drawn", "panel opened by the mouse", "panel closed by Escape",
-                                 "Escape did not close the window", "panel closed again",
-                                 "stick under a press in the play area",
-                                 "the win screen drawn"})
+    for (const char* expected :
+         {"the gear button drawn", "panel opened by the mouse", "panel closed by Escape",
+          "Escape did not close the window", "panel closed again", "stick under a press in the play area",
+          "the win screen drawn"})
         EXPECT_TRUE(seenAt.count(expected)) << expected;
     EXPECT_FALSE(seenAt.count("stick under a button press")) << "a press on the UI stays the UI's";
     EXPECT_GE(mostCoins, 2) << "the count-up's coins fly on screen";

@@ -4,12 +4,12 @@
 
 #include <memory>
 
+#include "engine/CanvasScaler.h"
 #include "engine/Engine.h"
 #include "engine/InputSystem.h"
 #include "engine/SceneManager.h"
 #include "engine/UiRect.h"
 #include "engine/UiSystem.h"
-#include "engine/CanvasScaler.h"
 #include "input/TouchControls.h"
 #include "input/VirtualGamepadInputManager.h"
 #include "input/VirtualStick.h"

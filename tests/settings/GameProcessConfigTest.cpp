@@ -11,7 +11,6 @@
 #include <utility>
 #include <vector>
 
-
 using namespace Services::Data::GameSettings;
 using LevelEnvironment::Room::VisitRoomType;
 using json = nlohmann::json;
@@ -198,7 +197,8 @@ TEST(GameProcessConfig, BrokenDocumentsNameTheFilePathAndReason) {
          },
          {{"/GameProcessConfig/_foodDistributionSettings/_spawnDelay", "must be at most 86400"},
           {"/GameProcessConfig/_receptionSettings/_nextRequestTime", "must be at most 86400"},
-          {"/GameProcessConfig/characterSettings/_childrenSettings/_emotionWaitTime", "must be at most 86400"}}},
+          {"/GameProcessConfig/characterSettings/_childrenSettings/_emotionWaitTime",
+           "must be at most 86400"}}},
         {"no hand capacity",
          [](json& d) { Config(d)["playerSettings"]["_statsSettings"]["_maxHandCapacity"] = 0; },
          {{STATS + "/_maxHandCapacity", "must be at least 1"}}},
@@ -276,8 +276,7 @@ TEST(GameProcessConfig, TextThatIsNotAConfigurationDocument) {
 TEST(GameProcessConfig, FileErrorsNameTheFile) {
     auto missing = LoadGameProcessConfig("/nonexistent/GameProcessConfig.json");
     ASSERT_EQ(missing.Errors().size(), 1u);
-    EXPECT_EQ(missing.Errors()[0].ToString(),
-              "/nonexistent/GameProcessConfig.json: file not found");
+    EXPECT_EQ(missing.Errors()[0].ToString(), "/nonexistent/GameProcessConfig.json: file not found");
 
     auto folder = LoadGameProcessConfig(KG_ASSET_DIR);
     ASSERT_EQ(folder.Errors().size(), 1u);

@@ -24,7 +24,10 @@ inline std::string DefaultSlotRecords(int unit) {
     for (int i = 0; i < 6; ++i)
         records += std::string(i ? "," : "") + R"({"Level":0,"ID":)" + std::to_string(i) + R"(,"Price":)" +
                    std::to_string(std::max(1, i) * unit) + R"(,"CurrentState":)" +
-                   std::to_string(i == 0 ? 2 : i == 1 ? 1 : 0) + "}";
+                   std::to_string(i == 0   ? 2
+                                  : i == 1 ? 1
+                                           : 0) +
+                   "}";
     return records + "]";
 }
 
@@ -71,8 +74,9 @@ inline std::string ShippedDefaultSlotRecords() {
 inline int ShippedLevelPriceUnit(size_t index) {
     std::ifstream in(std::string(KG_ASSET_DIR) + "/config/ScenesDataConfig.json");
     const nlohmann::json level = nlohmann::json::parse(in).at("_scenes").at(index).at("_levelSettings");
-    const nlohmann::json prices =
-        level.contains("_slotPriceSettings") ? level.at("_slotPriceSettings") : ShippedGameConfig().at("_slotPriceSettings");
+    const nlohmann::json prices = level.contains("_slotPriceSettings")
+                                      ? level.at("_slotPriceSettings")
+                                      : ShippedGameConfig().at("_slotPriceSettings");
     return prices.at("_minSlotPrice").get<int>() * prices.at("_slotPriceMultiplier").get<int>();
 }
 

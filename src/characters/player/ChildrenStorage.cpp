@@ -72,7 +72,8 @@ void ChildrenStorage::TryPutChildInRoom(LevelEnvironment::Room::IRoom& room) {
         engine::tween::LocalRotateEuler(child->MyTransform(), glm::vec3(0.0f), CHILD_ROTATE_DURATION)
             .SetEase(engine::Ease::InOutSine);
         PutChildOnGround(*child);
-        Services::Audio::RaiseSound(Services::Events::SoundCue::ChildSetDown, child->MyTransform().Position());
+        Services::Audio::RaiseSound(Services::Events::SoundCue::ChildSetDown,
+                                    child->MyTransform().Position());
         Effects::PlayAt(Effects::CHILD_PUFF, child->MyTransform().Position());
         room.AddChild(*child);
         OnTakeChildEvent.Raise(*child);

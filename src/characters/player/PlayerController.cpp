@@ -7,8 +7,8 @@
 #include "engine/Random.h"
 #include "engine/Transform.h"
 #include "frame/EventBus.h"
-#include "frame/GameEvents.h"
 #include "frame/GameEntityManager.h"
+#include "frame/GameEvents.h"
 #include "input/VirtualGamepadInputManager.h"
 
 namespace Gameplay::Characters::Player {

@@ -92,7 +92,8 @@ Engine::Engine(EngineOptions options) : _options(std::move(options)), _random(_o
     std::vector<SystemRegistration> regs = EngineSystems();
     regs.insert(regs.end(), RegisteredSystems().begin(), RegisteredSystems().end());
     regs.insert(regs.end(), _options.systems.begin(), _options.systems.end());
-    std::stable_sort(regs.begin(), regs.end(), [](const auto& a, const auto& b) { return a.order < b.order; });
+    std::stable_sort(regs.begin(), regs.end(),
+                     [](const auto& a, const auto& b) { return a.order < b.order; });
     for (const SystemRegistration& r : regs) _systems.push_back(r.make(*this));
     if (previous) {
         g_current = previous;
@@ -563,7 +564,8 @@ void Engine::UnloadScene(int sceneId) {
     _tasks->DestroySceneTasks(sceneId);
 }
 
-std::vector<LoadError> Engine::CheckSceneSettings(const nlohmann::json& settings, const std::string& file) const {
+std::vector<LoadError> Engine::CheckSceneSettings(const nlohmann::json& settings,
+                                                  const std::string& file) const {
     std::vector<LoadError> errors;
     for (const auto& s : _systems)
         for (LoadError& e : s->CheckSceneSettings(settings, file)) errors.push_back(std::move(e));

@@ -1,10 +1,10 @@
 // The engine's own components, registered by the registry itself.
-#include "engine/ComponentRegistry.h"
 #include "engine/Animator.h"
 #include "engine/Button.h"
 #include "engine/Canvas.h"
 #include "engine/CanvasScaler.h"
 #include "engine/Collider.h"
+#include "engine/ComponentRegistry.h"
 #include "engine/Image.h"
 #include "engine/MainCamera.h"
 #include "engine/ModelRenderer.h"

@@ -22,15 +22,9 @@ std::unique_ptr<EngineSystem> Make(Engine& engine) {
 
 std::vector<SystemRegistration> EngineSystems() {
     return {
-        {10, MakeInputPhase},
-        {40, Make<Haptics>},
-        {41, Make<AnalyticsClient>},
-        {45, Make<Audio>},
-        {100, Make<PhysicsWorld>},
-        {200, Make<NavigationSystem>},
-        {210, Make<Particles>},
-        {700, Make<UiSystem>},
-        {900, Make<CameraDirector>},
+        {10, MakeInputPhase},   {40, Make<Haptics>},       {41, Make<AnalyticsClient>},
+        {45, Make<Audio>},      {100, Make<PhysicsWorld>}, {200, Make<NavigationSystem>},
+        {210, Make<Particles>}, {700, Make<UiSystem>},     {900, Make<CameraDirector>},
     };
 }
 

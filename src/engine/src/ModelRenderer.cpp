@@ -15,4 +15,3 @@ void ModelRenderer::Reflect(RecordType<ModelRenderer>& t) {
 }
 
 }  // namespace engine
-

@@ -278,9 +278,10 @@ void NavCrowd::Update(float dt) {
         }
         SetFinalApproach(a, distance <= a.params.stoppingDistance + a.params.radius);
         // A destination that moved a little goes to Detour before the walk to the old one slows down.
-        if (a.retargetPending &&
-            GroundDistance(position, a.requested) <=
-                s.retargetDistance + std::max(a.params.stoppingDistance, s.arriveTolerance) + 2 * a.params.radius)
+        if (a.retargetPending && GroundDistance(position, a.requested) <=
+                                     s.retargetDistance +
+                                         std::max(a.params.stoppingDistance, s.arriveTolerance) +
+                                         2 * a.params.radius)
             RequestTarget(a);
         if (a.params.speed <= 0) {
             // Halted on purpose: not stuck.

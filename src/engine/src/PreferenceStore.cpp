@@ -314,15 +314,16 @@ bool PreferenceStore::Save() {
         return true;
     }
     if (!_db) {
-        _saveError = fmt::format("Preference store {}: cannot save, the store is not open ({})", _path.string(),
-                                 _openError.empty() ? "unknown reason" : _openError);
+        _saveError = fmt::format("Preference store {}: cannot save, the store is not open ({})",
+                                 _path.string(), _openError.empty() ? "unknown reason" : _openError);
         log::Error("{}", _saveError);
         return false;
     }
 
     auto fail = [this](std::string_view what) {
-        _saveError = fmt::format("Preference store {}: save failed ({}: {}); rolled back, writes kept pending",
-                                 _path.string(), what, sqlite3_errmsg(_db));
+        _saveError =
+            fmt::format("Preference store {}: save failed ({}: {}); rolled back, writes kept pending",
+                        _path.string(), what, sqlite3_errmsg(_db));
         log::Error("{}", _saveError);
         if (!sqlite3_get_autocommit(_db)) sqlite3_exec(_db, "ROLLBACK", nullptr, nullptr, nullptr);
         return false;

@@ -2,7 +2,6 @@
 
 #include <fmt/format.h>
 
-
 #include "SceneBuilder.h"
 #include "engine/Engine.h"
 #include "engine/JsonDocument.h"

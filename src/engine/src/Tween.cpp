@@ -97,8 +97,7 @@ TweenSequence& TweenSequence::AppendInterval(float seconds) {
 }
 
 namespace detail {
-TweenAwaiter::TweenAwaiter(Tween t)
-    : tween(t), wait{Time::Tick(), [t] { return !t.IsActive(); }} {}
+TweenAwaiter::TweenAwaiter(Tween t) : tween(t), wait{Time::Tick(), [t] { return !t.IsActive(); }} {}
 
 TweenAwaiter::~TweenAwaiter() {
     if (!pinned) return;

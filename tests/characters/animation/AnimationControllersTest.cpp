@@ -11,9 +11,9 @@
 #include "characters/animation/ParentAnimationController.h"
 #include "characters/animation/PlayerAnimationController.h"
 #include "engine/Animator.h"
+#include "engine/Engine.h"
 #include "rooms/Slide.h"
 #include "rooms/Trampoline.h"
-#include "engine/Engine.h"
 #include "support/TempDir.h"
 
 using namespace Characters::Animations;

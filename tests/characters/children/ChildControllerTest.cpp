@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "characters/children/ChildWorld.h"
 #include "characters/children/ChildrenStats.h"
 #include "characters/children/fsm/ChildCompletedVisitState.h"
 #include "characters/children/fsm/ChildFollowLeaderState.h"
@@ -19,7 +20,6 @@
 #include "characters/children/fsm/ChildOnHandState.h"
 #include "characters/children/fsm/ChildVisitRoomState.h"
 #include "characters/children/fsm/ChildWaitState.h"
-#include "characters/children/ChildWorld.h"
 #include "engine/Animator.h"
 #include "engine/Time.h"
 

@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "characters/children/ChildController.h"
-#include "characters/children/fsm/ChildWaitState.h"
 #include "characters/children/ChildWorld.h"
+#include "characters/children/fsm/ChildWaitState.h"
 #include "engine/Collider.h"
 #include "engine/Engine.h"
 #include "engine/Rigidbody.h"

@@ -10,11 +10,11 @@
 #include <nlohmann/json.hpp>
 
 #include "characters/children/ChildController.h"
+#include "characters/children/ChildWorld.h"
 #include "characters/children/fsm/ChildCompletedVisitState.h"
 #include "characters/children/fsm/ChildFollowLeaderState.h"
 #include "characters/children/fsm/ChildVisitRoomState.h"
 #include "characters/children/fsm/ChildWaitState.h"
-#include "characters/children/ChildWorld.h"
 #include "engine/SceneManager.h"
 #include "lobby/GatheringPoint.h"
 

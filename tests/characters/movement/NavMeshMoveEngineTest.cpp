@@ -136,5 +136,6 @@ TEST_F(NavMeshMoveEngineTest, ADestinationOffTheFloorIsTheNearestFloorAndNoneSta
     EXPECT_EQ(log.Count(engine::LogLevel::Warning, "no floor near it"), 1u);
     const glm::vec3 before = e.GetTransform().Position();
     world->StepSeconds(2.0);
-    EXPECT_LT(glm::distance(e.GetTransform().Position(), before), 0.2f) << "stands, not walking to (-5, 0, 0)";
+    EXPECT_LT(glm::distance(e.GetTransform().Position(), before), 0.2f)
+        << "stands, not walking to (-5, 0, 0)";
 }

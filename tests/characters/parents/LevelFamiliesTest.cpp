@@ -16,8 +16,8 @@
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/NavMesh.h"
-#include "engine/Time.h"
 #include "engine/Navigation.h"
+#include "engine/Time.h"
 #include "engine/Transform.h"
 #include "frame/GameProcess.h"
 #include "items/Vector3Math.h"
@@ -72,7 +72,8 @@ TEST_F(LevelFamiliesTest, EveryLevelLinksEveryCollaborator) {
         }
         for (const auto& f : spawner->ParentFactories()) {
             const glm::vec3 at = f->SpawnPosition();
-            EXPECT_TRUE(at.x < low.x - 2.0f || at.x > high.x + 2.0f || at.z < low.y - 2.0f || at.z > high.y + 2.0f)
+            EXPECT_TRUE(at.x < low.x - 2.0f || at.x > high.x + 2.0f || at.z < low.y - 2.0f ||
+                        at.z > high.y + 2.0f)
                 << at.x << ", " << at.z;
         }
     }
@@ -116,7 +117,7 @@ TEST_F(LevelFamiliesTest, TenGameMinutesOfFamiliesWithTheReturnAreaNeverStuck) {
         engine::Ticks returnStart = 0;
         engine::Ticks reachedAt = -1;
     };
-    std::map<int, Trip> trips;  // instance id -> trip
+    std::map<int, Trip> trips;                       // instance id -> trip
     std::vector<engine::Ticks> stands, arrivalLags;  // frames
     auto follow = [&](ParentController& parent) {
         Trip& trip = trips[parent.GetGameObject().InstanceId()];
@@ -168,10 +169,12 @@ TEST_F(LevelFamiliesTest, TenGameMinutesOfFamiliesWithTheReturnAreaNeverStuck) {
                 if (p.leftAfter < 0 && parent->GetComponent<engine::NavMeshAgent>()->Enabled())
                     p.leftAfter = Tick() - p.time;
 
-        const bool blocked = area->ChildrenCount() > 0 && !area->Parents().empty() && !area->CurrentPayingParent();
+        const bool blocked =
+            area->ChildrenCount() > 0 && !area->Parents().empty() && !area->CurrentPayingParent();
         // Counted from the later of its start and the last release or reception, which restarts the wait.
         if (blocked)
-            waitingSince = std::max(waitingSince < 0 ? Tick() : waitingSince, area->ReleaseAllowedAt() - releaseDelay);
+            waitingSince =
+                std::max(waitingSince < 0 ? Tick() : waitingSince, area->ReleaseAllowedAt() - releaseDelay);
         if (!blocked) waitingSince = -1;
         if (waitingSince >= 0) longestWait = std::max(longestWait, Tick() - waitingSince);
         if (area->CurrentPayingParent() && servingSince < 0) servingSince = Tick();

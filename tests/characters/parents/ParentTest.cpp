@@ -16,9 +16,9 @@
 #include "characters/parents/ParentReturnForChildState.h"
 #include "characters/parents/ParentTakingChildState.h"
 #include "characters/parents/ParentWaitState.h"
+#include "characters/parents/ParentWorld.h"
 #include "items/Vector3Math.h"
 #include "lobby/GatheringPoint.h"
-#include "characters/parents/ParentWorld.h"
 
 namespace {
 
@@ -78,8 +78,10 @@ TEST_F(ParentTest, OneParentBringsAChildComesBackQueuesCollectsPaysAndGoesHome) 
     FakeChild& other = MakeChild({});
     EXPECT_LT(glm::distance(parent.GetFollowPosition(other), Pos(parent)), 1e-4f);
     ASSERT_TRUE(RunUntil([&] { return !own.destinations.empty(); }));
-    EXPECT_LE(Sqr(Pos(parent), reception->GetTransform().Position()), ParentTakingChildState::MIN_DIST_TO_POINT);
-    EXPECT_GT(Sqr(Pos(parent), reception->GetTransform().Position()), 5.0f) << "handed over on arrival, not later";
+    EXPECT_LE(Sqr(Pos(parent), reception->GetTransform().Position()),
+              ParentTakingChildState::MIN_DIST_TO_POINT);
+    EXPECT_GT(Sqr(Pos(parent), reception->GetTransform().Position()), 5.0f)
+        << "handed over on arrival, not later";
     EXPECT_EQ(parent.CurrentChild(), nullptr);
     EXPECT_EQ(reception->GetGatheringPoint()->ChildCount(), 1);
 

@@ -36,26 +36,46 @@ class ParentWorld : public ItemWorld {
     ParentWorld() {
         nlohmann::json doc = {
             {"objects",
-             {{{"name", "Floor"}, {"components", {{{"type", "NavMeshFloor"}, {"fields", {{"size", {60, 0.2, 60}}}}}}}},
-              {{"name", "Reception"}, {"position", {-10, 0, 10}},
-               {"components", {{{"type", "ChildrenReceptionArea"}, {"fields", {{"_gatheringPoint", "rp"}, {"_isSingleSpawn", true}}}}}},
-               {"children", {{{"name", "Gathering"}, {"id", "rp"}, {"position", {0, 0, 2}}, {"components", {{{"type", "GatheringPoint"}}}}}}}},
-              {{"name", "ReturnArea"}, {"position", {10, 0, 10}},
+             {{{"name", "Floor"},
+               {"components", {{{"type", "NavMeshFloor"}, {"fields", {{"size", {60, 0.2, 60}}}}}}}},
+              {{"name", "Reception"},
+               {"position", {-10, 0, 10}},
+               {"components",
+                {{{"type", "ChildrenReceptionArea"},
+                  {"fields", {{"_gatheringPoint", "rp"}, {"_isSingleSpawn", true}}}}}},
+               {"children",
+                {{{"name", "Gathering"},
+                  {"id", "rp"},
+                  {"position", {0, 0, 2}},
+                  {"components", {{{"type", "GatheringPoint"}}}}}}}},
+              {{"name", "ReturnArea"},
+               {"position", {10, 0, 10}},
                {"components",
                 {{{"type", "SphereCollider"}, {"fields", {{"radius", 3.0}}}},
                  {{"type", "ChildrenReturnArea"},
-                  {"fields", {{"_parentQueueOrigin", "q"}, {"_parentReceiptPoint", "r"}, {"_childGatheringPoint", "g"}, {"_cashBox", "b"}}}}}},
+                  {"fields",
+                   {{"_parentQueueOrigin", "q"},
+                    {"_parentReceiptPoint", "r"},
+                    {"_childGatheringPoint", "g"},
+                    {"_cashBox", "b"}}}}}},
                {"children",
                 {{{"name", "QueueOrigin"}, {"id", "q"}, {"position", {0, 0, -4}}, {"rotation", {0, -90, 0}}},
                  {{"name", "ReceiptPoint"}, {"id", "r"}, {"position", {0, 0, 1}}},
-                 {{"name", "Gathering"}, {"id", "g"}, {"position", {-2, 0, 2}}, {"components", {{{"type", "GatheringPoint"}}}}},
-                 {{"name", "CashBox"}, {"id", "b"}, {"position", {4, 0, 2}},
-                  {"components", {{{"type", "BoxCollider"}, {"fields", {{"isTrigger", true}}}}, {{"type", "CashBox"}}}}}}}}}}};
+                 {{"name", "Gathering"},
+                  {"id", "g"},
+                  {"position", {-2, 0, 2}},
+                  {"components", {{{"type", "GatheringPoint"}}}}},
+                 {{"name", "CashBox"},
+                  {"id", "b"},
+                  {"position", {4, 0, 2}},
+                  {"components",
+                   {{{"type", "BoxCollider"}, {"fields", {{"isTrigger", true}}}},
+                    {{"type", "CashBox"}}}}}}}}}}};
         EXPECT_TRUE(E().Scenes().LoadSceneFromJson("Lobby", doc).Succeeded());
         reception = E().FindObjectOfType<ChildrenReceptionArea>();
         area = E().FindObjectOfType<ChildrenReturnArea>();
-        coins = std::make_unique<LevelEnvironment::GameItems::Money::MoneyFactory>(Template("Coin"),
-                                                                                   Make("Coins").GetTransform());
+        coins = std::make_unique<LevelEnvironment::GameItems::Money::MoneyFactory>(
+            Template("Coin"), Make("Coins").GetTransform());
         reception->Init({});
         area->Init(*coins);
     }
@@ -74,7 +94,8 @@ class ParentWorld : public ItemWorld {
         go->GetTransform().SetPosition(home);
         auto* p = go->GetComponent<ParentController>();
         p->Init(Services::Data::GameSettings::CharacterSettings::Parent(
-                    emotionWaitTime, std::make_shared<const Services::Data::GameSettings::MovingSettings>(3.5f, 360.0f)),
+                    emotionWaitTime,
+                    std::make_shared<const Services::Data::GameSettings::MovingSettings>(3.5f, 360.0f)),
                 storage);
         return *p;
     }

@@ -14,10 +14,10 @@
 namespace {
 
 using LevelEnvironment::CharacterFactory::CharacterSpawner;
+using LevelEnvironment::Room::VisitRoomType;
 using Services::Data::GameSettings::CharacterSettings;
 using Services::Data::GameSettings::ChildValueTask;
 using Services::Data::GameSettings::TemplateRef;
-using LevelEnvironment::Room::VisitRoomType;
 
 class SpawnerTest : public testing_support::ParentWorld {
   protected:
@@ -26,9 +26,11 @@ class SpawnerTest : public testing_support::ParentWorld {
         engine::GameObject& go = Make("Spawner", {-10, 0, -20});
         go.GetTransform().SetRotation(glm::angleAxis(glm::radians(90.0f), glm::vec3(0, 1, 0)));
         auto& spawner = go.AddComponent<CharacterSpawner>();
-        spawner.Init(CharacterSettings({}, {TemplateRef{"ParentMother"}}, {TemplateRef{"ChildBoy"}, TemplateRef{"ChildGirl"}},
-                                       {}, {ChildValueTask(VisitRoomType::BATHROOM, 5), ChildValueTask(VisitRoomType::EXIT, 1)}),
-                     reception, area);
+        spawner.Init(
+            CharacterSettings(
+                {}, {TemplateRef{"ParentMother"}}, {TemplateRef{"ChildBoy"}, TemplateRef{"ChildGirl"}}, {},
+                {ChildValueTask(VisitRoomType::BATHROOM, 5), ChildValueTask(VisitRoomType::EXIT, 1)}),
+            reception, area);
         return spawner;
     }
     int ParentsOut(const CharacterSpawner& s) const {

@@ -8,8 +8,8 @@
 #include <glm/geometric.hpp>
 #include <glm/gtc/quaternion.hpp>
 
-#include "engine/MathUtil.h"
 #include "characters/player/HandsWorld.h"
+#include "engine/MathUtil.h"
 
 namespace {
 

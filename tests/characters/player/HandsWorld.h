@@ -14,6 +14,7 @@
 
 #include "characters/player/PlayerController.h"
 #include "characters/player/PlayerResourcesController.h"
+#include "characters/player/PlayerWorld.h"
 #include "engine/Animator.h"
 #include "engine/Collider.h"
 #include "engine/ObjectTemplate.h"
@@ -26,7 +27,6 @@
 #include "items/IFactoryStorage.h"
 #include "items/IGameItemReceiver.h"
 #include "items/MoneyFactory.h"
-#include "characters/player/PlayerWorld.h"
 #include "settings/IRoom.h"
 #include "support/FakeChild.h"
 #include "support/ItemWorld.h"

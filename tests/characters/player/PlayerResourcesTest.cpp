@@ -7,9 +7,9 @@
 
 #include <algorithm>
 
+#include "characters/player/HandsWorld.h"
 #include "items/MoneyItem.h"
 #include "items/ResourceReleaseContainer.h"
-#include "characters/player/HandsWorld.h"
 #include "rooms/CashBox.h"
 #include "rooms/SlotPayZone.h"
 

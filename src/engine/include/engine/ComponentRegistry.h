@@ -80,10 +80,10 @@ struct ComponentRegistrar {
 
 #define ENGINE_COMPONENT_CONCAT2(a, b) a##b
 #define ENGINE_COMPONENT_CONCAT(a, b) ENGINE_COMPONENT_CONCAT2(a, b)
-// For tests and tools, in their own .cpp at namespace or global scope: ENGINE_REGISTER_COMPONENT(Mover, "Mover");
+// For tests and tools, in their own .cpp at namespace or global scope: ENGINE_REGISTER_COMPONENT(Mover,
+// "Mover");
 #define ENGINE_REGISTER_COMPONENT(T, NAME)                                                         \
     [[maybe_unused]] static const ::engine::detail::ComponentRegistrar<T> ENGINE_COMPONENT_CONCAT( \
         _componentRegistrar_, __LINE__) {                                                          \
         NAME                                                                                       \
     }
-

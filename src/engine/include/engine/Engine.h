@@ -160,7 +160,8 @@ class Engine {
             if (o->ActiveInHierarchy()) {
                 int order = 0;  // the component's place on its object: ties keep the object's order
                 for (const auto& c : o->Components())
-                    if (T* t = detail::ComponentCast<T>(c.get())) _foundScratch.push_back({o->InstanceId(), order++, t});
+                    if (T* t = detail::ComponentCast<T>(c.get()))
+                        _foundScratch.push_back({o->InstanceId(), order++, t});
             }
         std::sort(_foundScratch.begin(), _foundScratch.end(), [](const Found& a, const Found& b) {
             return a.object != b.object ? a.object < b.object : a.order < b.order;

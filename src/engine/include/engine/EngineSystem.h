@@ -59,9 +59,9 @@ struct SystemRegistrar {
 #define ENGINE_SYSTEM_CONCAT2(a, b) a##b
 #define ENGINE_SYSTEM_CONCAT(a, b) ENGINE_SYSTEM_CONCAT2(a, b)
 // Tools and tests, in one .cpp: ENGINE_REGISTER_SYSTEM(MySystem, 100); T needs a constructor taking Engine&.
-#define ENGINE_REGISTER_SYSTEM(T, ORDER)                                                    \
-    static const ::engine::SystemRegistrar ENGINE_SYSTEM_CONCAT(_systemReg_, __LINE__) {    \
-        ORDER, [](::engine::Engine& e) -> std::unique_ptr<::engine::EngineSystem> {         \
-            return std::make_unique<T>(e);                                                  \
-        }                                                                                   \
+#define ENGINE_REGISTER_SYSTEM(T, ORDER)                                                 \
+    static const ::engine::SystemRegistrar ENGINE_SYSTEM_CONCAT(_systemReg_, __LINE__) { \
+        ORDER, [](::engine::Engine& e) -> std::unique_ptr<::engine::EngineSystem> {      \
+            return std::make_unique<T>(e);                                               \
+        }                                                                                \
     }

@@ -31,4 +31,3 @@ struct EnumName {
         }();                                                                                         \
         return names;                                                                                \
     }
-

@@ -40,7 +40,8 @@ class Event {
     }
     // Free callables, identified by `key` (for example the subscribing object's address).
     void Subscribe(const void* key, std::function<void(Args...)> fn) {
-        Add({Key{key, {}, typeid(void)}, nullptr, std::make_shared<std::function<void(Args...)>>(std::move(fn))});
+        Add({Key{key, {}, typeid(void)}, nullptr,
+             std::make_shared<std::function<void(Args...)>>(std::move(fn))});
     }
     void Unsubscribe(const void* key) { Remove(Key{key, {}, typeid(void)}); }
     // Room for `count` listeners, taken now rather than at a subscription during play.
@@ -83,9 +84,9 @@ class Event {
     };
     struct Entry {
         Key key;
-        void (*call)(const Key&, Args...);                // a member handler; none for a free callable
+        void (*call)(const Key&, Args...);                 // a member handler; none for a free callable
         std::shared_ptr<std::function<void(Args...)>> fn;  // a free callable
-        bool removed = false;                             // unsubscribed during a raise
+        bool removed = false;                              // unsubscribed during a raise
     };
 
     template <class O, class R>

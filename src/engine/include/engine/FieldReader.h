@@ -21,7 +21,6 @@ namespace engine {
 class Component;
 class GameObject;
 
-
 // Reads JSON values into fields while keeping track of where it is, collecting references to be resolved
 // once every object of the file exists, and collecting every error. Used by the scene builder and
 // ReadRecord; components never see it.

@@ -34,7 +34,8 @@ template <class T, class C>
 T* ComponentCast(C* component) {
     auto& kinds = ComponentKinds<T>();
     const std::type_info* type = &typeid(*component);
-    if (auto it = kinds.find(type); it != kinds.end()) return it->second ? dynamic_cast<T*>(component) : nullptr;
+    if (auto it = kinds.find(type); it != kinds.end())
+        return it->second ? dynamic_cast<T*>(component) : nullptr;
     T* cast = dynamic_cast<T*>(component);
     kinds.emplace(type, cast != nullptr);
     return cast;

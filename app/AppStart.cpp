@@ -14,8 +14,10 @@ std::filesystem::path DefaultAssetFolder() {
 
 engine::EngineOptions MakeEngineOptions(const AppOptions& options) {
     engine::EngineOptions o;
+    o.dataFolderName = DATA_FOLDER_NAME;
     o.seed = options.seed;
-    o.prefsFile = (options.dataDir.empty() ? engine::PreferenceStore::DefaultFolder() : options.dataDir) /
+    o.prefsFile = (options.dataDir.empty() ? engine::PreferenceStore::DefaultFolder(DATA_FOLDER_NAME)
+                                           : options.dataDir) /
                   engine::PreferenceStore::FILE_NAME;
     o.assetRoot = options.assetDir.empty() ? DefaultAssetFolder() : options.assetDir;
     return o;

@@ -7,6 +7,9 @@
 #include "engine/Engine.h"
 #include "engine/SceneManager.h"
 
+// The saved game's folder under the user's data folder (engine::PreferenceStore::DefaultFolder).
+inline constexpr const char* DATA_FOLDER_NAME = "kindergarten";
+
 // The assets folder of the build (the source tree's assets/), used without --assets.
 std::filesystem::path DefaultAssetFolder();
 

@@ -54,7 +54,8 @@ std::string ParseAssetOverride(const std::string& text, AssetOverride& out) {
     const size_t equals = hash == std::string::npos ? std::string::npos : text.find('=', hash);
     if (hash == std::string::npos || equals == std::string::npos)
         return "--set needs ASSET#POINTER=VALUE (for example config/GameProcessConfig.json#/_playerSettings/"
-               "_speed=4.5), got '" + text + "'";
+               "_speed=4.5), got '" +
+               text + "'";
     out.asset = text.substr(0, hash);
     out.pointer = text.substr(hash + 1, equals - hash - 1);
     const std::string value = text.substr(equals + 1);
@@ -81,7 +82,8 @@ OverriddenAssets::~OverriddenAssets() {
     std::filesystem::remove_all(_root, ec);
 }
 
-std::string OverriddenAssets::Apply(const std::filesystem::path& assets, const std::vector<AssetOverride>& changes) {
+std::string OverriddenAssets::Apply(const std::filesystem::path& assets,
+                                    const std::vector<AssetOverride>& changes) {
     namespace fs = std::filesystem;
     std::map<std::string, ordered_json> documents;  // asset -> its text with the changes so far
     std::string errors;
@@ -115,8 +117,8 @@ std::string OverriddenAssets::Apply(const std::filesystem::path& assets, const s
     if (!errors.empty()) return errors;
 
     std::string pattern = (fs::temp_directory_path() / "kindergarten-assets-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) return "--set: cannot make a folder for the changed assets in " +
-                                         fs::temp_directory_path().string();
+    if (!mkdtemp(pattern.data()))
+        return "--set: cannot make a folder for the changed assets in " + fs::temp_directory_path().string();
     _root = pattern;
     std::error_code ec;
     fs::copy(assets, _root, fs::copy_options::recursive, ec);

@@ -1,6 +1,6 @@
 // Values of the game's assets changed for one run from the command line (`--set`), for balancing sweeps
-// and experiments: "config/GameProcessConfig.json#/MovingSettings/PlayerMoving/_speed=4.5" changes one value of one
-// document, by JSON pointer, without touching the assets folder.
+// and experiments: "config/GameProcessConfig.json#/MovingSettings/PlayerMoving/_speed=4.5" changes one value
+// of one document, by JSON pointer, without touching the assets folder.
 //
 // The run plays on a copy of the assets (a temporary folder, removed when the run ends) in which the
 // named documents carry the new values. A change is refused before the run when its document does not

@@ -12,11 +12,11 @@
 struct AppOptions {
     bool headless = false;
     bool help = false;
-    bool quiet = false;     // headless: only the summary, no log lines below warnings
-    bool autoplay = false;  // the autopilot plays (src/autopilot); in the window P toggles it
+    bool quiet = false;       // headless: only the summary, no log lines below warnings
+    bool autoplay = false;    // the autopilot plays (src/autopilot); in the window P toggles it
     bool checkBooks = false;  // headless: check the level's books every frame, stop at the first broken one
-    std::string scene;      // empty: the scene list's start scene
-    double seconds = 60.0;  // headless: game seconds to run
+    std::string scene;        // empty: the scene list's start scene
+    double seconds = 60.0;    // headless: game seconds to run
     std::uint64_t seed = 1;
     std::filesystem::path report;      // headless: write the economy report here (JSON, and .html beside it)
     std::filesystem::path audioOut;    // headless: write what the mixer plays here (WAV)

@@ -18,11 +18,11 @@
 
 #include "engine/Audio.h"
 #include "engine/Engine.h"
-#include "engine/Time.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/PreferenceStore.h"
 #include "engine/SceneManager.h"
+#include "engine/Time.h"
 
 namespace {
 
@@ -72,11 +72,10 @@ int RunHeadless(const AppOptions& options) {
     // A scene the game asks for later (the router's level, the next level) that does not load ends the
     // run: the game would only idle in the scene it left.
     std::string sceneError;
-    scenes.SceneLoadFailedEvent.Subscribe(&sceneError, [&sceneError](const std::string& name,
-                                                                     const engine::LoadError& error) {
-        if (sceneError.empty())
-            sceneError = "the scene '" + name + "' did not load: " + error.ToString();
-    });
+    scenes.SceneLoadFailedEvent.Subscribe(
+        &sceneError, [&sceneError](const std::string& name, const engine::LoadError& error) {
+            if (sceneError.empty()) sceneError = "the scene '" + name + "' did not load: " + error.ToString();
+        });
 
     // Started before the first scene, so the file begins with the game's first frame.
     auto& audio = engine.System<engine::Audio>();
@@ -109,14 +108,16 @@ int RunHeadless(const AppOptions& options) {
     std::optional<Stats::LevelBooks> books;
     if (options.checkBooks) books.emplace();
     std::string booksError;
-    while (stepped < frames && app::StopSignals::Received() == 0 && sceneError.empty() && booksError.empty()) {
+    while (stepped < frames && app::StopSignals::Received() == 0 && sceneError.empty() &&
+           booksError.empty()) {
         if (autopilot) autopilot->Update(engine);
         engine.StepFrame();
         audio.CaptureFrame();
         statistics.Sample(engine);
         ++stepped;
         if (books && books->Watch(engine, statistics))
-            if (const auto broken = books->Check(statistics)) booksError = "a book broke: " + broken->ToString();
+            if (const auto broken = books->Check(statistics))
+                booksError = "a book broke: " + broken->ToString();
     }
     const int stoppedBy = app::StopSignals::Received();
 
@@ -157,7 +158,8 @@ int RunHeadless(const AppOptions& options) {
     std::string reportError;
     if (!options.report.empty()) {
         if (Stats::WriteReport(statistics, options.report, reportError))
-            std::printf("report: %s and %s\n", options.report.c_str(), Stats::HtmlPathFor(options.report).c_str());
+            std::printf("report: %s and %s\n", options.report.c_str(),
+                        Stats::HtmlPathFor(options.report).c_str());
     }
     std::fflush(stdout);
     // A failed run says so last, after the summary, so a script's `tail -1` shows why.

@@ -21,11 +21,12 @@ std::string CheckOutputFile(const std::string& flag, const fs::path& file) {
     // folder of the kernel's, a read-only or full file system, a quota). A file that exists is opened for
     // writing and left as it is; one that does not is made and removed again.
     const bool existed = fs::exists(file, ec);
-    const int fd = ::open(file.c_str(), existed ? O_WRONLY | O_CLOEXEC : O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC,
-                          0644);
+    const int fd =
+        ::open(file.c_str(), existed ? O_WRONLY | O_CLOEXEC : O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
     if (fd < 0) {
         const int error = errno;
-        if (error == EACCES && !existed) return head + "the folder '" + folder.string() + "' may not be written to";
+        if (error == EACCES && !existed)
+            return head + "the folder '" + folder.string() + "' may not be written to";
         if (error == EACCES) return head + "the file may not be written";
         return head + std::strerror(error);
     }

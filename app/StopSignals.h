@@ -13,7 +13,7 @@ namespace app {
 
 class StopSignals {
   public:
-    StopSignals();  // installs the handlers (restarting interrupted system calls)
+    StopSignals();   // installs the handlers (restarting interrupted system calls)
     ~StopSignals();  // puts the previous handlers back
     StopSignals(const StopSignals&) = delete;
     StopSignals& operator=(const StopSignals&) = delete;

@@ -18,10 +18,12 @@
 #include "StopSignals.h"
 #include "autopilot/Autopilot.h"
 #include "autopilot/AutopilotView.h"
+#include "engine/ComponentRegistry.h"
+#include "engine/PreferenceStore.h"
+#include "frame/GameComponents.h"
 #include "stats/EconomyReport.h"
 #include "stats/PlayStatistics.h"
 #include "stats/StationTable.h"
-#include "engine/PreferenceStore.h"
 
 #ifdef KG_HAVE_FRONTEND
 #include "RunWindow.h"
@@ -104,7 +106,8 @@ int RunGameWindow(const AppOptions& appOptions) {
             const Autopilot::LevelView view = Autopilot::Observe(game->engine);
             int slots = 0;
             for (const Autopilot::RoomView& room : view.rooms) slots += room.workingSlots;
-            if (view.inLevel) std::printf("closed in a level: balance %d slots %d\n", view.player.balance, slots);
+            if (view.inLevel)
+                std::printf("closed in a level: balance %d slots %d\n", view.player.balance, slots);
             std::fflush(stdout);
         };
     const int rc = frontend::RunWindow(engine, w);  // ends with Engine::Quit: the game saves
@@ -128,6 +131,8 @@ int RunGameWindow(const AppOptions& appOptions) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // The game's components, by the names its scene and template files give them.
+    Gameplay::RegisterGameComponents(engine::ComponentRegistry::Instance());
     const ParseResult parsed = ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
     if (!parsed.options) {
         std::fprintf(stderr, "%s\n%s", parsed.error.c_str(), Usage().c_str());
@@ -161,7 +166,8 @@ int main(int argc, char** argv) {
     // --set: the run plays on a copy of the assets with the changes made, checked first.
     OverriddenAssets overridden;
     if (!options.overrides.empty()) {
-        const std::filesystem::path assets = options.assetDir.empty() ? DefaultAssetFolder() : options.assetDir;
+        const std::filesystem::path assets =
+            options.assetDir.empty() ? DefaultAssetFolder() : options.assetDir;
         if (std::string error = overridden.Apply(assets, options.overrides); !error.empty()) {
             std::fprintf(stderr, "%s\n", error.c_str());
             return 2;
@@ -170,7 +176,7 @@ int main(int argc, char** argv) {
     }
     // One run at a time on a saved game, held until the process ends.
     const std::filesystem::path dataFolder =
-        options.dataDir.empty() ? engine::PreferenceStore::DefaultFolder() : options.dataDir;
+        options.dataDir.empty() ? engine::PreferenceStore::DefaultFolder(DATA_FOLDER_NAME) : options.dataDir;
     std::error_code ec;
     std::filesystem::create_directories(dataFolder, ec);  // the default one; --data's is made above
     const app::DataFolderLock lock(dataFolder);

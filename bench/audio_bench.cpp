@@ -44,16 +44,18 @@ void BM_MixerSecondOfAudio(benchmark::State& state) {
     }
     state.counters["voices"] = mixer.ActiveVoices();
     // Voice-seconds of audio mixed per second of one core.
-    state.counters["voice_s_per_s"] = benchmark::Counter(
-        static_cast<double>(voices) * static_cast<double>(callbacks * CALLBACK_FRAMES) / AudioMixer::SAMPLE_RATE,
-        benchmark::Counter::kIsIterationInvariantRate);
+    state.counters["voice_s_per_s"] =
+        benchmark::Counter(static_cast<double>(voices) * static_cast<double>(callbacks * CALLBACK_FRAMES) /
+                               AudioMixer::SAMPLE_RATE,
+                           benchmark::Counter::kIsIterationInvariantRate);
     state.counters["allocs_per_callback"] =
         rendered > 0 ? static_cast<double>(allocations) / static_cast<double>(rendered) : 0.0;
 }
 BENCHMARK(BM_MixerSecondOfAudio)->Arg(1)->Arg(8)->Arg(24)->Arg(64)->Unit(benchmark::kMillisecond);
 
 void BM_RenderShippedSounds(benchmark::State& state) {
-    auto file = engine::ReadJsonFile(std::filesystem::path(KG_ASSET_DIR) / "audio/Sounds.json", "audio/Sounds.json");
+    auto file =
+        engine::ReadJsonFile(std::filesystem::path(KG_ASSET_DIR) / "audio/Sounds.json", "audio/Sounds.json");
     if (!file) {
         state.SkipWithError(file.ErrorText().c_str());
         return;

@@ -22,21 +22,23 @@ constexpr int WARM_UP_FRAMES = 120 * 60;  // two game minutes: the first purchas
 
 // Warms the level up with `step`, then measures one `step` an iteration and reports the counters.
 template <class Step>
-void MeasureFrames(benchmark::State& state, Step&& step) {
-    for (int i = 0; i < WARM_UP_FRAMES; ++i) step();
+void MeasureFrames(benchmark::State& state, Step&& step, int warmUpFrames = WARM_UP_FRAMES) {
+    for (int i = 0; i < warmUpFrames; ++i) step();
     const long long allocs0 = bench::Allocations();
     long long measured = 0;
+    bench::TraceAllocations(true);
     for (auto _ : state) {
         step();
         ++measured;
     }
+    bench::TraceAllocations(false);
+    bench::PrintAllocationTraces();
     const double n = static_cast<double>(measured);
     state.counters["allocs_per_frame"] = static_cast<double>(bench::Allocations() - allocs0) / n;
     state.counters["game_s_per_wall_s"] = benchmark::Counter(n / 60.0, benchmark::Counter::kIsRate);
 }
 
 void BM_AutoplayFrame(benchmark::State& state) {
-    engine::InputSystem::Reset();
     bench::RunningGame game(KG_ASSET_DIR, 3);
     game.StartAt("Level1");
     Autopilot::Autopilot autopilot;
@@ -46,15 +48,19 @@ void BM_AutoplayFrame(benchmark::State& state) {
         game.E().StepFrame();
         stats.Sample(game.E());
     };
-    MeasureFrames(state, frame);
-    engine::InputSystem::Reset();
+    MeasureFrames(state, frame, static_cast<int>(state.range(0)) * 60);
 }
-// A fixed window of 100 game seconds, so that both rows measure the same stretch of play in every run.
-BENCHMARK(BM_AutoplayFrame)->Unit(benchmark::kMicrosecond)->Iterations(6000);
+// A fixed window of 100 game seconds, so that both rows measure the same stretch of play in every run;
+// the argument is the game seconds played first (two minutes: the level still filling its pools; twenty:
+// the pools at the sizes this play needs).
+BENCHMARK(BM_AutoplayFrame)
+    ->Arg(WARM_UP_FRAMES / 60)
+    ->Arg(1200)
+    ->Unit(benchmark::kMicrosecond)
+    ->Iterations(6000);
 
 // The stick turns by a little more than a quarter every two seconds, as in frame_bench.
 void BM_ScriptedStickFrame(benchmark::State& state) {
-    engine::InputSystem::Reset();
     bench::RunningGame game(KG_ASSET_DIR, 3);
     game.StartAt("Level1");
     long long frame = 0;
@@ -67,7 +73,6 @@ void BM_ScriptedStickFrame(benchmark::State& state) {
         game.E().StepFrame();
     };
     MeasureFrames(state, step);
-    engine::InputSystem::Reset();
 }
 BENCHMARK(BM_ScriptedStickFrame)->Unit(benchmark::kMicrosecond)->Iterations(6000);
 

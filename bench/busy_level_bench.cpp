@@ -1,21 +1,24 @@
 // A busy level: Level1 with its spawner, reception and return area, in benchmark copies of the level
-// and the configuration sized so that 100, 500, then 1,000 characters (the game's ChildBoy, ChildGirl,
+// and the configuration sized so that 100, 500, 1,000 or 2,000 characters (the game's ChildBoy, ChildGirl,
 // ParentMother and ParentFather with their components, colliders and triggers) walk their states at
 // once. The reception asks for all its families at once (single spawn), ten spawn points feed them in,
 // and the floor runs on south of the entrance so that every family is still on its way while the
 // frames are measured.
 //
 // BM_BusyLevelCrowdOnly calls Detour's dtCrowd::update alone for the same agents with the same
-// parameters (the crowd the level built; nobody arrives while measured); BM_BusyLevelFrame then steps
-// whole engine frames (input, physics, game ticks, tasks, sequences, tweens, navigation) and reports
-// frame_over_crowd, its time per frame over the crowd update's for the same count (goal: at most 1.2),
-// allocs_per_frame (a counting allocator; goal 0) and game_s_per_s, the headless speed.
+// parameters (the crowd the level built; nobody arrives while measured). BM_BusyLevelFrame steps
+// WARM_UP_FRAMES, then measures whole engine frames (input, physics, game ticks, tasks, sequences,
+// tweens, navigation), then times dtCrowd::update alone on the same level, so that each row stands
+// alone (in a fresh process too). It reports frame_ms and crowd_ms, frame_over_crowd (goal: at most
+// 1.2; with repetitions take the ratio of the two medians), engine_us_per_character ((frame - crowd)
+// / characters; goal: flat across the sizes), all in this thread's processor time; allocs_per_frame
+// (a counting allocator; goal 0) and game_s_per_s, the headless speed.
 #include <benchmark/benchmark.h>
 
 #include <DetourCrowd.h>
 #include <unistd.h>
 
-#include <chrono>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -140,59 +143,83 @@ class BusyLevel {
     LevelEnvironment::CharacterFactory::CharacterSpawner* _spawner = nullptr;
 };
 
-constexpr int MEASURED_FRAMES = 240;  // four game seconds, all families still on their way in
-
-std::map<long long, double>& CrowdOnlySeconds() {
-    static std::map<long long, double> seconds;  // per character count, per update
-    return seconds;
+// This thread's processor time, seconds: on a loaded machine a pinned core is shared with other
+// processes, and wall time would count their share into both sides of the ratio unevenly.
+double ThreadSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
+
+constexpr int MEASURED_FRAMES = 240;  // four game seconds, all families still on their way in
 
 void BM_BusyLevelCrowdOnly(benchmark::State& state) {
     BusyLevel level(static_cast<int>(state.range(0)));
     dtCrowd* crowd = engine::NavigationSystem::Get().Crowd()->Detour();
     state.counters["walking_before"] = level.Walking();
-    const auto start = std::chrono::steady_clock::now();
+    const double start = ThreadSeconds();
     for (auto _ : state) crowd->update(1.0f / 60.0f, nullptr);
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    CrowdOnlySeconds()[state.range(0)] = seconds / static_cast<double>(state.iterations());
+    const double seconds = ThreadSeconds() - start;
+    state.counters["crowd_ms"] = seconds / static_cast<double>(state.iterations()) * 1e3;
     std::vector<dtCrowdAgent*> active(static_cast<size_t>(crowd->getAgentCount()));
     state.counters["active_agents"] = crowd->getActiveAgents(active.data(), static_cast<int>(active.size()));
 }
 
+constexpr int WARM_UP_FRAMES =
+    300;  // 5 s: the first food portion (3 s spawn delay), the task pool, the physics lists
+
+// Seconds per dtCrowd::update alone on `level`'s crowd, over MEASURED_FRAMES updates.
+double CrowdUpdateSeconds(BusyLevel& level) {
+    dtCrowd* crowd = engine::NavigationSystem::Get().Crowd()->Detour();
+    const double start = ThreadSeconds();
+    for (int i = 0; i < MEASURED_FRAMES; ++i) crowd->update(1.0f / 60.0f, nullptr);
+    return (ThreadSeconds() - start) / MEASURED_FRAMES;
+}
+
 void BM_BusyLevelFrame(benchmark::State& state) {
-    BusyLevel level(static_cast<int>(state.range(0)));
+    const int characters = static_cast<int>(state.range(0));
+    BusyLevel level(characters);
     const engine::PhysicsWorld& physics = level.E().System<engine::PhysicsWorld>();
+    for (int i = 0; i < WARM_UP_FRAMES; ++i) level.E().StepFrame();
     const int walkingBefore = level.Walking();
     const long long allocs0 = bench::Allocations();
-    const auto start = std::chrono::steady_clock::now();
+    const double start = ThreadSeconds();
     bench::TraceAllocations(true);
     for (auto _ : state) level.E().StepFrame();
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const double seconds = ThreadSeconds() - start;
     bench::TraceAllocations(false);
     bench::PrintAllocationTraces();
     const double allocs = static_cast<double>(bench::Allocations() - allocs0);
     const double frames = static_cast<double>(state.iterations());
+    const int walkingAfter = level.Walking();
+    // The crowd alone on this very level, right after its frames (the benchmark's timer has stopped with
+    // the loop): the ratio needs no other row.
+    const double crowdSeconds = CrowdUpdateSeconds(level);
+    const double frameSeconds = seconds / frames;
     state.counters["allocs_per_frame"] = allocs / frames;
     state.counters["walking_before"] = walkingBefore;
-    state.counters["walking_after"] = level.Walking();
+    state.counters["walking_after"] = walkingAfter;
     state.counters["colliders"] = physics.LastStepStats().colliders;
     state.counters["game_s_per_s"] = frames / 60.0 / seconds;
-    const auto crowd = CrowdOnlySeconds().find(state.range(0));
-    if (crowd != CrowdOnlySeconds().end())
-        state.counters["frame_over_crowd"] = seconds / frames / crowd->second;
+    state.counters["frame_ms"] = frameSeconds * 1e3;
+    state.counters["crowd_ms"] = crowdSeconds * 1e3;
+    state.counters["frame_over_crowd"] = frameSeconds / crowdSeconds;
+    state.counters["engine_us_per_character"] = (frameSeconds - crowdSeconds) * 1e6 / characters;
 }
 
-// The crowd alone first, so that each frame row can give its ratio.
+// The crowd alone as a row of its own; each frame row times the crowd on its own level too.
 BENCHMARK(BM_BusyLevelCrowdOnly)
     ->Arg(100)
     ->Arg(500)
     ->Arg(1000)
+    ->Arg(2000)
     ->Iterations(MEASURED_FRAMES)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BusyLevelFrame)
     ->Arg(100)
     ->Arg(500)
     ->Arg(1000)
+    ->Arg(2000)
     ->Iterations(MEASURED_FRAMES)
     ->Unit(benchmark::kMillisecond);
 

@@ -25,7 +25,6 @@ void Steer(long long frame) {
 }
 
 void BM_Level1Frame(benchmark::State& state) {
-    engine::InputSystem::Reset();
     bench::RunningGame game(KG_ASSET_DIR);
     game.StartAt("Level1");
     long long frame = 0;
@@ -49,7 +48,6 @@ void BM_Level1Frame(benchmark::State& state) {
     state.counters["allocs_per_frame"] = allocs / n;
     state.counters["bytes_per_frame"] = bytes / n;
     state.counters["game_s_per_wall_s"] = benchmark::Counter(n / 60.0, benchmark::Counter::kIsRate);
-    engine::InputSystem::Reset();
 }
 BENCHMARK(BM_Level1Frame)->Unit(benchmark::kMicrosecond);
 

@@ -33,9 +33,11 @@ void BM_ParticlesFrame(benchmark::State& state) {
         allocations += bench::g_allocations.load() - before;
     }
     state.counters["particles"] = static_cast<double>(particles.Count());
-    state.counters["per_particle"] = benchmark::Counter(static_cast<double>(count),
-        benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
-    state.counters["allocs_per_frame"] = static_cast<double>(allocations) / static_cast<double>(state.iterations());
+    state.counters["per_particle"] =
+        benchmark::Counter(static_cast<double>(count),
+                           benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.counters["allocs_per_frame"] =
+        static_cast<double>(allocations) / static_cast<double>(state.iterations());
     std::filesystem::remove(Options().prefsFile);
 }
 BENCHMARK(BM_ParticlesFrame)->Arg(5000)->Arg(20000)->Unit(benchmark::kMicrosecond);
@@ -50,8 +52,9 @@ void BM_ParticlesEmit(benchmark::State& state) {
         particles.Emit(fx, {0, 5, 0}, count, 0);
         particles.Clear();
     }
-    state.counters["per_particle"] = benchmark::Counter(static_cast<double>(count),
-        benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.counters["per_particle"] =
+        benchmark::Counter(static_cast<double>(count),
+                           benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
     std::filesystem::remove(Options().prefsFile);
 }
 BENCHMARK(BM_ParticlesEmit)->Arg(5000)->Unit(benchmark::kMicrosecond);

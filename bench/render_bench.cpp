@@ -101,8 +101,8 @@ void BM_OffscreenFrameBusyLevel1(benchmark::State& state) {
         }
         // All threads' CPU a frame: on a machine shared with other work the wall time stretches, this
         // does not; two free cores give at least 1000 / (cpu_ms / 2) frames a second.
-        state.counters["cpu_ms"] = benchmark::Counter(1e3 * (ProcessCpuSeconds() - cpuStart),
-                                                      benchmark::Counter::kAvgIterations);
+        state.counters["cpu_ms"] =
+            benchmark::Counter(1e3 * (ProcessCpuSeconds() - cpuStart), benchmark::Counter::kAvgIterations);
         state.counters["draw_calls"] = benchmark::Counter(calls, benchmark::Counter::kAvgIterations);
         state.counters["shapes"] = benchmark::Counter(items, benchmark::Counter::kAvgIterations);
         state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);

@@ -60,7 +60,8 @@ class BenchChild : public engine::Component, public IChild {
 
 class RoomsLevel {
   public:
-    explicit RoomsLevel(bool busy) : _dir(fs::temp_directory_path() / ("kg-rooms-bench-" + std::to_string(getpid()))) {
+    explicit RoomsLevel(bool busy)
+        : _dir(fs::temp_directory_path() / ("kg-rooms-bench-" + std::to_string(getpid()))) {
         fs::create_directories(_dir);
         engine::EngineOptions o;
         o.prefsFile = _dir / "prefs.sqlite";
@@ -69,10 +70,13 @@ class RoomsLevel {
         nlohmann::json boot = {
             {"objects",
              {{{"name", "GameSettings"},
-               {"components", {{{"type", "GameSettings"}, {"fields", {{"gameProcessConfig", "config/GameProcessConfig.json"}}}}}}},
+               {"components",
+                {{{"type", "GameSettings"},
+                  {"fields", {{"gameProcessConfig", "config/GameProcessConfig.json"}}}}}}},
               {{"name", "SceneDataManager"},
                {"components",
-                {{{"type", "SceneDataManager"}, {"fields", {{"_scenesDataConfig", "config/ScenesDataConfig.json"}}}}}}}}}};
+                {{{"type", "SceneDataManager"},
+                  {"fields", {{"_scenesDataConfig", "config/ScenesDataConfig.json"}}}}}}}}}};
         _engine->Scenes().LoadSceneFromJson("Boot", boot);
         _engine->Scenes().LoadScene("Level1");
         _engine->StepFrame();
@@ -82,7 +86,8 @@ class RoomsLevel {
             for (LevelEnvironment::Room::AbstractRoomInteractionSlot* slot : room->InteractionSlots()) {
                 LevelEnvironment::Room::SlotPayZone* zone = nullptr;
                 int seats = 1;
-                if (auto* single = dynamic_cast<LevelEnvironment::Room::InteractionSlot*>(slot)) zone = single->PayZone();
+                if (auto* single = dynamic_cast<LevelEnvironment::Room::InteractionSlot*>(slot))
+                    zone = single->PayZone();
                 if (auto* table = dynamic_cast<LevelEnvironment::Room::HierarchicalInteractionSlot*>(slot)) {
                     zone = table->PayZone();
                     seats = static_cast<int>(table->Places().size());

@@ -20,8 +20,8 @@ using RoomInfo::SlotState;
 
 namespace {
 
-constexpr VisitRoomType ROOMS[] = {VisitRoomType::BATHROOM, VisitRoomType::PLAYGROUND, VisitRoomType::DINING_ROOM,
-                                   VisitRoomType::BEDROOM};
+constexpr VisitRoomType ROOMS[] = {VisitRoomType::BATHROOM, VisitRoomType::PLAYGROUND,
+                                   VisitRoomType::DINING_ROOM, VisitRoomType::BEDROOM};
 
 // A store (in memory for the run, committed once) holding `records` slot records spread over four rooms.
 struct SavedGame {

@@ -33,7 +33,8 @@ struct DrawItem {
     Shape shape = Shape::Box;
     glm::mat4 model{1.0f};  // local to world (the object's transform, scale included)
     glm::vec3 size{1.0f};   // metres before the model matrix, see Shape
-    glm::vec4 color{1.0f};  // RGBA 0..1, sRGB as authored (lit in linear space); alpha < 1 blends after the opaque items
+    glm::vec4 color{
+        1.0f};  // RGBA 0..1, sRGB as authored (lit in linear space); alpha < 1 blends after the opaque items
     // > 0: draw this mesh of SharedMeshes() (Meshes.h) instead of `shape`, its vertices scaled by `size`
     // (no capsule stretch) and their colours multiplied by `color`.
     std::uint32_t mesh = 0;

@@ -56,7 +56,8 @@ MeshBuilder& MeshBuilder::RoundedBox(const glm::mat4& at, glm::vec3 size, float 
                 // A sharp box: one quad a face.
                 std::uint16_t q[4];
                 const float cu[4] = {-hu, hu, hu, -hu}, cv[4] = {-hv, -hv, hv, hv};
-                for (int k = 0; k < 4; ++k) q[k] = Vertex(at, n * glm::dot(h, glm::abs(n)) + u * cu[k] + v * cv[k], n, colour);
+                for (int k = 0; k < 4; ++k)
+                    q[k] = Vertex(at, n * glm::dot(h, glm::abs(n)) + u * cu[k] + v * cv[k], n, colour);
                 Triangle(q[0], q[1], q[2]);
                 Triangle(q[0], q[2], q[3]);
                 continue;
@@ -134,7 +135,8 @@ MeshBuilder& MeshBuilder::Sphere(const glm::mat4& at, glm::vec3 size, std::uint3
         const float theta = glm::pi<float>() * float(i) / float(rings);
         for (int j = 0; j <= segments; ++j) {
             const float phi = glm::two_pi<float>() * float(j) / float(segments);
-            const glm::vec3 d{std::sin(theta) * std::cos(phi), std::cos(theta), std::sin(theta) * std::sin(phi)};
+            const glm::vec3 d{std::sin(theta) * std::cos(phi), std::cos(theta),
+                              std::sin(theta) * std::sin(phi)};
             // The normal of an ellipsoid point divides by the radii.
             Vertex(at, d * radii, d / glm::max(radii, glm::vec3(1e-4f)), colour);
         }
@@ -169,8 +171,8 @@ MeshBuilder& MeshBuilder::Capsule(const glm::mat4& at, glm::vec3 a, glm::vec3 b,
             const glm::vec3 centre = end == 0 ? b : a;
             for (int j = 0; j <= segments; ++j) {
                 const float phi = glm::two_pi<float>() * float(j) / float(segments);
-                const glm::vec3 d = axis * std::cos(theta) +
-                                    (side * std::cos(phi) + other * std::sin(phi)) * std::sin(theta);
+                const glm::vec3 d =
+                    axis * std::cos(theta) + (side * std::cos(phi) + other * std::sin(phi)) * std::sin(theta);
                 Vertex(at, centre + d * radius, d, colour);
             }
             ++rows;

@@ -35,7 +35,8 @@ class MeshBuilder {
                        int sides = 6);
     // A flat ring (or a part of one) on local y = 0, facing +y: from turn `from` to turn `to` (0..1,
     // clockwise seen from above, 0 at local +z).
-    MeshBuilder& Annulus(const glm::mat4& at, float outer, float inner, float from, float to, std::uint32_t colour);
+    MeshBuilder& Annulus(const glm::mat4& at, float outer, float inner, float from, float to,
+                         std::uint32_t colour);
     // A flat quad of size x by z on local y = 0, facing +y.
     MeshBuilder& Quad(const glm::mat4& at, glm::vec2 size, std::uint32_t colour);
 

@@ -17,10 +17,11 @@
 namespace frontend {
 
 struct MeshVertex {
-    glm::vec3 position;  // unit mesh, metres
-    glm::vec3 normal;    // unit length
-    float capSide;       // capsule: +1 upper half, -1 lower half; 0 for other shapes
-    glm::vec3 color{1.0f};  // RGB 0..1 as authored (like DrawItem::color), multiplied by the item's colour; white for the shapes
+    glm::vec3 position;     // unit mesh, metres
+    glm::vec3 normal;       // unit length
+    float capSide;          // capsule: +1 upper half, -1 lower half; 0 for other shapes
+    glm::vec3 color{1.0f};  // RGB 0..1 as authored (like DrawItem::color), multiplied by the item's colour;
+                            // white for the shapes
 };
 
 struct MeshData {

@@ -33,17 +33,17 @@ struct Body {
 Body BodyOf(Kind kind) {
     switch (kind) {
         case Kind::Child:
-            return {0.26f, 0.075f, 0.24f, 0.068f, {0.34f, 0.34f, 0.27f}, -0.04f, 0.51f, 0.2f, 0.22f, 0.055f,
-                    0.71f, 0.37f};
+            return {0.26f, 0.075f, 0.24f, 0.068f, {0.34f, 0.34f, 0.27f}, -0.04f, 0.51f, 0.2f,
+                    0.22f, 0.055f, 0.71f, 0.37f};
         case Kind::Player:
-            return {0.56f, 0.11f, 0.54f, 0.09f, {0.5f, 0.56f, 0.34f}, -0.06f, 1.0f, 0.3f, 0.46f, 0.075f,
-                    1.27f, 0.44f};
+            return {0.56f, 0.11f,  0.54f, 0.09f, {0.5f, 0.56f, 0.34f}, -0.06f, 1.0f, 0.3f,
+                    0.46f, 0.075f, 1.27f, 0.44f};
         case Kind::Mother:
-            return {0.72f, 0.1f, 0.7f, 0.085f, {0.46f, 0.62f, 0.3f}, -0.04f, 1.28f, 0.28f, 0.56f, 0.07f,
-                    1.5f, 0.38f};
+            return {0.72f, 0.1f,  0.7f, 0.085f, {0.46f, 0.62f, 0.3f}, -0.04f, 1.28f, 0.28f,
+                    0.56f, 0.07f, 1.5f, 0.38f};
         case Kind::Father:
-            return {0.76f, 0.12f, 0.74f, 0.1f, {0.56f, 0.6f, 0.36f}, -0.06f, 1.3f, 0.33f, 0.58f, 0.085f,
-                    1.5f, 0.4f};
+            return {0.76f, 0.12f,  0.74f, 0.1f, {0.56f, 0.6f, 0.36f}, -0.06f, 1.3f, 0.33f,
+                    0.58f, 0.085f, 1.5f,  0.4f};
     }
     return BodyOf(Kind::Child);
 }
@@ -63,8 +63,8 @@ glm::vec4 Colour(std::uint32_t hex, const glm::vec4& tint) {
 std::uint32_t Pick(const ModelInput& in, std::size_t i, std::uint32_t own) {
     if (!in.colors || i >= in.colors->size()) return own;
     const glm::vec4 c = glm::clamp((*in.colors)[i], glm::vec4(0.0f), glm::vec4(1.0f));
-    return (std::uint32_t(std::lround(c.x * 255.0f)) << 16) | (std::uint32_t(std::lround(c.y * 255.0f)) << 8) |
-           std::uint32_t(std::lround(c.z * 255.0f));
+    return (std::uint32_t(std::lround(c.x * 255.0f)) << 16) |
+           (std::uint32_t(std::lround(c.y * 255.0f)) << 8) | std::uint32_t(std::lround(c.z * 255.0f));
 }
 
 // ---- character parts (unit-tinted meshes, white where the tint shows)
@@ -83,8 +83,8 @@ MeshData HeadMesh(const Body& b, bool eyesClosed) {
                  pal::CHEEK, 5, 2);
     }
     // A small smile.
-    m.RoundedBox(Place({0.0f, -0.36f * r, 0.9f * r}, {-10.0f, 0.0f, 0.0f}), glm::vec3(0.3f * r, 0.05f * r, 0.06f * r),
-                 0.0f, pal::EYES);
+    m.RoundedBox(Place({0.0f, -0.36f * r, 0.9f * r}, {-10.0f, 0.0f, 0.0f}),
+                 glm::vec3(0.3f * r, 0.05f * r, 0.06f * r), 0.0f, pal::EYES);
     return m.Take();
 }
 
@@ -125,8 +125,8 @@ MeshData LimbMesh(float length, float radius, std::uint32_t endColour) {
     MeshBuilder m;
     m.Capsule(I, {0.0f, -radius * 0.5f, 0.0f}, {0.0f, -length + radius, 0.0f}, radius, WHITE, 8);
     // A hand or a shoe at the end, in its own shade (multiplied by the tint).
-    m.Sphere(Place({0.0f, -length + radius * 0.6f, radius * 0.25f}), glm::vec3(radius * 2.3f, radius * 1.9f, radius * 2.6f),
-             endColour, 6, 3);
+    m.Sphere(Place({0.0f, -length + radius * 0.6f, radius * 0.25f}),
+             glm::vec3(radius * 2.3f, radius * 1.9f, radius * 2.6f), endColour, 6, 3);
     return m.Take();
 }
 
@@ -138,30 +138,33 @@ MeshData ExtraMesh(Kind kind, const Body& b, bool skirt) {
             // The apron: a bib and a skirt in front, with a pocket.
             m.RoundedBox(Place({0.0f, b.torsoBottom + 0.55f * s.y, 0.5f * s.z + 0.005f}),
                          glm::vec3(0.72f * s.x, 0.7f * s.y, 0.04f), 0.015f, pal::PLAYER_APRON);
-            m.Frustum(Place({0.0f, b.torsoBottom - 0.08f, 0.06f}), s.x * 1.2f, s.x * 1.02f, 0.3f, pal::PLAYER_APRON,
-                      12);
+            m.Frustum(Place({0.0f, b.torsoBottom - 0.08f, 0.06f}), s.x * 1.2f, s.x * 1.02f, 0.3f,
+                      pal::PLAYER_APRON, 12);
             m.RoundedBox(Place({0.0f, b.torsoBottom + 0.3f * s.y, 0.5f * s.z + 0.03f}),
                          glm::vec3(0.3f * s.x, 0.16f * s.y, 0.03f), 0.01f, 0xFFFFFF);
             // The cap: a crown and a peak in the player's own colour.
             m.Sphere(Place({0.0f, b.headY + 0.2f * b.headDiameter - b.hipY, -0.01f}),
-                     glm::vec3(1.08f * b.headDiameter, 0.56f * b.headDiameter, 1.08f * b.headDiameter), pal::PLAYER_CAP,
-                     10, 4);
+                     glm::vec3(1.08f * b.headDiameter, 0.56f * b.headDiameter, 1.08f * b.headDiameter),
+                     pal::PLAYER_CAP, 10, 4);
             m.Cylinder(Place({0.0f, b.headY + 0.12f * b.headDiameter - b.hipY, 0.44f * b.headDiameter}),
                        0.62f * b.headDiameter, 0.03f, pal::PLAYER_CAP, 10);
             break;
         case Kind::Mother:
             // A dress: a bell from the chest to the knees.
-            m.Frustum(Place({0.0f, b.torsoBottom + 0.05f - 0.2f, 0.0f}), s.x * 1.5f, s.x * 0.95f, 0.62f, WHITE, 12);
+            m.Frustum(Place({0.0f, b.torsoBottom + 0.05f - 0.2f, 0.0f}), s.x * 1.5f, s.x * 0.95f, 0.62f,
+                      WHITE, 12);
             break;
         case Kind::Father:
             // A tie and a collar.
-            m.RoundedBox(Place({0.0f, b.torsoBottom + 0.62f * s.y, 0.5f * s.z + 0.01f}), glm::vec3(0.07f, 0.3f, 0.03f),
-                         0.01f, pal::FATHER_TIE);
-            m.RoundedBox(Place({0.0f, b.torsoBottom + 0.96f * s.y, 0.0f}), glm::vec3(0.5f * s.x, 0.06f, s.z * 0.9f), 0.02f,
-                         0xFFFFFF);
+            m.RoundedBox(Place({0.0f, b.torsoBottom + 0.62f * s.y, 0.5f * s.z + 0.01f}),
+                         glm::vec3(0.07f, 0.3f, 0.03f), 0.01f, pal::FATHER_TIE);
+            m.RoundedBox(Place({0.0f, b.torsoBottom + 0.96f * s.y, 0.0f}),
+                         glm::vec3(0.5f * s.x, 0.06f, s.z * 0.9f), 0.02f, 0xFFFFFF);
             break;
         case Kind::Child:
-            if (skirt) m.Frustum(Place({0.0f, b.torsoBottom + 0.02f, 0.0f}), s.x * 1.45f, s.x * 0.98f, 0.16f, WHITE, 12);
+            if (skirt)
+                m.Frustum(Place({0.0f, b.torsoBottom + 0.02f, 0.0f}), s.x * 1.45f, s.x * 0.98f, 0.16f, WHITE,
+                          12);
             break;
     }
     return m.Take();
@@ -188,9 +191,12 @@ MeshData BathMesh() {
 
 MeshData FoamMesh() {
     MeshBuilder m;
-    const std::array<glm::vec4, 7> puffs{{{-0.2f, 0.0f, -0.45f, 0.36f}, {0.18f, 0.02f, -0.2f, 0.4f},
-                                          {-0.12f, 0.0f, 0.1f, 0.42f}, {0.2f, 0.0f, 0.38f, 0.36f},
-                                          {-0.18f, 0.0f, 0.55f, 0.3f}, {0.05f, 0.08f, -0.05f, 0.3f},
+    const std::array<glm::vec4, 7> puffs{{{-0.2f, 0.0f, -0.45f, 0.36f},
+                                          {0.18f, 0.02f, -0.2f, 0.4f},
+                                          {-0.12f, 0.0f, 0.1f, 0.42f},
+                                          {0.2f, 0.0f, 0.38f, 0.36f},
+                                          {-0.18f, 0.0f, 0.55f, 0.3f},
+                                          {0.05f, 0.08f, -0.05f, 0.3f},
                                           {0.22f, 0.0f, -0.62f, 0.26f}}};
     for (const glm::vec4& p : puffs)
         m.Sphere(Place({p.x, p.y - 0.05f, p.z}), glm::vec3(p.w, p.w * 0.6f, p.w), pal::FOAM, 8, 4);
@@ -230,7 +236,8 @@ MeshData TrampolineFrameMesh() {
     for (int i = 0; i < 12; ++i) {
         const float a = glm::two_pi<float>() * float(i) / 12.0f;
         const glm::vec3 d{std::cos(a), 0, std::sin(a)};
-        m.Capsule(I, d * 0.6f + glm::vec3(0, 0.36f, 0), d * 0.76f + glm::vec3(0, 0.38f, 0), 0.018f, pal::SPRING, 4);
+        m.Capsule(I, d * 0.6f + glm::vec3(0, 0.36f, 0), d * 0.76f + glm::vec3(0, 0.38f, 0), 0.018f,
+                  pal::SPRING, 4);
     }
     return m.Take();
 }
@@ -271,7 +278,8 @@ MeshData StoolMesh() {
     for (int i = 0; i < 3; ++i) {
         const float a = glm::two_pi<float>() * float(i) / 3.0f;
         const glm::vec3 d{std::cos(a), 0, std::sin(a)};
-        m.Capsule(I, d * 0.12f + glm::vec3(0, 0.37f, 0), d * 0.16f + glm::vec3(0, 0.02f, 0), 0.025f, pal::WOOD_DARK, 4);
+        m.Capsule(I, d * 0.12f + glm::vec3(0, 0.37f, 0), d * 0.16f + glm::vec3(0, 0.02f, 0), 0.025f,
+                  pal::WOOD_DARK, 4);
     }
     return m.Take();
 }
@@ -320,8 +328,8 @@ MeshData DoorFrameMesh(glm::vec3 size) {
     MeshBuilder m;
     const float w = size.x, h = size.y > 0.0f ? size.y : 2.5f, t = size.z > 0.0f ? size.z : 0.4f;
     for (float side : {-1.0f, 1.0f})
-        m.RoundedBox(Place({side * (0.5f * w + 0.1f), 0.5f * (h + 0.15f), 0}), {0.26f, h + 0.15f, t + 0.14f}, 0.06f,
-                     pal::DOOR_FRAME);
+        m.RoundedBox(Place({side * (0.5f * w + 0.1f), 0.5f * (h + 0.15f), 0}), {0.26f, h + 0.15f, t + 0.14f},
+                     0.06f, pal::DOOR_FRAME);
     // A mat across the threshold.
     m.RoundedBox(Place({0, 0.012f, 0}), {w, 0.024f, t + 0.6f}, 0.01f, 0xE8DCC8);
     return m.Take();
@@ -335,9 +343,12 @@ MeshData GateMesh(glm::vec3 size) {
         m.Sphere(Place({side * (0.5f * w + 0.25f), 2.95f, 0}), glm::vec3(0.42f), pal::COIN, 8, 5);
         // An open gate leaf folded back against the post, its bars in a row.
         for (int i = 0; i < 4; ++i)
-            m.Cylinder(Place({side * (0.5f * w + 0.1f), 0.6f, -0.3f - 0.3f * float(i)}), 0.05f, 1.2f, pal::GATE, 6);
-        m.RoundedBox(Place({side * (0.5f * w + 0.1f), 1.15f, -0.75f}), {0.06f, 0.08f, 1.1f}, 0.02f, pal::GATE);
-        m.RoundedBox(Place({side * (0.5f * w + 0.1f), 0.15f, -0.75f}), {0.06f, 0.08f, 1.1f}, 0.02f, pal::GATE);
+            m.Cylinder(Place({side * (0.5f * w + 0.1f), 0.6f, -0.3f - 0.3f * float(i)}), 0.05f, 1.2f,
+                       pal::GATE, 6);
+        m.RoundedBox(Place({side * (0.5f * w + 0.1f), 1.15f, -0.75f}), {0.06f, 0.08f, 1.1f}, 0.02f,
+                     pal::GATE);
+        m.RoundedBox(Place({side * (0.5f * w + 0.1f), 0.15f, -0.75f}), {0.06f, 0.08f, 1.1f}, 0.02f,
+                     pal::GATE);
     }
     return m.Take();
 }
@@ -386,8 +397,8 @@ MeshData FloorMesh(glm::vec3 size, std::uint32_t colour, int pattern) {
                     const float a = std::max(x0, -0.5f * w), b = std::min(x0 + length, 0.5f * w);
                     if (b - a < 0.05f) continue;
                     const int n = int(std::floor((x0 + 100.0f) / length)) + r;
-                    m.Quad(Place({0.5f * (a + b), 0.0f, -0.5f * d + (float(r) + 0.5f) * pd}), {b - a - 0.03f, pd - 0.03f},
-                           n % 2 ? colour : dark);
+                    m.Quad(Place({0.5f * (a + b), 0.0f, -0.5f * d + (float(r) + 0.5f) * pd}),
+                           {b - a - 0.03f, pd - 0.03f}, n % 2 ? colour : dark);
                 }
             }
             m.Quad(Place({0, -0.003f, 0}), {w, d}, Shade(colour, 0.8f));
@@ -400,13 +411,15 @@ MeshData FloorMesh(glm::vec3 size, std::uint32_t colour, int pattern) {
             break;
         default: {  // 0 tiles, 3 soft mats: a checker of two tones
             const float tile = pattern == 3 ? 2.0f : (w > 30.0f ? 2.0f : 1.0f);
-            const int cols = std::max(1, int(std::round(w / tile))), rows = std::max(1, int(std::round(d / tile)));
+            const int cols = std::max(1, int(std::round(w / tile))),
+                      rows = std::max(1, int(std::round(d / tile)));
             const float tw = w / float(cols), td = d / float(rows);
             m.Quad(Place({0, -0.003f, 0}), {w, d}, dark);
             for (int r = 0; r < rows; ++r)
                 for (int c = 0; c < cols; ++c)
                     if ((r + c) % 2 == 0)
-                        m.Quad(Place({-0.5f * w + (float(c) + 0.5f) * tw, 0.0f, -0.5f * d + (float(r) + 0.5f) * td}),
+                        m.Quad(Place({-0.5f * w + (float(c) + 0.5f) * tw, 0.0f,
+                                      -0.5f * d + (float(r) + 0.5f) * td}),
                                {tw, td}, colour);
             break;
         }
@@ -457,7 +470,8 @@ CharacterLook ChildLook(bool girl, int variant) {
     look.skin = pal::SKIN[(v * 3 + 1) % pal::SKIN.size()];
     look.hair = pal::HAIR[(v * 5 + (girl ? 2 : 0)) % pal::HAIR.size()];
     look.top = pal::CLOTHES[(v * 3 + (girl ? 5 : 1)) % pal::CLOTHES.size()];
-    look.bottom = girl ? pal::CLOTHES[(v * 3 + 2) % pal::CLOTHES.size()] : pal::TROUSERS[v % pal::TROUSERS.size()];
+    look.bottom =
+        girl ? pal::CLOTHES[(v * 3 + 2) % pal::CLOTHES.size()] : pal::TROUSERS[v % pal::TROUSERS.size()];
     if (look.bottom == look.top) look.bottom = pal::TROUSERS[(v + 1) % pal::TROUSERS.size()];
     look.hairStyle = girl ? 1 + int(v % 3) : (v % 3 == 2 ? 4 : 0);
     look.skirt = girl && v % 4 != 3;
@@ -465,13 +479,15 @@ CharacterLook ChildLook(bool girl, int variant) {
 }
 
 bool ModelLibrary::IsCharacter(std::string_view name) {
-    return name == "ChildBoy" || name == "ChildGirl" || name == "Mother" || name == "Father" || name == "Player";
+    return name == "ChildBoy" || name == "ChildGirl" || name == "Mother" || name == "Father" ||
+           name == "Player";
 }
 
 bool ModelLibrary::Knows(std::string_view name) {
-    static constexpr std::string_view OTHERS[] = {
-        "Bath",   "Foam",  "Slide", "Trampoline", "Bed",      "Table", "Stool",  "Plate",   "CashBox",
-        "FoodPoint", "Bin", "DoorFrame", "Gate",   "Pavement", "Floor", "Coin", "Burger", "Chicken", "PayZone"};
+    static constexpr std::string_view OTHERS[] = {"Bath",  "Foam",      "Slide",   "Trampoline", "Bed",
+                                                  "Table", "Stool",     "Plate",   "CashBox",    "FoodPoint",
+                                                  "Bin",   "DoorFrame", "Gate",    "Pavement",   "Floor",
+                                                  "Coin",  "Burger",    "Chicken", "PayZone"};
     return IsCharacter(name) || std::find(std::begin(OTHERS), std::end(OTHERS), name) != std::end(OTHERS);
 }
 
@@ -502,12 +518,20 @@ void ModelLibrary::EmitCharacter(const ModelInput& in, std::vector<DrawItem>& ou
             look = {pal::SKIN[1], pal::HAIR[1], pal::PLAYER_SHIRT, pal::PLAYER_TROUSERS, 0, false};
             break;
         case Kind::Mother:
-            look = {pal::SKIN[(in.variant + 2) % pal::SKIN.size()], pal::HAIR[(in.variant * 5 + 3) % pal::HAIR.size()],
-                    pal::MOTHER_DRESS, pal::TROUSERS[2], 2 + in.variant % 2, false};
+            look = {pal::SKIN[(in.variant + 2) % pal::SKIN.size()],
+                    pal::HAIR[(in.variant * 5 + 3) % pal::HAIR.size()],
+                    pal::MOTHER_DRESS,
+                    pal::TROUSERS[2],
+                    2 + in.variant % 2,
+                    false};
             break;
         case Kind::Father:
-            look = {pal::SKIN[(in.variant + 1) % pal::SKIN.size()], pal::HAIR[(in.variant * 5) % pal::HAIR.size()],
-                    pal::FATHER_COAT, pal::TROUSERS[1], 0, false};
+            look = {pal::SKIN[(in.variant + 1) % pal::SKIN.size()],
+                    pal::HAIR[(in.variant * 5) % pal::HAIR.size()],
+                    pal::FATHER_COAT,
+                    pal::TROUSERS[1],
+                    0,
+                    false};
             break;
     }
     look.top = Pick(in, 0, look.top);
@@ -516,15 +540,17 @@ void ModelLibrary::EmitCharacter(const ModelInput& in, std::vector<DrawItem>& ou
     look.skin = Pick(in, 3, look.skin);
 
     const std::string prefix = fmt::format("{}:", int(kind));
-    const auto head = Cached(prefix + (p.eyesClosed ? "head-closed" : "head"), [&] { return HeadMesh(b, p.eyesClosed); });
-    const auto hair = Cached(prefix + fmt::format("hair{}", look.hairStyle), [&] { return HairMesh(b, look.hairStyle); });
+    const auto head =
+        Cached(prefix + (p.eyesClosed ? "head-closed" : "head"), [&] { return HeadMesh(b, p.eyesClosed); });
+    const auto hair =
+        Cached(prefix + fmt::format("hair{}", look.hairStyle), [&] { return HairMesh(b, look.hairStyle); });
     const auto torso = Cached(prefix + "torso", [&] { return TorsoMesh(b); });
     const auto arm = Cached(prefix + "arm", [&] { return LimbMesh(b.armLength, b.armRadius, 0xFFFFFF); });
     const auto leg = Cached(prefix + "leg", [&] { return LimbMesh(b.legLength, b.legRadius, pal::SHOE); });
     const bool hasExtra = kind != Kind::Child || look.skirt;
-    const auto extra =
-        hasExtra ? Cached(prefix + (look.skirt ? "extra-skirt" : "extra"), [&] { return ExtraMesh(kind, b, look.skirt); })
-                 : 0u;
+    const auto extra = hasExtra ? Cached(prefix + (look.skirt ? "extra-skirt" : "extra"),
+                                         [&] { return ExtraMesh(kind, b, look.skirt); })
+                                : 0u;
 
     auto item = [&](std::uint32_t mesh, const glm::mat4& m, std::uint32_t colour) {
         DrawItem d;
@@ -541,8 +567,11 @@ void ModelLibrary::EmitCharacter(const ModelInput& in, std::vector<DrawItem>& ou
     for (float side : {-1.0f, 1.0f}) {
         const float swing = p.legsForward + side * p.legSwing;
         glm::mat4 m = glm::translate(root, {side * b.hipHalf, b.hipY, 0.0f});
-        if (p.lean > 1.0f) m = glm::rotate(glm::translate(hip, {side * b.hipHalf, 0.0f, 0.0f}), -0.5f * glm::pi<float>() + 0.1f, {1, 0, 0});
-        else m = glm::rotate(m, -swing, {1, 0, 0});
+        if (p.lean > 1.0f)
+            m = glm::rotate(glm::translate(hip, {side * b.hipHalf, 0.0f, 0.0f}),
+                            -0.5f * glm::pi<float>() + 0.1f, {1, 0, 0});
+        else
+            m = glm::rotate(m, -swing, {1, 0, 0});
         item(leg, m, kind == Kind::Mother ? look.skin : look.bottom);
     }
     item(torso, body, look.top);
@@ -588,10 +617,13 @@ void ModelLibrary::Emit(const ModelInput& in, std::vector<DrawItem>& out) {
     if (name == "Coin") return push(Cached(name, CoinMesh), in.world);
     if (name == "Burger") return push(Cached(name, BurgerMesh), in.world);
     if (name == "Chicken") return push(Cached(name, ChickenMesh), in.world);
-    if (name == "CashBox") return push(Cached(sized("CashBox"), [&] { return CashBoxMesh(in.size); }), in.world);
-    if (name == "DoorFrame") return push(Cached(sized("DoorFrame"), [&] { return DoorFrameMesh(in.size); }), in.world);
+    if (name == "CashBox")
+        return push(Cached(sized("CashBox"), [&] { return CashBoxMesh(in.size); }), in.world);
+    if (name == "DoorFrame")
+        return push(Cached(sized("DoorFrame"), [&] { return DoorFrameMesh(in.size); }), in.world);
     if (name == "Gate") return push(Cached(sized("Gate"), [&] { return GateMesh(in.size); }), in.world);
-    if (name == "Pavement") return push(Cached(sized("Pavement"), [&] { return PavementMesh(in.size); }), in.world);
+    if (name == "Pavement")
+        return push(Cached(sized("Pavement"), [&] { return PavementMesh(in.size); }), in.world);
     if (name == "Floor") {
         const std::uint32_t colour = Pick(in, 0, pal::HALL_FLOOR);
         return push(Cached(sized("Floor") + fmt::format(":{:06x}:{}", colour, in.variant),
@@ -607,7 +639,8 @@ void ModelLibrary::Emit(const ModelInput& in, std::vector<DrawItem>& out) {
             const float bounce = std::clamp(in.pose.lift / 0.7f, 0.0f, 1.0f);
             dip = 0.1f * (1.0f - bounce);
         }
-        return push(Cached("TrampolineMat", TrampolineMatMesh), glm::translate(in.world, {0.0f, 0.36f - dip, 0.0f}));
+        return push(Cached("TrampolineMat", TrampolineMatMesh),
+                    glm::translate(in.world, {0.0f, 0.36f - dip, 0.0f}));
     }
     if (name == "PayZone") {
         // An empty track, the paid share over it in gold, and a coin sign in the middle.

@@ -39,11 +39,11 @@ struct ModelInput {
     glm::mat4 world{1.0f};  // the object's transform, moved by the component's offset
     glm::vec3 size{1.0f};
     const std::vector<glm::vec4>* colors = nullptr;  // designer colours replacing the model's, in order
-    glm::vec4 tint{1.0f};   // multiplied into every part (alpha < 1: a ghost)
-    int variant = 0;        // >= 0
-    float amount = 1.0f;    // 0..1, what a model fills with
-    Pose pose;              // characters, and slots that play (a trampoline)
-    float time = 0.0f;      // game seconds
+    glm::vec4 tint{1.0f};                            // multiplied into every part (alpha < 1: a ghost)
+    int variant = 0;                                 // >= 0
+    float amount = 1.0f;                             // 0..1, what a model fills with
+    Pose pose;                                       // characters, and slots that play (a trampoline)
+    float time = 0.0f;                               // game seconds
     int objectId = 0;
 };
 

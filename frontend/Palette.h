@@ -32,7 +32,8 @@ inline constexpr std::uint32_t COIN_SHINE = 0xFFF1B8;
 
 // ---- characters
 inline constexpr std::array<std::uint32_t, 5> SKIN{0xF8D5B8, 0xF1C09A, 0xD9A27A, 0xB57A52, 0x8A5A3C};
-inline constexpr std::array<std::uint32_t, 6> HAIR{0x3B2A20, 0x6B4226, 0xC98B3C, 0xE8C96A, 0x1E1E24, 0xA0482C};
+inline constexpr std::array<std::uint32_t, 6> HAIR{0x3B2A20, 0x6B4226, 0xC98B3C,
+                                                   0xE8C96A, 0x1E1E24, 0xA0482C};
 inline constexpr std::array<std::uint32_t, 8> CLOTHES{0xE8505B, 0x3F8EFC, 0x2DBE7E, 0xFFB020,
                                                       0x9B6BF2, 0xFF7FB0, 0x1FB5C9, 0xF26B2E};
 inline constexpr std::array<std::uint32_t, 4> TROUSERS{0x34507A, 0x4A4A58, 0x6A4C8C, 0x2E6E5A};
@@ -97,7 +98,8 @@ inline constexpr std::uint32_t STICK_FILL = 0xFFFFFF;
 
 // 0..1 sRGB channels of a hex colour.
 inline glm::vec3 Srgb(std::uint32_t hex) {
-    return {float((hex >> 16) & 0xFF) / 255.0f, float((hex >> 8) & 0xFF) / 255.0f, float(hex & 0xFF) / 255.0f};
+    return {float((hex >> 16) & 0xFF) / 255.0f, float((hex >> 8) & 0xFF) / 255.0f,
+            float(hex & 0xFF) / 255.0f};
 }
 
 }  // namespace frontend::palette

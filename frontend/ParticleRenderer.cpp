@@ -73,8 +73,12 @@ unsigned Compile(unsigned kind, const char* body, std::string& error) {
 
 }  // namespace
 
-const char* ParticleRenderer::VertexShaderBody() { return VERTEX_BODY; }
-const char* ParticleRenderer::FragmentShaderBody() { return FRAGMENT_BODY; }
+const char* ParticleRenderer::VertexShaderBody() {
+    return VERTEX_BODY;
+}
+const char* ParticleRenderer::FragmentShaderBody() {
+    return FRAGMENT_BODY;
+}
 
 void GatherParticles(engine::Engine& engine, FrameDrawList& list) {
     auto* particles = engine.FindSystem<engine::Particles>();
@@ -139,13 +143,16 @@ bool ParticleRenderer::Init(std::string& error) {
     constexpr GLsizei stride = sizeof(ParticleQuad);
     static_assert(sizeof(ParticleQuad) == 10 * sizeof(float), "ParticleQuad is read as 10 floats");
     glEnableVertexAttribArray(1);  // position + size
-    glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(ParticleQuad, position)));
+    glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(offsetof(ParticleQuad, position)));
     glVertexAttribDivisor(1, 1);
     glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(ParticleQuad, color)));
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(offsetof(ParticleQuad, color)));
     glVertexAttribDivisor(2, 1);
     glEnableVertexAttribArray(3);  // angle + round
-    glVertexAttribPointer(3, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(ParticleQuad, angle)));
+    glVertexAttribPointer(3, 2, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(offsetof(ParticleQuad, angle)));
     glVertexAttribDivisor(3, 1);
     glBindVertexArray(0);
     return true;
@@ -172,7 +179,8 @@ void ParticleRenderer::Draw(const FrameDrawList& list, glm::ivec2 drawableSize) 
     const size_t bytes = list.particles.size() * sizeof(ParticleQuad);
     if (list.particles.size() > _capacity) {
         _capacity = list.particles.size() * 2;
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(_capacity * sizeof(ParticleQuad)), nullptr, GL_STREAM_DRAW);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(_capacity * sizeof(ParticleQuad)), nullptr,
+                     GL_STREAM_DRAW);
     }
     glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), list.particles.data());
 

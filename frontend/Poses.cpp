@@ -69,13 +69,9 @@ PoseInput ReadAnimator(const engine::Animator& a) {
     in.foodInHands = a.GetBool("FOOD_EXIST");
     static constexpr const char* TRIGGERS[8] = {"MOVE", "BATHE", "SLIDE", "JUMP_ON_TRAMPOLINE",
                                                 "EAT",  "SLEEP", "THROW", "INTERACTION_SLOT_IDLE"};
-    static constexpr const char* PROGRESS[7] = {"",
-                                                "BATHE_PROGRESS",
-                                                "SLIDE_PROGRESS",
-                                                "TRAMPOLINE_PROGRESS",
-                                                "EATING_PROGRESS",
-                                                "SLEEP_PROGRESS",
-                                                ""};
+    static constexpr const char* PROGRESS[7] = {
+        "", "BATHE_PROGRESS", "SLIDE_PROGRESS", "TRAMPOLINE_PROGRESS", "EATING_PROGRESS", "SLEEP_PROGRESS",
+        ""};
     for (int i = 0; i < 8; ++i)
         if (a.HasParameter(TRIGGERS[i])) in.fired[i] = a.TriggerCount(TRIGGERS[i]);
     for (int i = 0; i < 7; ++i) {

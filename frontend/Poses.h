@@ -22,9 +22,9 @@ const char* ToString(Activity activity);
 
 // The animator's parameters a pose needs, read once per frame.
 struct PoseInput {
-    float moveSpeed = 0.0f;  // 0..1
-    bool carrying = false;   // CARRY: holds something (the player)
-    bool carried = false;    // rides on another character (a stack)
+    float moveSpeed = 0.0f;    // 0..1
+    bool carrying = false;     // CARRY: holds something (the player)
+    bool carried = false;      // rides on another character (a stack)
     bool foodInHands = false;  // FOOD_EXIST
     // Trigger firings so far: MOVE, BATHE, SLIDE, JUMP_ON_TRAMPOLINE, EAT, SLEEP, THROW and
     // INTERACTION_SLOT_IDLE (a slot's own animator: its play ends).
@@ -37,16 +37,16 @@ PoseInput ReadAnimator(const engine::Animator& animator);
 // Joint values for the character models, radians and metres.
 struct Pose {
     Activity activity = Activity::Idle;
-    float progress = 0.0f;   // of the activity's task, 0..1 (0 when it has none)
-    float legSwing = 0.0f;   // forward swing of the left leg (the right one opposite)
-    float armSwing = 0.0f;   // forward swing of the left arm (the right one opposite)
-    float armRaise = 0.0f;   // both arms forward/up from hanging (pi/2: straight forward)
+    float progress = 0.0f;       // of the activity's task, 0..1 (0 when it has none)
+    float legSwing = 0.0f;       // forward swing of the left leg (the right one opposite)
+    float armSwing = 0.0f;       // forward swing of the left arm (the right one opposite)
+    float armRaise = 0.0f;       // both arms forward/up from hanging (pi/2: straight forward)
     float rightArmExtra = 0.0f;  // the right arm's own raise on top (eating, throwing)
     float legsForward = 0.0f;    // both legs raised forward (sitting: pi/2)
-    float lift = 0.0f;       // the whole body up, metres
-    float sink = 0.0f;       // the whole body down (into a tub), metres
-    float lean = 0.0f;       // the body pitched back (lying: pi/2 onto the back)
-    float breath = 1.0f;     // vertical scale of the body, about 1 +- 2%
+    float lift = 0.0f;           // the whole body up, metres
+    float sink = 0.0f;           // the whole body down (into a tub), metres
+    float lean = 0.0f;           // the body pitched back (lying: pi/2 onto the back)
+    float breath = 1.0f;         // vertical scale of the body, about 1 +- 2%
     bool eyesClosed = false;
     bool showProgress = false;  // a task in progress: its ring shows
 };

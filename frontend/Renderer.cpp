@@ -17,11 +17,11 @@
 namespace frontend {
 namespace {
 
-constexpr float GRID_RADIUS = 40.0f;  // metres around the camera's ground point
-constexpr float GRID_HEIGHT = 0.01f;  // metres above y = 0, over a floor whose top is at 0
-constexpr int MAX_SAMPLES = 4;        // multisampling of the 3D frame
-constexpr float SHADOW_REACH = 45.0f; // metres from the camera: the farthest ground that gets shadows
-constexpr float CASTER_HEIGHT = 4.0f; // metres: the tallest shadow caster the map is fitted for
+constexpr float GRID_RADIUS = 40.0f;   // metres around the camera's ground point
+constexpr float GRID_HEIGHT = 0.01f;   // metres above y = 0, over a floor whose top is at 0
+constexpr int MAX_SAMPLES = 4;         // multisampling of the 3D frame
+constexpr float SHADOW_REACH = 45.0f;  // metres from the camera: the farthest ground that gets shadows
+constexpr float CASTER_HEIGHT = 4.0f;  // metres: the tallest shadow caster the map is fitted for
 
 // Position only: the shadow map and the focus's occlusion queries.
 const char* const DEPTH_VERTEX = R"(
@@ -395,8 +395,8 @@ bool Renderer::Init(std::string& error) {
     // The sun's depth map, compared in the lookup (filtered: each tap blends four comparisons).
     glGenTextures(1, &_shadowTexture);
     glBindTexture(GL_TEXTURE_2D, _shadowTexture);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, SHADOW_MAP_SIZE, SHADOW_MAP_SIZE, 0, GL_DEPTH_COMPONENT,
-                 GL_UNSIGNED_INT, nullptr);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, SHADOW_MAP_SIZE, SHADOW_MAP_SIZE, 0,
+                 GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -423,7 +423,8 @@ bool Renderer::Init(std::string& error) {
     _samples = std::clamp(int(maxSamples), 1, MAX_SAMPLES);
     const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
     const std::string name = renderer ? renderer : "";
-    const bool software = name.find("llvmpipe") != std::string::npos || name.find("softpipe") != std::string::npos ||
+    const bool software = name.find("llvmpipe") != std::string::npos ||
+                          name.find("softpipe") != std::string::npos ||
                           name.find("SwiftShader") != std::string::npos;
     _automatic = software || _samples <= 1 ? AntiAliasing::EdgeFilter : AntiAliasing::Multisample;
     glGenQueries(2, _queries);
@@ -537,15 +538,16 @@ glm::mat4 Renderer::FitShadow(const ViewPose& camera, float aspect) const {
 
 bool Renderer::Visible(const frontend::DrawItem& item, const std::array<glm::vec4, 6>& planes) const {
     const glm::vec3 centre(item.model[3]);
-    const float scale = std::max({glm::length(glm::vec3(item.model[0])), glm::length(glm::vec3(item.model[1])),
-                                  glm::length(glm::vec3(item.model[2]))});
+    const float scale =
+        std::max({glm::length(glm::vec3(item.model[0])), glm::length(glm::vec3(item.model[1])),
+                  glm::length(glm::vec3(item.model[2]))});
     float unit = 0.5f * glm::length(item.size);
     if (item.mesh != 0) {
         // A library mesh is not unit-sized (a floor, a model placed off its origin): its own bound; one
         // not uploaded yet is drawn, which uploads it.
         if (item.mesh > _library.size()) return true;
-        unit = _library[item.mesh - 1].radius * std::max({std::abs(item.size.x), std::abs(item.size.y),
-                                                          std::abs(item.size.z)});
+        unit = _library[item.mesh - 1].radius *
+               std::max({std::abs(item.size.x), std::abs(item.size.y), std::abs(item.size.z)});
     }
     const float radius = unit * scale + 0.01f;
     for (const glm::vec4& p : planes)
@@ -566,13 +568,13 @@ bool Renderer::LocalBounds(const frontend::DrawItem& item, glm::vec3& lo, glm::v
 }
 
 bool Renderer::CastsShadow(const frontend::DrawItem& item) const {
-
     constexpr float FLOOR_TOP = 0.06f;  // metres: anything lower lies on the floor
     if (item.mesh == 0 && item.shape == Shape::Plane) return false;
     float top = 0.5f * std::abs(item.size.y);
     if (item.mesh != 0) {
         if (item.mesh > _library.size()) return true;
-        top = std::max(_library[item.mesh - 1].hi.y * item.size.y, _library[item.mesh - 1].lo.y * item.size.y);
+        top =
+            std::max(_library[item.mesh - 1].hi.y * item.size.y, _library[item.mesh - 1].lo.y * item.size.y);
     }
     return item.model[3].y + top * glm::length(glm::vec3(item.model[1])) > FLOOR_TOP;
 }
@@ -602,8 +604,8 @@ void Renderer::Draw(const FrameDrawList& list, glm::ivec2 drawableSize) {
     _scratch.clear();
     for (const frontend::DrawItem& item : list.items) {
         glm::vec3 lo, hi;
-        if (!_clearTheView || item.focus || item.color.w < 1.0f || focusPoints.empty() || !CastsShadow(item) ||
-            !LocalBounds(item, lo, hi)) {
+        if (!_clearTheView || item.focus || item.color.w < 1.0f || focusPoints.empty() ||
+            !CastsShadow(item) || !LocalBounds(item, lo, hi)) {
             _scratch.push_back(item);
             continue;
         }

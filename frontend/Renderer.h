@@ -77,14 +77,14 @@ class Renderer {
     // view that looks north, 40 degrees up.
     static constexpr glm::vec3 LIGHT_DIRECTION{-0.66f, 0.64f, -0.38f};
     static constexpr int SHADOW_MAP_SIZE = 1024;  // texels a side
-    static constexpr float WALL_RIM = 0.35f;       // metres of a faded wall kept opaque
-    static constexpr float WALL_FADE = 0.25f;      // alpha of a faded wall above its rim
+    static constexpr float WALL_RIM = 0.35f;      // metres of a faded wall kept opaque
+    static constexpr float WALL_FADE = 0.25f;     // alpha of a faded wall above its rim
 
   private:
     struct Mesh {
         unsigned vao = 0, vbo = 0, ibo = 0;
         int indexCount = 0;
-        float radius = 0.0f;  // metres: the farthest vertex from the mesh's origin
+        float radius = 0.0f;            // metres: the farthest vertex from the mesh's origin
         glm::vec3 lo{-0.5f}, hi{0.5f};  // bounds of the vertices, in the mesh's units (a unit shape's)
     };
     struct Program {

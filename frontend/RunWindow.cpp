@@ -118,14 +118,15 @@ struct WindowRun {
             if (e.type == SDL_QUIT) running = false;
             if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_CLOSE) running = false;
             // The game's sound goes quiet while the window is behind others or minimised.
-            if (e.type == SDL_WINDOWEVENT && (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST ||
-                                              e.window.event == SDL_WINDOWEVENT_MINIMIZED))
+            if (e.type == SDL_WINDOWEVENT &&
+                (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST || e.window.event == SDL_WINDOWEVENT_MINIMIZED))
                 engine.System<engine::Audio>().SetBackground(true);
             if (e.type == SDL_WINDOWEVENT && (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED ||
                                               e.window.event == SDL_WINDOWEVENT_RESTORED))
                 engine.System<engine::Audio>().SetBackground(false);
             // Escape is the back key: the game's answer (its settings panel), else the window closes.
-            if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_ESCAPE && !e.key.repeat && !source.OnCancel())
+            if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_ESCAPE && !e.key.repeat &&
+                !source.OnCancel())
                 running = false;
             if (e.type == SDL_KEYDOWN && !e.key.repeat && options.onKeyDown && e.key.keysym.sym > 0 &&
                 e.key.keysym.sym < 128)

@@ -2,8 +2,8 @@
 // (mouse and fingers become touches, keys and controllers the stick, UI buttons click), steps the engine
 // by whole ticks of 1/60 s (as many as the real time since the last picture makes, 0 to a few; a longer
 // stall's backlog is dropped; or a fixed number of ticks a picture), gathers the picture, draws it and
-// swaps. The game in the window is therefore the same game, tick for tick, as the headless runner's. Closing the
-// window, a stop request (SIGINT, SIGTERM, SIGHUP), the game asking to quit, and Escape where the scene
+// swaps. The game in the window is therefore the same game, tick for tick, as the headless runner's. Closing
+// the window, a stop request (SIGINT, SIGTERM, SIGHUP), the game asking to quit, and Escape where the scene
 // does not answer it (a level opens its settings panel) end the loop; the engine then gets Quit(), so
 // the scene is torn down and the saved game committed.
 //

@@ -79,7 +79,8 @@ void KeepOnScreen(FrameDrawList& list, glm::ivec2 screenSize) {
     }
     // Two signs on top of each other: the one that moved less keeps its place, the other goes.
     auto moved = [](const Placed& p) { return std::abs(p.shift.x) + std::abs(p.shift.y); };
-    std::stable_sort(placed.begin(), placed.end(), [&](const Placed& a, const Placed& b) { return moved(a) < moved(b); });
+    std::stable_sort(placed.begin(), placed.end(),
+                     [&](const Placed& a, const Placed& b) { return moved(a) < moved(b); });
     std::map<int, glm::vec2> shifts;  // group -> pixels to move; absent: dropped
     std::vector<ScreenRect> kept;
     for (const Placed& p : placed) {

@@ -7,6 +7,7 @@
 
 #include "Camera.h"
 #include "FrontendInput.h"
+#include "engine/Animator.h"
 #include "engine/CameraDirector.h"
 #include "engine/Canvas.h"
 #include "engine/Engine.h"
@@ -15,12 +16,11 @@
 #include "engine/Log.h"
 #include "engine/MainCamera.h"
 #include "engine/ModelRenderer.h"
-#include "engine/Animator.h"
-#include "engine/Time.h"
 #include "engine/Navigation.h"
 #include "engine/ShapeRenderer.h"
 #include "engine/Text.h"
 #include "engine/TextLabel.h"
+#include "engine/Time.h"
 #include "engine/UiRect.h"
 #include "engine/UiSystem.h"
 #include "engine/VirtualCamera.h"
@@ -126,7 +126,8 @@ void SceneAdapter::GatherModel(const engine::ModelRenderer& r, FrameDrawList& ou
     const engine::GameObject& o = r.GetGameObject();
     if (!ModelLibrary::Knows(r.Model())) {
         if (_unknownModels.insert(r.Model()).second)
-            engine::log::Warning("no model named \"{}\" (ModelRenderer on {}): nothing drawn", r.Model(), o.Name());
+            engine::log::Warning("no model named \"{}\" (ModelRenderer on {}): nothing drawn", r.Model(),
+                                 o.Name());
         return;
     }
     ModelInput in;
@@ -156,7 +157,8 @@ void SceneAdapter::GatherModel(const engine::ModelRenderer& r, FrameDrawList& ou
     for (std::size_t i = first; i < out.items.size(); ++i) out.items[i].focus = focus;
     if (in.pose.showProgress && ModelLibrary::IsCharacter(in.name)) {
         // The task's progress as a ring over the head.
-        const glm::vec3 top = glm::vec3(in.world * glm::vec4(0.0f, ModelLibrary::TopOf(in.name) + 0.45f, 0.0f, 1.0f));
+        const glm::vec3 top =
+            glm::vec3(in.world * glm::vec4(0.0f, ModelLibrary::TopOf(in.name) + 0.45f, 0.0f, 1.0f));
         const ScreenPoint p = WorldToScreen(out.camera, _screenSize, top);
         if (p.visible) {
             UiElement ring;
@@ -164,7 +166,8 @@ void SceneAdapter::GatherModel(const engine::ModelRenderer& r, FrameDrawList& ou
             ring.sprite = "progress";
             ring.fill = in.pose.progress;
             ring.color = {1.0f, 1.0f, 1.0f, 1.0f};
-            const float half = std::clamp(0.017f * float(std::max(_screenSize.x, _screenSize.y)), 10.0f, 26.0f);
+            const float half =
+                std::clamp(0.017f * float(std::max(_screenSize.x, _screenSize.y)), 10.0f, 26.0f);
             ring.min = p.pixel - glm::vec2(half);
             ring.max = p.pixel + glm::vec2(half);
             out.worldUi.push_back(std::move(ring));

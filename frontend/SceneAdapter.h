@@ -16,8 +16,8 @@
 //   world UI   world-space canvases the same way, projected to the window
 // Fed back: a press and a release on the same button (the UiSystem's ButtonAt, so its blocking rules
 // hold) clicks it; a press on any raycast target is the UI's, not the play area's; the back key goes to
-// the UiSystem's cancel notice; the window's size goes to the UiSystem before every step; haptic pulses rumble the
-// game controllers while the adapter exists.
+// the UiSystem's cancel notice; the window's size goes to the UiSystem before every step; haptic pulses
+// rumble the game controllers while the adapter exists.
 #pragma once
 
 #include <glm/glm.hpp>
@@ -63,18 +63,18 @@ class SceneAdapter : public FrameSource {
     // A ModelRenderer's items: the model posed from its object's animator.
     void GatherModel(const engine::ModelRenderer& renderer, FrameDrawList& out, bool focus) const;
 
-    engine::WeakRef<engine::Button> _pressed;  // the button under the pointer when it went down
+    engine::WeakRef<engine::Button> _pressed;   // the button under the pointer when it went down
     const engine::Transform* _focus = nullptr;  // this frame's follow target (Gather), may be none
-    mutable int _keepGroups = 0;               // keep-on-screen canvases numbered so far this frame
+    mutable int _keepGroups = 0;                // keep-on-screen canvases numbered so far this frame
     mutable ModelLibrary _models;
     struct Tracked {
         PoseTracker tracker;
         int seenFrame = 0;
     };
-    mutable std::unordered_map<int, Tracked> _poses;  // by object instance id
-    mutable int _frame = 0;                           // Gather calls so far
-    mutable int _floors = 0;                          // Floor models drawn this frame
-    glm::ivec2 _screenSize{0};                        // of this frame's Gather
+    mutable std::unordered_map<int, Tracked> _poses;         // by object instance id
+    mutable int _frame = 0;                                  // Gather calls so far
+    mutable int _floors = 0;                                 // Floor models drawn this frame
+    glm::ivec2 _screenSize{0};                               // of this frame's Gather
     mutable std::unordered_set<std::string> _unknownModels;  // warned about once
 };
 

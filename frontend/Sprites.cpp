@@ -16,15 +16,16 @@ namespace {
 
 namespace pal = palette;
 
-constexpr std::string_view SPRITES[] = {"coin",  "panel", "cloud", "tub",      "slide",      "plate",      "bed",
-                                        "house", "happy", "angry", "progress", "stick-ring", "stick-knob", "child"};
+constexpr std::string_view SPRITES[] = {"coin",     "panel",      "cloud",      "tub",   "slide",
+                                        "plate",    "bed",        "house",      "happy", "angry",
+                                        "progress", "stick-ring", "stick-knob", "child"};
 
 // The glyphs the screens name ("glyph:bath", ...): a picture and its colour when the tint is plain white.
 struct Glyph {
     std::string_view name, sprite;
     std::uint32_t colour;
 };
-constexpr Glyph GLYPHS[] = {{"glyph:bath", "tub", 0x3F8EFC},   {"glyph:slide", "slide", 0x2DBE7E},
+constexpr Glyph GLYPHS[] = {{"glyph:bath", "tub", 0x3F8EFC},    {"glyph:slide", "slide", 0x2DBE7E},
                             {"glyph:plate", "plate", 0xFF9F43}, {"glyph:bed", "bed", 0x9B6BF2},
                             {"glyph:home", "house", 0xA8734A},  {"glyph:coin", "coin", 0xF5C542},
                             {"glyph:child", "child", 0xFF7FB0}};
@@ -118,7 +119,8 @@ class Painter {
     // A rectangle with rounded corners (radius in the square's units), as one convex polygon.
     void RoundRect(glm::vec2 lo, glm::vec2 hi, float r, ImU32 col, float outline = 0.0f) const {
         std::vector<ImVec2> pts;
-        const glm::vec2 centres[4] = {{hi.x - r, lo.y + r}, {hi.x - r, hi.y - r}, {lo.x + r, hi.y - r}, {lo.x + r, lo.y + r}};
+        const glm::vec2 centres[4] = {
+            {hi.x - r, lo.y + r}, {hi.x - r, hi.y - r}, {lo.x + r, hi.y - r}, {lo.x + r, lo.y + r}};
         for (int k = 0; k < 4; ++k)
             for (int i = 0; i <= 4; ++i) {
                 const float a = glm::half_pi<float>() * (float(k) + float(i) / 4.0f) - glm::half_pi<float>();
@@ -146,8 +148,12 @@ void Coin(const Painter& p, float a) {
 }
 
 void Cloud(const Painter& p, float a) {
-    const std::array<glm::vec3, 6> puffs{{{0.3f, 0.55f, 0.22f}, {0.5f, 0.42f, 0.28f}, {0.72f, 0.55f, 0.22f},
-                                          {0.42f, 0.66f, 0.2f}, {0.6f, 0.66f, 0.2f}, {0.5f, 0.55f, 0.26f}}};
+    const std::array<glm::vec3, 6> puffs{{{0.3f, 0.55f, 0.22f},
+                                          {0.5f, 0.42f, 0.28f},
+                                          {0.72f, 0.55f, 0.22f},
+                                          {0.42f, 0.66f, 0.2f},
+                                          {0.6f, 0.66f, 0.2f},
+                                          {0.5f, 0.55f, 0.26f}}};
     for (const auto& q : puffs) p.Disc({q.x, q.y + 0.03f}, q.z + 0.035f, Rgba(pal::OUTLINE, 0.45f * a));
     p.Disc({0.3f, 0.93f}, 0.06f, Rgba(pal::OUTLINE, 0.45f * a));
     for (const auto& q : puffs) p.Disc({q.x, q.y}, q.z, Rgba(pal::CLOUD, a));
@@ -156,7 +162,8 @@ void Cloud(const Painter& p, float a) {
 
 void Tub(const Painter& p, ImU32 main, float a) {
     const ImU32 ink = Rgba(pal::OUTLINE, a), white = Rgba(0xFFFFFF, a);
-    for (const glm::vec3& b : {glm::vec3(0.3f, 0.3f, 0.1f), glm::vec3(0.5f, 0.22f, 0.13f), glm::vec3(0.7f, 0.32f, 0.09f)}) {
+    for (const glm::vec3& b :
+         {glm::vec3(0.3f, 0.3f, 0.1f), glm::vec3(0.5f, 0.22f, 0.13f), glm::vec3(0.7f, 0.32f, 0.09f)}) {
         p.Disc({b.x, b.y}, b.z, white);
         p.Circle({b.x, b.y}, b.z, ink, 0.03f);
     }
@@ -259,7 +266,8 @@ bool DrawSprite(ImDrawList* dl, const UiElement& e) {
         s = g->sprite;
         if (glm::all(glm::greaterThan(glm::vec3(e.color), glm::vec3(0.98f)))) main = Rgba(g->colour, a);
     }
-    if (s == "coin") Coin(p, a);
+    if (s == "coin")
+        Coin(p, a);
     else if (s == "panel" && !e.corners) {
         // Round corners of one radius in pixels, whatever the panel's shape.
         const float r = 0.22f * std::min(e.max.x - e.min.x, e.max.y - e.min.y);
@@ -270,16 +278,26 @@ bool DrawSprite(ImDrawList* dl, const UiElement& e) {
     } else if (s == "panel") {
         p.RoundRect({0.0f, 0.06f}, {1.0f, 1.04f}, 0.18f, Rgba(glm::vec4(0.0f, 0.0f, 0.0f, 0.25f * a)));
         p.RoundRect({0.0f, 0.0f}, {1.0f, 1.0f}, 0.18f, main);
-    } else if (s == "cloud") Cloud(p, a);
-    else if (s == "tub") Tub(p, main, a);
-    else if (s == "slide") Slide(p, main, a);
-    else if (s == "plate") Plate(p, main, a);
-    else if (s == "bed") Bed(p, main, a);
-    else if (s == "house") House(p, main, a);
-    else if (s == "happy") Face(p, main, a, false);
-    else if (s == "angry") Face(p, main, a, true);
-    else if (s == "progress") Progress(p, e.fill, a);
-    else if (s == "child") Child(p, main, a);
+    } else if (s == "cloud")
+        Cloud(p, a);
+    else if (s == "tub")
+        Tub(p, main, a);
+    else if (s == "slide")
+        Slide(p, main, a);
+    else if (s == "plate")
+        Plate(p, main, a);
+    else if (s == "bed")
+        Bed(p, main, a);
+    else if (s == "house")
+        House(p, main, a);
+    else if (s == "happy")
+        Face(p, main, a, false);
+    else if (s == "angry")
+        Face(p, main, a, true);
+    else if (s == "progress")
+        Progress(p, e.fill, a);
+    else if (s == "child")
+        Child(p, main, a);
     else if (s == "stick-ring") {
         p.Disc({0.5f, 0.5f}, 0.48f, Rgba(pal::STICK_FILL, 0.6f * a));
         p.Circle({0.5f, 0.5f}, 0.47f, Rgba(pal::OUTLINE, 0.85f), 0.035f);

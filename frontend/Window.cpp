@@ -54,7 +54,8 @@ std::unique_ptr<Window> Window::Create(const WindowConfig& config, std::string& 
     }
     w->_context = SDL_GL_CreateContext(w->_window);
     if (!w->_context) {
-        error = std::string(config.openGlEs ? "OpenGL ES 3.0 context" : gl::CONTEXT_NAME) + ": " + SDL_GetError();
+        error =
+            std::string(config.openGlEs ? "OpenGL ES 3.0 context" : gl::CONTEXT_NAME) + ": " + SDL_GetError();
         return nullptr;
     }
     SDL_GL_MakeCurrent(w->_window, w->_context);

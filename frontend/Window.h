@@ -1,6 +1,6 @@
-// The desktop window: SDL2 with an OpenGL 3.3 core context (or OpenGL ES 3.0, WindowConfig::openGlEs) and Dear ImGui
-// on top. One Window exists at a time (SDL and ImGui keep global state); the GL objects of a Renderer
-// belong to its context, so a Renderer must be destroyed before its Window.
+// The desktop window: SDL2 with an OpenGL 3.3 core context (or OpenGL ES 3.0, WindowConfig::openGlEs) and
+// Dear ImGui on top. One Window exists at a time (SDL and ImGui keep global state); the GL objects of a
+// Renderer belong to its context, so a Renderer must be destroyed before its Window.
 //
 // A frame: PollEvents, BeginFrame (a new ImGui frame), draw the 3D scene and build the ImGui lists,
 // EndFrame (ImGui drawn into the back buffer), optionally ReadBackBuffer, Swap.

@@ -1,11 +1,14 @@
 // libFuzzer harness: the configuration readers on any text, as the two configuration files
 // (config/GameProcessConfig.json and config/ScenesDataConfig.json).
 #include "FuzzSupport.h"
+#include "engine/ComponentRegistry.h"
+#include "frame/GameComponents.h"
 #include "scenes/ScenesDataConfig.h"
 #include "settings/GameProcessConfigLoader.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     fuzz::Quiet();
+    Gameplay::RegisterGameComponents(engine::ComponentRegistry::Instance());
     return 0;
 }
 

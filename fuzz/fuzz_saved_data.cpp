@@ -3,7 +3,9 @@
 // each stored as that text. The store is never saved: the file stays empty.
 #include "FuzzSupport.h"
 #include "data/DataManager.h"
+#include "engine/ComponentRegistry.h"
 #include "engine/PreferenceStore.h"
+#include "frame/GameComponents.h"
 #include "settings/ConstPrm.h"
 
 namespace {
@@ -14,6 +16,7 @@ engine::PreferenceStore* g_store = nullptr;  // for the whole process, never des
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     fuzz::Quiet();
+    Gameplay::RegisterGameComponents(engine::ComponentRegistry::Instance());
     g_store = new engine::PreferenceStore(fuzz::ScratchFolder() / "prefs.sqlite");
     engine::PreferenceStore::SetCurrent(g_store);
     return 0;

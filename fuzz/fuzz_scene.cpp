@@ -4,8 +4,10 @@
 #include <nlohmann/json.hpp>
 
 #include "FuzzSupport.h"
+#include "engine/ComponentRegistry.h"
 #include "engine/Engine.h"
 #include "engine/SceneManager.h"
+#include "frame/GameComponents.h"
 
 namespace {
 
@@ -16,6 +18,7 @@ engine::Engine* g_engine = nullptr;
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     fuzz::Quiet();
+    Gameplay::RegisterGameComponents(engine::ComponentRegistry::Instance());
     const auto assets = fuzz::ScratchFolder() / "assets";
     std::filesystem::create_directories(assets);
     for (const char* folder : {"templates", "config"})

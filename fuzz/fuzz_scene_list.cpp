@@ -21,7 +21,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    fuzz::WriteFile(fuzz::ScratchFolder() / "assets" / engine::SceneManager::SCENE_LIST_FILE, fuzz::Text(data, size));
+    fuzz::WriteFile(fuzz::ScratchFolder() / "assets" / engine::SceneManager::SCENE_LIST_FILE,
+                    fuzz::Text(data, size));
     engine::SceneManager scenes(*g_engine);
     const std::vector<std::string> names = scenes.SceneNames();
     (void)scenes.StartSceneName();

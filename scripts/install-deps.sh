@@ -22,6 +22,8 @@ PACKAGES=(
   # balancing sweeps (scripts/sweep.sh): GNU parallel, ssh for other machines, the charts' library, and
   # a headless browser to check the pages
   python3 parallel rsync openssh-client openssh-server libjs-chart.js chromium
+  # the formatting check (scripts/check-format.sh)
+  clang-format-14
 )
 # The browser build: the wasm toolchain, the tools that unpack and configure the libraries' sources (SQLite's
 # amalgamation is made by a tcl script), and the browser its CI check plays the page in.

@@ -66,9 +66,11 @@ run_game() {
   pid=$!
 }
 # Gives the case's copy the committed save values its run must replace (see the top of this file): variant
-# $1 of three, so that cases repeat and their whole new saves can be remembered.
+# $1 of three, so that cases repeat and their whole new saves can be remembered. The time of the last
+# save goes: with it a run would be paid for the wall-clock time since (earnings while away), which
+# differs between the reference run and the run that is killed, so their saves would differ in coins.
 perturb() {
-  sqlite3 "$store" "DELETE FROM prefs WHERE key LIKE '%Corrupt%';
+  sqlite3 "$store" "DELETE FROM prefs WHERE key LIKE '%Corrupt%' OR key = 'LastSaveTime';
                     UPDATE prefs SET type='string', value='bank of variant $1' WHERE key='PlayerBank';
                     UPDATE prefs SET value='{\"Slots\":{\"0\":[ cut short, variant $1' WHERE key='RoomData';
                     UPDATE prefs SET value=$1 WHERE key='NextSceneName';"

@@ -27,6 +27,7 @@ import itertools
 import json
 import os
 import shlex
+import signal
 import statistics
 import subprocess
 import sys
@@ -609,6 +610,7 @@ RESULTS_SCRIPT = r"""
 
 
 def main():
+    signal.signal(signal.SIGPIPE, signal.SIG_DFL)  # `sweep.py check FILE | head` ends quietly
     parser = argparse.ArgumentParser(description="Balancing sweeps of headless autopilot games.")
     sub = parser.add_subparsers(dest="what", required=True)
     run = sub.add_parser("run", help="run a sweep (resumes one that stopped)")

@@ -23,7 +23,7 @@ inline std::atomic<long long> g_allocations{0};
 inline std::atomic<long long> g_bytes{0};
 
 namespace trace {
-constexpr int MAX_TRACES = 64;
+constexpr int MAX_TRACES = 4096;
 constexpr int MAX_DEPTH = 24;
 struct Trace {
     void* frames[MAX_DEPTH];

@@ -6,12 +6,12 @@
 
 #include "data/ComfortSettings.h"
 #include "engine/Audio.h"
-#include "engine/Time.h"
 #include "engine/Button.h"
 #include "engine/Engine.h"
 #include "engine/JsonDocument.h"
 #include "engine/Log.h"
 #include "engine/SoundSynth.h"
+#include "engine/Time.h"
 #include "engine/UiSystem.h"
 #include "frame/EventBus.h"
 
@@ -22,8 +22,6 @@ using Events::EventListener;
 using Events::GameCompletedEvent;
 using Events::PlaySoundEvent;
 using Events::SoundCue;
-
-ENGINE_REGISTER_SYSTEM(GameSounds, 46);
 
 GameSounds::GameSounds(engine::Engine& engine) : _engine(engine) {
     EventBus<PlaySoundEvent>::AddListener(EventListener(this, &GameSounds::OnPlaySound), false);
@@ -61,8 +59,8 @@ bool GameSounds::EnsureLoaded() {
         }
         const nlohmann::json& root = json.Value();
         if (!root.is_object() || !root.contains("sounds")) {
-            engine::log::Error("sounds: {} /sounds: expected an object of named sounds; the game plays silent",
-                               SOUNDS_FILE);
+            engine::log::Error(
+                "sounds: {} /sounds: expected an object of named sounds; the game plays silent", SOUNDS_FILE);
             return false;
         }
         auto sounds = engine::SoundSynth::RenderAll(root["sounds"], SOUNDS_FILE);
@@ -72,7 +70,8 @@ bool GameSounds::EnsureLoaded() {
         }
         if (rendered.size() >= 4) rendered.clear();  // a few versions of the file at most
         std::vector<std::shared_ptr<const engine::SynthSound>> made;
-        for (engine::SynthSound& s : sounds.Value()) made.push_back(std::make_shared<const engine::SynthSound>(std::move(s)));
+        for (engine::SynthSound& s : sounds.Value())
+            made.push_back(std::make_shared<const engine::SynthSound>(std::move(s)));
         cached = rendered.emplace(text.Value(), std::move(made)).first;
     }
     for (const auto& s : cached->second) audio->AddSound(s);
@@ -91,7 +90,8 @@ void GameSounds::OnSceneLoaded(int, const nlohmann::json&) {
     EnsureLoaded();
     ApplySettings();
     if (!_ui)
-        if ((_ui = _engine.FindSystem<engine::UiSystem>())) _ui->AnyClickEvent.Subscribe(this, &GameSounds::OnAnyClick);
+        if ((_ui = _engine.FindSystem<engine::UiSystem>()))
+            _ui->AnyClickEvent.Subscribe(this, &GameSounds::OnAnyClick);
 }
 
 void GameSounds::OnAfterFrameHooks(float) {
@@ -117,13 +117,16 @@ void GameSounds::OnPlaySound(const PlaySoundEvent& e) {
     int variant = 0;
     if (e.Cue == SoundCue::CoinPickup) {
         const double now = engine::Time::SecondsOf(_engine.GetClock().tick);
-        _coinStep = now - _lastCoin <= COIN_RUN_GAP ? std::min(_coinStep + 1, audio->Variants("CoinPickup") - 1) : 0;
+        _coinStep =
+            now - _lastCoin <= COIN_RUN_GAP ? std::min(_coinStep + 1, audio->Variants("CoinPickup") - 1) : 0;
         _lastCoin = now;
         variant = _coinStep;
     }
     const char* name = Events::CueName(e.Cue);
-    if (e.Positioned) audio->PlayAt(name, e.Position, variant);
-    else audio->Play(name, variant);
+    if (e.Positioned)
+        audio->PlayAt(name, e.Position, variant);
+    else
+        audio->Play(name, variant);
 }
 
 void GameSounds::OnCompleted(const GameCompletedEvent&) {

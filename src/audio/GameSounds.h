@@ -53,8 +53,8 @@ class GameSounds final : public engine::EngineSystem {
     engine::Engine& _engine;
     bool _loaded = false, _tried = false;
     engine::UiSystem* _ui = nullptr;  // subscribed to for the click sound
-    std::uint32_t _music = 0;  // the music's voice; 0: not playing
-    double _lastCoin = -1e9;   // game time of the last coin picked up
+    std::uint32_t _music = 0;         // the music's voice; 0: not playing
+    double _lastCoin = -1e9;          // game time of the last coin picked up
     int _coinStep = -1;
     std::array<int, Events::SOUND_CUE_COUNT> _lastFrame{};  // frame each cue last played in
 };

@@ -9,7 +9,8 @@
 namespace Services::Audio {
 
 inline void RaiseSound(Events::SoundCue cue, const glm::vec3& position) {
-    Events::EventBus<Events::PlaySoundEvent>::RaiseRegistrationInfo(Events::PlaySoundEvent{cue, position, true});
+    Events::EventBus<Events::PlaySoundEvent>::RaiseRegistrationInfo(
+        Events::PlaySoundEvent{cue, position, true});
 }
 inline void RaiseSound(Events::SoundCue cue) {
     Events::EventBus<Events::PlaySoundEvent>::RaiseRegistrationInfo(Events::PlaySoundEvent{cue, {}, false});

@@ -40,7 +40,9 @@ float Ranked(const PayZoneView& z) {
     return static_cast<float>(z.cost);
 }
 
-float Ground(const glm::vec3& a, const glm::vec3& b) { return glm::length(glm::vec2(a.x - b.x, a.z - b.z)); }
+float Ground(const glm::vec3& a, const glm::vec3& b) {
+    return glm::length(glm::vec2(a.x - b.x, a.z - b.z));
+}
 
 const engine::NavMesh* Mesh(engine::Engine& engine) {
     auto* navigation = engine.FindSystem<engine::NavigationSystem>();
@@ -111,7 +113,8 @@ void Autopilot::Update(engine::Engine& engine) {
             _current = {};
             return;
         }
-        const LevelView view = Observe(engine);
+        Observe(engine, _view);
+        const LevelView& view = _view;
         if (!view.inLevel) {
             Release();
             _current = {};
@@ -120,7 +123,8 @@ void Autopilot::Update(engine::Engine& engine) {
         }
         if (!_player.IsAlive()) {
             engine::GameObject* object = engine.FindObject("Player");
-            _player = object ? object->GetComponent<Gameplay::Characters::Player::PlayerController>() : nullptr;
+            _player =
+                object ? object->GetComponent<Gameplay::Characters::Player::PlayerController>() : nullptr;
         }
         _mesh = Mesh(engine);
         if (_current.task != Task::NONE && now - _taskSince > TASK_TICKS) {
@@ -168,7 +172,8 @@ bool Autopilot::StillValid(const LevelView& view) const {
                 if (Ground(place, _current.goal) < 0.2f) return true;
             return false;
         case Task::FETCH_FOOD:
-            return !carrying && p.food < std::min<int>(p.handCapacity, static_cast<int>(view.hungryPlaces.size()));
+            return !carrying &&
+                   p.food < std::min<int>(p.handCapacity, static_cast<int>(view.hungryPlaces.size()));
         case Task::PAY:
             // Children who climb on on the way (the walk to a zone may pass waiting ones) do not call the
             // payment off: dropping it there sent the player back and forth, never reaching a zone beyond
@@ -213,7 +218,8 @@ Autopilot::Choice Autopilot::Decide(const LevelView& view, engine::Ticks now) co
     }
     // 2. Food in hand to the tables.
     if (p.food > 0)
-        if (const glm::vec3* place = nearest(view.hungryPlaces, [](const glm::vec3& v) -> const glm::vec3& { return v; }))
+        if (const glm::vec3* place =
+                nearest(view.hungryPlaces, [](const glm::vec3& v) -> const glm::vec3& { return v; }))
             return {Task::FEED, *place};
     // 3. The cheapest slot it can pay for, with coins from the cash box when they make the difference.
     // Among equal prices, the room whose queue is longest (the bottleneck a person sees), then the nearest.
@@ -238,7 +244,8 @@ Autopilot::Choice Autopilot::Decide(const LevelView& view, engine::Ticks now) co
             return {Task::COLLECT, view.cashBox};
     }
     // 4. Food for the hungry tables.
-    if (view.hasFoodPoint && !view.hungryPlaces.empty() && p.food < p.handCapacity && !Avoided(view.foodPoint, now))
+    if (view.hasFoodPoint && !view.hungryPlaces.empty() && p.food < p.handCapacity &&
+        !Avoided(view.foodPoint, now))
         return {Task::FETCH_FOOD, view.foodPoint};
     // 5. A waiting child, those whose room can take them at once first.
     if (room) {
@@ -249,7 +256,8 @@ Autopilot::Choice Autopilot::Decide(const LevelView& view, engine::Ticks now) co
             const RoomView* r = view.Room(c.need);
             // A room whose queue already fills its working slots twice over waits: more children in the
             // house only lengthen the parents' line at the return area.
-            if (r && r->type != VisitRoomType::EXIT && r->queueLength >= 2 * std::max(1, r->workingSlots)) continue;
+            if (r && r->type != VisitRoomType::EXIT && r->queueLength >= 2 * std::max(1, r->workingSlots))
+                continue;
             const float busy = (r && r->type != VisitRoomType::EXIT && r->freeSlots == 0) ? 10.0f : 0.0f;
             const float score = Ground(c.position, p.position) + busy + (r ? 2.0f * r->queueLength : 0.0f);
             if (score < bestScore) bestScore = score, best = &c;

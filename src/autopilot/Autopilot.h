@@ -30,7 +30,7 @@
 namespace engine {
 class Engine;
 class NavMesh;
-}
+}  // namespace engine
 namespace Gameplay::Characters::Player {
 class PlayerController;
 }
@@ -70,6 +70,7 @@ class Autopilot {
     bool Avoided(const glm::vec3& goal, engine::Ticks now) const;
 
     RoutePlanner _route;
+    LevelView _view;  // the last look, its lists kept between looks
     engine::WeakRef<Gameplay::Characters::Player::PlayerController> _player;
     const engine::NavMesh* _mesh = nullptr;  // the level's, found at each decision
     int _scene = -1;

@@ -1,8 +1,8 @@
 #include "autopilot/AutopilotView.h"
 
+#include "characters/player/ChildrenStorage.h"
 #include "characters/player/PlayerController.h"
 #include "characters/player/PlayerResourcesController.h"
-#include "characters/player/ChildrenStorage.h"
 #include "characters/player/PlayerStats.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
@@ -43,11 +43,36 @@ void AddWaiting(LevelView& view, const GatheringPoint* point) {
 
 LevelView Observe(const engine::Engine& engine) {
     LevelView view;
+    Observe(engine, view);
+    return view;
+}
+
+void Observe(const engine::Engine& engine, LevelView& view) {
+    // Every field back to a fresh view's, the lists emptied with their storage kept.
+    view.inLevel = false;
+    view.player.position = glm::vec3(0.0f);
+    view.player.balance = 0;
+    view.player.carried.clear();
+    view.player.childCapacity = 0;
+    view.player.food = 0;
+    view.player.handCapacity = 0;
+    view.waiting.clear();
+    view.rooms.clear();
+    view.payZones.clear();
+    view.cashBox = glm::vec3(0.0f);
+    view.cashBoxCoins = 0;
+    view.hasFoodPoint = false;
+    view.foodPoint = glm::vec3(0.0f);
+    view.foodReady = 0;
+    view.hungryPlaces.clear();
+    view.hasFoodBin = false;
+    view.foodBin = glm::vec3(0.0f);
+
     auto* process = engine.FindObjectOfType<Gameplay::GameProcess>();
     engine::GameObject* playerObject = engine.FindObject("Player");
-    auto* player = playerObject ? playerObject->GetComponent<Gameplay::Characters::Player::PlayerController>()
-                                : nullptr;
-    if (!process || !process->IsGameRun() || !player || !player->IsInitialized()) return view;
+    auto* player =
+        playerObject ? playerObject->GetComponent<Gameplay::Characters::Player::PlayerController>() : nullptr;
+    if (!process || !process->IsGameRun() || !player || !player->IsInitialized()) return;
     view.inLevel = true;
 
     view.player.position = player->GetTransform().Position();
@@ -72,14 +97,16 @@ LevelView Observe(const engine::Engine& engine) {
         r.type = room->RoomType();
         r.door = room->EnterPoint().Position();
         r.queueLength = static_cast<int>(room->ChildrenQueue().size());
-        for (const auto* slot : room->InteractionSlots()) {
+        for (size_t i = 0; i < room->SlotCount(); ++i) {
+            const auto* slot = room->SlotAt(i);
             if (!slot) continue;
             ++r.slotCount;
             if (slot->State() == SlotState::CAN_BUY) {
                 const LevelEnvironment::Room::SlotPayZone* zone = nullptr;
                 if (auto* plain = dynamic_cast<const LevelEnvironment::Room::InteractionSlot*>(slot))
                     zone = plain->PayZone();
-                else if (auto* table = dynamic_cast<const LevelEnvironment::Room::HierarchicalInteractionSlot*>(slot))
+                else if (auto* table =
+                             dynamic_cast<const LevelEnvironment::Room::HierarchicalInteractionSlot*>(slot))
                     zone = table->PayZone();
                 if (zone && zone->IsActiveAndEnabled() && zone->Cost() > 0)
                     view.payZones.push_back({zone->GetTransform().Position(), zone->Cost(), r.type});
@@ -90,13 +117,18 @@ LevelView Observe(const engine::Engine& engine) {
         }
         view.rooms.push_back(r);
     }
-    for (const auto* station : engine.FindObjectsOfType<LevelEnvironment::Room::UpgradeStation>())
+    engine.FindObjectsOfType(view.upgradeStationsScratch);
+    for (const auto* station : view.upgradeStationsScratch)
         for (auto kind : Services::Data::Player::UPGRADE_KINDS)
-            if (const auto* zone = station->Zone(kind); zone && zone->IsActiveAndEnabled() && zone->Cost() > 0)
-                view.payZones.push_back({zone->GetTransform().Position(), zone->Cost(), VisitRoomType::EXIT, PayKind::UPGRADE});
-    for (const auto* desk : engine.FindObjectsOfType<LevelEnvironment::Room::Lobby::HelperHire>())
+            if (const auto* zone = station->Zone(kind);
+                zone && zone->IsActiveAndEnabled() && zone->Cost() > 0)
+                view.payZones.push_back(
+                    {zone->GetTransform().Position(), zone->Cost(), VisitRoomType::EXIT, PayKind::UPGRADE});
+    engine.FindObjectsOfType(view.helperDesksScratch);
+    for (const auto* desk : view.helperDesksScratch)
         if (const auto* zone = desk->PayZone(); zone && zone->IsActiveAndEnabled() && zone->Cost() > 0)
-            view.payZones.push_back({zone->GetTransform().Position(), zone->Cost(), VisitRoomType::EXIT, PayKind::HELPER});
+            view.payZones.push_back(
+                {zone->GetTransform().Position(), zone->Cost(), VisitRoomType::EXIT, PayKind::HELPER});
     if (auto* exit = engine.FindObjectOfType<LevelEnvironment::Room::Lobby::ChildrenReturnArea>()) {
         RoomView r;
         r.type = exit->RoomType();
@@ -111,16 +143,16 @@ LevelView Observe(const engine::Engine& engine) {
     if (auto* food = engine.FindObjectOfType<LevelEnvironment::GameItems::Food::FoodFactory>()) {
         view.hasFoodPoint = true;
         view.foodPoint = food->GetTransform().Position();
-        for (const auto* point : engine.FindObjectsOfType<LevelEnvironment::GameItems::Food::FoodFactory>())
-            view.foodReady += point->ItemAmount();
+        engine.FindObjectsOfType(view.foodPointsScratch);
+        for (const auto* point : view.foodPointsScratch) view.foodReady += point->ItemAmount();
     }
-    for (const auto* place : engine.FindObjectsOfType<LevelEnvironment::Room::DiningRoom::TablePlace>())
+    engine.FindObjectsOfType(view.tablePlacesScratch);
+    for (const auto* place : view.tablePlacesScratch)
         if (place->IsReceiverActive() && !place->Item()) view.hungryPlaces.push_back(place->MyPosition());
     if (auto* bin = engine.FindObjectOfType<LevelEnvironment::GameItems::ResourceReleaseContainer>()) {
         view.hasFoodBin = true;
         view.foodBin = bin->GetTransform().Position();
     }
-    return view;
 }
 
 }  // namespace Autopilot

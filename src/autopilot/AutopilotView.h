@@ -14,6 +14,18 @@
 namespace engine {
 class Engine;
 }
+namespace LevelEnvironment::GameItems::Food {
+class FoodFactory;
+}
+namespace LevelEnvironment::Room::DiningRoom {
+class TablePlace;
+}
+namespace LevelEnvironment::Room {
+class UpgradeStation;
+}
+namespace LevelEnvironment::Room::Lobby {
+class HelperHire;
+}
 
 namespace Autopilot {
 
@@ -38,7 +50,7 @@ enum class PayKind { SLOT, UPGRADE, HELPER };
 
 struct PayZoneView {
     glm::vec3 position{0.0f};
-    int cost = 0;  // money still missing
+    int cost = 0;                              // money still missing
     VisitRoomType room = VisitRoomType::EXIT;  // the room whose slot it sells (the zone stands in it)
     PayKind kind = PayKind::SLOT;
 };
@@ -72,10 +84,19 @@ struct LevelView {
             if (r.type == type) return &r;
         return nullptr;
     }
+
+    // The engine queries' result lists, kept here between looks so that a view looked at again and
+    // again allocates nothing once its lists have their size.
+    std::vector<LevelEnvironment::GameItems::Food::FoodFactory*> foodPointsScratch;
+    std::vector<LevelEnvironment::Room::DiningRoom::TablePlace*> tablePlacesScratch;
+    std::vector<LevelEnvironment::Room::UpgradeStation*> upgradeStationsScratch;
+    std::vector<LevelEnvironment::Room::Lobby::HelperHire*> helperDesksScratch;
 };
 
 // What the active scene shows now. `inLevel` is false outside a level (menus, loading, the win screen's
 // scene before the continue).
 LevelView Observe(const engine::Engine& engine);
+// The same into `view`, whose lists are refilled in place (their storage kept).
+void Observe(const engine::Engine& engine, LevelView& view);
 
 }  // namespace Autopilot

@@ -8,7 +8,9 @@ namespace Autopilot {
 
 namespace {
 
-float Ground(const glm::vec3& a, const glm::vec3& b) { return glm::length(glm::vec2(a.x - b.x, a.z - b.z)); }
+float Ground(const glm::vec3& a, const glm::vec3& b) {
+    return glm::length(glm::vec2(a.x - b.x, a.z - b.z));
+}
 
 }  // namespace
 
@@ -36,7 +38,9 @@ void RoutePlanner::Plan(const glm::vec3& from, const engine::NavMesh* mesh, engi
     _bestDistance = Ground(from, _goal);
 }
 
-bool RoutePlanner::Arrived(const glm::vec3& at) const { return _hasGoal && Ground(at, _goal) < ARRIVE; }
+bool RoutePlanner::Arrived(const glm::vec3& at) const {
+    return _hasGoal && Ground(at, _goal) < ARRIVE;
+}
 
 glm::vec2 RoutePlanner::Steer(const glm::vec3& at, const engine::NavMesh* mesh, engine::Ticks now) {
     if (!_hasGoal || Arrived(at)) return {0.0f, 0.0f};
@@ -53,7 +57,8 @@ glm::vec2 RoutePlanner::Steer(const glm::vec3& at, const engine::NavMesh* mesh, 
             // Sideways to the way it was heading, alternating sides.
             glm::vec2 heading(_goal.x - at.x, _goal.z - at.z);
             if (glm::length(heading) > 1e-4f) heading = glm::normalize(heading);
-            _backOff = (_stuckInARow % 2 == 0) ? glm::vec2(-heading.y, heading.x) : glm::vec2(heading.y, -heading.x);
+            _backOff =
+                (_stuckInARow % 2 == 0) ? glm::vec2(-heading.y, heading.x) : glm::vec2(heading.y, -heading.x);
             _backOffUntil = now + BACK_OFF_TICKS;
         }
         Plan(at, mesh, now);

@@ -22,13 +22,14 @@ namespace Autopilot {
 
 class RoutePlanner {
   public:
-    static constexpr float ARRIVE = 0.35f;        // metres: a corner this close is passed
-    static constexpr float PROGRESS = 0.5f;       // metres the goal must come closer by ...
-    static constexpr engine::Ticks STUCK_TICKS = 180;  // ... within this many frames (3 s)
+    static constexpr float ARRIVE = 0.35f;               // metres: a corner this close is passed
+    static constexpr float PROGRESS = 0.5f;              // metres the goal must come closer by ...
+    static constexpr engine::Ticks STUCK_TICKS = 180;    // ... within this many frames (3 s)
     static constexpr engine::Ticks BACK_OFF_TICKS = 30;  // frames of stepping back (0.5 s)
 
     // A new goal replans; the same goal (within ARRIVE) keeps the route.
-    void SetGoal(const glm::vec3& goal, const engine::NavMesh* mesh, const glm::vec3& from, engine::Ticks now);
+    void SetGoal(const glm::vec3& goal, const engine::NavMesh* mesh, const glm::vec3& from,
+                 engine::Ticks now);
     // The stick for this frame (length 0 or 1, x = world x, y = world z); zero once at the goal.
     glm::vec2 Steer(const glm::vec3& at, const engine::NavMesh* mesh, engine::Ticks now);
     bool Arrived(const glm::vec3& at) const;

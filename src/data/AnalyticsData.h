@@ -3,6 +3,11 @@
 
 #include <vector>
 
+namespace engine {
+template <class T>
+class RecordType;
+}
+
 namespace Services::Data::Player::Analytics {
 
 struct StartLevelAttempt {
@@ -10,6 +15,7 @@ struct StartLevelAttempt {
     int Count = 0;
 
     bool operator==(const StartLevelAttempt&) const = default;
+    static void Reflect(engine::RecordType<StartLevelAttempt>& t);
 };
 
 struct AnalyticsData {
@@ -19,6 +25,8 @@ struct AnalyticsData {
     float GameplayTime = 0.0f;  // seconds
 
     bool operator==(const AnalyticsData&) const = default;
+    // The stored form (GameAnalyticsDataProvider.h), every field given.
+    static void Reflect(engine::RecordType<AnalyticsData>& t);
 };
 
 }  // namespace Services::Data::Player::Analytics

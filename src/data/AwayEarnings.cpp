@@ -25,9 +25,10 @@ AwayOffer AwayEarnings::Offer(const ::Services::Data::GameSettings::AwaySettings
     std::int64_t then = 0;
     if (!text || std::from_chars(text->data(), text->data() + text->size(), then).ec != std::errc{} ||
         std::from_chars(text->data(), text->data() + text->size(), then).ptr != text->data() + text->size()) {
-        engine::log::Warning("[AWAY] the saved time under \"{}\" is not a whole number of seconds; nothing is paid "
-                             "for the time away",
-                             LAST_SAVE_TIME);
+        engine::log::Warning(
+            "[AWAY] the saved time under \"{}\" is not a whole number of seconds; nothing is paid "
+            "for the time away",
+            LAST_SAVE_TIME);
         return {};
     }
     if (now <= then) return {};  // no time away, or the clock was set back

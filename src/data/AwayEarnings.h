@@ -30,8 +30,8 @@ class AwayEarnings {
     static std::string RateKeyOf(std::string_view sceneName);
 
     // What a start of `sceneName` at wall-clock `now` offers.
-    static AwayOffer Offer(const ::Services::Data::GameSettings::AwaySettings& settings, std::string_view sceneName,
-                           std::int64_t now);
+    static AwayOffer Offer(const ::Services::Data::GameSettings::AwaySettings& settings,
+                           std::string_view sceneName, std::int64_t now);
     // Keep the time of the save and the level's rate, without committing.
     static void SaveTime(std::int64_t now);
     static void SaveRate(std::string_view sceneName, double ratePerMinute);

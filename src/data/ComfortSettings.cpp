@@ -19,7 +19,8 @@ size_t NearestSize(float size) {
 size_t NearestVolume(float volume) {
     size_t best = ComfortSettings::VOLUMES.size() - 1;  // full, also for NaN
     for (size_t i = 0; i < ComfortSettings::VOLUMES.size(); ++i)
-        if (std::abs(ComfortSettings::VOLUMES[i] - volume) < std::abs(ComfortSettings::VOLUMES[best] - volume))
+        if (std::abs(ComfortSettings::VOLUMES[i] - volume) <
+            std::abs(ComfortSettings::VOLUMES[best] - volume))
             best = i;
     return best;
 }

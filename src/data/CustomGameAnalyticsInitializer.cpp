@@ -7,8 +7,6 @@
 
 namespace Services::Analytics {
 
-ENGINE_REGISTER_COMPONENT(CustomGameAnalyticsInitializer, "CustomGameAnalyticsInitializer");
-
 void CustomGameAnalyticsInitializer::OnCreate() {
     if (auto* client = GetGameObject().GetEngine().FindSystem<engine::AnalyticsClient>())
         client->Initialise();

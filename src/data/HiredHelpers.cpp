@@ -25,7 +25,8 @@ int HiredHelpers::Load(std::string_view sceneName) {
                                       : std::get<std::string>(*value);
     const std::string copy = KeepTextUnder(key + "Corrupt", text);
     engine::log::Warning(
-        "[HELPERS] the saved count under \"{}\" is not a whole number from 0 (\"{}\"); it is kept under \"{}\" and "
+        "[HELPERS] the saved count under \"{}\" is not a whole number from 0 (\"{}\"); it is kept under "
+        "\"{}\" and "
         "the level starts without helpers",
         key, text.size() > 40 ? text.substr(0, 40) + "..." : text, copy);
     return 0;

@@ -4,6 +4,11 @@
 
 #include "data/SlotState.h"
 
+namespace engine {
+template <class T>
+class RecordType;
+}
+
 namespace Services::Data::Player::RoomInfo {
 
 struct InteractionSlotData {
@@ -13,6 +18,8 @@ struct InteractionSlotData {
     SlotState CurrentState = SlotState::CLOSE;  // stored as given, values outside the enumeration included
 
     bool operator==(const InteractionSlotData&) const = default;
+    // The stored form: {"Level":..,"ID":..,"Price":..,"CurrentState":..}, every field given.
+    static void Reflect(engine::RecordType<InteractionSlotData>& t);
 };
 
 }  // namespace Services::Data::Player::RoomInfo

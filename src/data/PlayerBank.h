@@ -1,7 +1,8 @@
 // The player's money balance in the preference store ("PlayerBank", int).
 //
 // A balance stored as anything but a 32-bit int from 0 up (text, a float, a number beyond the int range, a
-// negative number, which no rule makes) is never read as money and never thrown away: its text is kept under "PlayerBankCorrupt" ("PlayerBankCorrupt.1",
+// negative number, which no rule makes) is never read as money and never thrown away: its text is kept under
+// "PlayerBankCorrupt" ("PlayerBankCorrupt.1",
 // ... when that key holds another text), with a warning, and the balance starts from the default.
 #pragma once
 

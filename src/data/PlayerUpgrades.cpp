@@ -44,20 +44,22 @@ void PlayerUpgrades::Load() {
         const int* saved = std::get_if<int>(&*value);
         if (!saved || *saved < 0) {
             const float* number = std::get_if<float>(&*value);
-            const std::string text = saved ? fmt::format("{}", *saved)
+            const std::string text = saved    ? fmt::format("{}", *saved)
                                      : number ? fmt::format("{}", *number)
                                               : std::get<std::string>(*value);
             const std::string copy = KeepTextUnder(fmt::format("{}Corrupt", key), text);
             engine::log::Warning(
-                "[UPGRADES] the saved level under \"{}\" is not a whole number from 0 (\"{}\"); it is kept under "
+                "[UPGRADES] the saved level under \"{}\" is not a whole number from 0 (\"{}\"); it is kept "
+                "under "
                 "\"{}\" and the upgrade starts again from level 0",
                 key, text.size() > 40 ? text.substr(0, 40) + "..." : text, copy);
             continue;
         }
         level = *saved;
         if (level > MaxLevel(kind)) {
-            engine::log::Warning("[UPGRADES] the saved level {} under \"{}\" is above the maximum {}; the maximum is used",
-                                 level, key, MaxLevel(kind));
+            engine::log::Warning(
+                "[UPGRADES] the saved level {} under \"{}\" is above the maximum {}; the maximum is used",
+                level, key, MaxLevel(kind));
             level = MaxLevel(kind);
         }
     }
@@ -66,7 +68,8 @@ void PlayerUpgrades::Load() {
 void PlayerUpgrades::Save() const {
     // A player who never bought one keeps a save without the keys.
     for (UpgradeKind kind : UPGRADE_KINDS)
-        if (Level(kind) > 0 || CurrentStore().HasKey(KeyOf(kind))) CurrentStore().SetInt(KeyOf(kind), Level(kind));
+        if (Level(kind) > 0 || CurrentStore().HasKey(KeyOf(kind)))
+            CurrentStore().SetInt(KeyOf(kind), Level(kind));
 }
 
 bool PlayerUpgrades::Buy(UpgradeKind kind) {

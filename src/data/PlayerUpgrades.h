@@ -16,13 +16,14 @@
 namespace Services::Data::Player {
 
 enum class UpgradeKind { CHILDREN_CAPACITY = 0, HAND_CAPACITY = 1, SPEED = 2 };
-inline constexpr std::array<UpgradeKind, 3> UPGRADE_KINDS = {UpgradeKind::CHILDREN_CAPACITY, UpgradeKind::HAND_CAPACITY,
-                                                             UpgradeKind::SPEED};
+inline constexpr std::array<UpgradeKind, 3> UPGRADE_KINDS = {UpgradeKind::CHILDREN_CAPACITY,
+                                                             UpgradeKind::HAND_CAPACITY, UpgradeKind::SPEED};
 
 class PlayerUpgrades {
   public:
     PlayerUpgrades() = default;
-    explicit PlayerUpgrades(const ::Services::Data::GameSettings::UpgradeSettings& settings) : _settings(settings) {}
+    explicit PlayerUpgrades(const ::Services::Data::GameSettings::UpgradeSettings& settings)
+        : _settings(settings) {}
 
     // Reads the three saved levels (see above).
     void Load();

@@ -5,14 +5,12 @@
 #include <algorithm>
 #include <charconv>
 #include <cstdint>
-#include <initializer_list>
-#include <iterator>
-#include <limits>
 #include <nlohmann/json.hpp>
 
 #include "data/PreferenceAccess.h"
 #include "engine/JsonDocument.h"
 #include "engine/Log.h"
+#include "engine/Reflection.h"
 #include "settings/ConstPrm.h"
 
 namespace Services::Data::Player {
@@ -28,88 +26,94 @@ using ConstPrm::PrefsKey::SAVE_ROOM_DATA_EXIST_KEY;
 // The name of the room-type enumeration as the "not found" error gives it.
 constexpr const char* ROOM_TYPE_NAME = "LevelEnvironment.Room.VisitRoomType";
 
-[[noreturn]] void Malformed(const std::string& where, std::string_view problem) {
-    throw RoomDataParseError(fmt::format("the saved room document under \"{}\" does not parse: {}: {}",
-                                         ROOM_DATA, where, problem));
-}
-
-// The object must hold exactly these members.
-void ExpectMembers(const Json& object, const std::string& where, std::initializer_list<const char*> names) {
-    if (!object.is_object()) Malformed(where, "expected an object");
-    for (const char* name : names)
-        if (!object.contains(name)) Malformed(where, fmt::format("member \"{}\" is missing", name));
-    if (object.size() != names.size()) Malformed(where, "unexpected members");
-}
-
-std::int64_t ReadInteger(const Json& object, const std::string& where, const char* name, std::int64_t min,
-                         std::int64_t max) {
-    const Json& value = object.at(name);
-    std::string path = fmt::format("{}.{}", where, name);
-    if (!value.is_number_integer()) Malformed(path, "expected an integer");
-    if (value.is_number_unsigned() ? value.get<std::uint64_t>() > static_cast<std::uint64_t>(max)
-                                   : value.get<std::int64_t>() < min || value.get<std::int64_t>() > max)
-        Malformed(path, fmt::format("{} is out of range {}..{}", value.dump(), min, max));
-    return value.get<std::int64_t>();
-}
-
-RoomSlotData ParseDocument(const std::string& text) {
-    engine::Result<Json> parsed = engine::ParseJson<Json>(text, std::string(ROOM_DATA));
-    if (!parsed) {
-        const engine::LoadError& e = parsed.Error();
-        Malformed(e.path.empty() ? std::string("JSON") : "JSON " + e.path, e.message);
-    }
-    const Json& document = parsed.Value();
-    ExpectMembers(document, "document", {"Slots"});
-    const Json& slots = document["Slots"];
-    if (!slots.is_object()) Malformed("Slots", "expected an object");
-
+// The "Slots" member: the records of each room type under its decimal key, in the document's order.
+struct SlotsByRoom {
+    std::vector<std::string> keys;  // as read, one per entry of `rooms`
     RoomSlotData rooms;
-    for (const auto& [key, array] : slots.items()) {
-        const std::string where = fmt::format("Slots.\"{}\"", key);
+};
+
+// The whole stored document.
+struct RoomDocument {
+    SlotsByRoom Slots;
+
+    static void Reflect(engine::RecordType<RoomDocument>& t) {
+        t.Field("Slots", &RoomDocument::Slots).Required();
+    }
+};
+
+bool EngineReadValue(const nlohmann::json& j, SlotsByRoom& out, engine::FieldReader& r) {
+    if (!j.is_object()) return r.Expected("an object of room types", j);
+    bool ok = true;
+    for (auto it = j.begin(); it != j.end(); ++it) {
+        const std::string& key = it.key();
+        auto scope = r.Enter(key);
         unsigned type = 0;
         auto [end, error] = std::from_chars(key.data(), key.data() + key.size(), type);
-        if (key.empty() || error != std::errc() || end != key.data() + key.size() || type > 255)
-            Malformed(where, "a room type must be a decimal number from 0 to 255");
-        if (!array.is_array()) Malformed(where, "expected an array of slot records");
-
-        std::vector<InteractionSlotData> records;
-        for (std::size_t i = 0; i < array.size(); ++i) {
-            const std::string at = fmt::format("{}[{}]", where, i);
-            const Json& r = array[i];
-            ExpectMembers(r, at, {"Level", "ID", "Price", "CurrentState"});
-            constexpr std::int64_t MIN = std::numeric_limits<int>::min(),
-                                   MAX = std::numeric_limits<int>::max();
-            records.push_back({static_cast<int>(ReadInteger(r, at, "Level", MIN, MAX)),
-                               static_cast<int>(ReadInteger(r, at, "ID", MIN, MAX)),
-                               static_cast<int>(ReadInteger(r, at, "Price", MIN, MAX)),
-                               static_cast<SlotState>(ReadInteger(r, at, "CurrentState", 0, 255))});
+        if (key.empty() || error != std::errc() || end != key.data() + key.size() || type > 255) {
+            ok = r.Fail("a room type must be a decimal number from 0 to 255");
+            continue;
         }
-        rooms.emplace_back(static_cast<VisitRoomType>(type), std::move(records));
+        std::vector<InteractionSlotData> records;
+        if (!engine::detail::ReadValue(it.value(), records, r)) {
+            ok = false;
+            continue;
+        }
+        out.keys.push_back(key);
+        out.rooms.emplace_back(static_cast<VisitRoomType>(type), std::move(records));
+    }
+    return ok;
+}
+
+nlohmann::ordered_json EngineWriteValue(const SlotsByRoom& slots) {
+    nlohmann::ordered_json out = nlohmann::ordered_json::object();
+    for (const auto& [type, records] : slots.rooms)
+        out[std::to_string(static_cast<unsigned>(type))] = engine::detail::WriteValue(records);
+    return out;
+}
+
+// The records, or the first problem of the text (its file "RoomData").
+engine::Result<RoomSlotData> ParseDocument(const std::string& text) {
+    // Read in the document's order of room types, so that a save writes them back in the same order.
+    engine::Result<Json> parsed = engine::ParseJson<Json>(text, std::string(ROOM_DATA));
+    if (!parsed) return parsed.Error();
+    RoomDocument document;
+    if (std::optional<engine::LoadError> error =
+            engine::ReadRecord(nlohmann::json(parsed.Value()), document, std::string(ROOM_DATA)))
+        return *std::move(error);
+    // The reader walks the keys sorted; the stored order is the parsed document's.
+    const std::vector<std::string>& keys = document.Slots.keys;
+    RoomSlotData rooms;
+    rooms.reserve(keys.size());
+    for (const auto& [key, unused] : parsed.Value().at("Slots").items()) {
+        const auto index = static_cast<std::size_t>(std::find(keys.begin(), keys.end(), key) - keys.begin());
+        rooms.push_back(std::move(document.Slots.rooms[index]));
     }
     return rooms;
 }
 
-// Written directly rather than through a JSON tree: a document of a million records is then one string,
-// not a tree many times its size. Room types are unique in `rooms` (Save merges by type).
 std::string WriteDocument(const RoomSlotData& rooms) {
-    fmt::memory_buffer out;
-    fmt::format_to(std::back_inserter(out), R"({{"Slots":{{)");
-    for (std::size_t room = 0; room < rooms.size(); ++room) {
-        const auto& [type, records] = rooms[room];
-        fmt::format_to(std::back_inserter(out), R"({}"{}":[)", room ? "," : "", static_cast<unsigned>(type));
-        for (std::size_t i = 0; i < records.size(); ++i) {
-            const InteractionSlotData& r = records[i];
-            fmt::format_to(std::back_inserter(out),
-                           R"({}{{"Level":{},"ID":{},"Price":{},"CurrentState":{}}})", i ? "," : "", r.Level,
-                           r.ID, r.Price, static_cast<unsigned>(r.CurrentState));
-        }
-        out.push_back(']');
-    }
-    fmt::format_to(std::back_inserter(out), "}}}}");
-    return fmt::to_string(out);
+    RoomDocument document;
+    document.Slots.rooms = rooms;
+    return engine::WriteRecord(document).dump();
 }
 
 }  // namespace
+
+void RoomInfo::InteractionSlotData::Reflect(engine::RecordType<InteractionSlotData>& t) {
+    t.Field("Level", &InteractionSlotData::Level)
+        .Required()
+        .Field("ID", &InteractionSlotData::ID)
+        .Required()
+        .Field("Price", &InteractionSlotData::Price)
+        .Required()
+        .Field("CurrentState", &InteractionSlotData::CurrentState)
+        .Required();
+}
+
+RoomDataParseError::RoomDataParseError(engine::LoadError error)
+    : std::runtime_error(fmt::format("the saved room document under \"{}\" does not parse: {}{}", ROOM_DATA,
+                                     error.path.empty() ? "" : error.path + ": ", error.message)),
+      _error(std::move(error)) {}
 
 void RoomDataProvider::SetConfig(int minSlotPrice, int slotPriceMultiplier) {
     _minSlotPrice = minSlotPrice;
@@ -144,18 +148,19 @@ const RoomSlotData& RoomDataProvider::StoredDocument() const {
     std::string text = CurrentStore().GetString(ROOM_DATA, "");
     if (!_document || _document->text != text) {
         Document fresh;
-        try {
-            fresh.rooms = ParseDocument(text);
-        } catch (const RoomDataParseError& e) {
-            fresh.error = e.what();
-        }
+        engine::Result<RoomSlotData> parsed = ParseDocument(text);
+        if (parsed)
+            fresh.rooms = std::move(parsed.Value());
+        else
+            fresh.error = parsed.Error();
         fresh.text = std::move(text);
         _document = std::move(fresh);
     }
     if (!_document->rooms) {
         std::string copy = PreserveCorruptDocument();
-        engine::log::Error("[ROOM DATA] {}; the text is kept under \"{}\"", _document->error, copy);
-        throw RoomDataParseError(_document->error);
+        RoomDataParseError error(_document->error);
+        engine::log::Error("[ROOM DATA] {}; the text is kept under \"{}\"", error.what(), copy);
+        throw error;
     }
     return *_document->rooms;
 }
@@ -170,12 +175,13 @@ std::vector<InteractionSlotData> RoomDataProvider::GetSavedData(VisitRoomType ro
 }
 
 std::vector<InteractionSlotData> RoomDataProvider::FitToSlots(std::vector<InteractionSlotData> records,
-                                                             size_t count) const {
+                                                              size_t count) const {
     if (records.size() >= count) return records;
     const std::vector<InteractionSlotData> defaults = GetDefaultData(static_cast<int>(count));
     for (size_t i = records.size(); i < count; ++i) {
-        const bool allWork = std::all_of(records.begin(), records.end(),
-                                         [](const InteractionSlotData& r) { return r.CurrentState == SlotState::WORK; });
+        const bool allWork = std::all_of(records.begin(), records.end(), [](const InteractionSlotData& r) {
+            return r.CurrentState == SlotState::WORK;
+        });
         InteractionSlotData record = defaults[i];
         record.ID = static_cast<int>(i);
         record.CurrentState = i == 0 ? SlotState::WORK : allWork ? SlotState::CAN_BUY : SlotState::CLOSE;

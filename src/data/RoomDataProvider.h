@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "data/InteractionSlotData.h"
+#include "engine/LoadError.h"
 #include "settings/VisitRoomType.h"
 
 namespace Services::Data::Player {
@@ -31,10 +32,15 @@ namespace Services::Data::Player {
 using RoomSlotData =
     std::vector<std::pair<LevelEnvironment::Room::VisitRoomType, std::vector<RoomInfo::InteractionSlotData>>>;
 
-// The stored room document is not valid JSON or not of the room-save form; what() says where.
+// The stored room document is not valid JSON or not of the room-save form: Error() says where (a JSON
+// pointer into the document, whose file is "RoomData") and what; what() is the whole sentence.
 class RoomDataParseError : public std::runtime_error {
   public:
-    using std::runtime_error::runtime_error;
+    explicit RoomDataParseError(engine::LoadError error);
+    const engine::LoadError& Error() const { return _error; }
+
+  private:
+    engine::LoadError _error;
 };
 
 class RoomDataProvider {
@@ -77,7 +83,7 @@ class RoomDataProvider {
     struct Document {
         std::string text;                   // the stored text the rest was read from (or written as)
         std::optional<RoomSlotData> rooms;  // none: the text does not parse
-        std::string error;                  // why, when it does not
+        engine::LoadError error;            // why, when it does not
     };
 
     std::vector<RoomInfo::InteractionSlotData> GetSavedData(

@@ -13,7 +13,8 @@ std::function<std::int64_t()>& Clock() {
 
 std::int64_t WallClock::NowSeconds() {
     if (Clock()) return Clock()();
-    return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
+    return std::chrono::duration_cast<std::chrono::seconds>(
+               std::chrono::system_clock::now().time_since_epoch())
         .count();
 }
 

@@ -36,7 +36,8 @@ void PopIn(engine::GameObject& view) {
     const glm::vec3 rest = t.LocalScale();
     t.SetLocalScale(glm::vec3(0.0f));
     engine::tween::NewSequence()
-        .Append(engine::tween::Scale(t, rest * POP_OVERSHOOT, POP_GROW_SECONDS).SetEase(engine::Ease::OutQuad))
+        .Append(
+            engine::tween::Scale(t, rest * POP_OVERSHOOT, POP_GROW_SECONDS).SetEase(engine::Ease::OutQuad))
         .Append(engine::tween::Scale(t, rest, POP_SETTLE_SECONDS).SetEase(engine::Ease::InOutSine));
 }
 

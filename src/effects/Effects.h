@@ -13,8 +13,8 @@ namespace Gameplay::Effects {
 inline constexpr const char* CHILD_PUFF = "ChildPuff";  // a child set down
 inline constexpr const char* COIN_BURST = "CoinBurst";  // coins and stars over a bought slot
 
-inline constexpr float POP_OVERSHOOT = 1.15f;     // the pop's peak, times the rest scale
-inline constexpr float POP_GROW_SECONDS = 0.22f;  // 0 -> peak
+inline constexpr float POP_OVERSHOOT = 1.15f;       // the pop's peak, times the rest scale
+inline constexpr float POP_GROW_SECONDS = 0.22f;    // 0 -> peak
 inline constexpr float POP_SETTLE_SECONDS = 0.13f;  // peak -> rest
 
 // An instance of the effect template `name` at `position` in the active scene; null when there is no

@@ -1,4 +1,6 @@
-// The game-wide notice bus: one channel per event record type, alive for the whole run.
+// The game-wide notice bus: one channel per event record type and engine (engine/Engine.h: a channel is
+// state of the current engine's own, so two games in one process hear only their own notices), alive as
+// long as the engine; with no engine running, the process's own.
 //
 // A channel keeps its listeners in registration order (the same listener may be registered twice) and
 // the last record raised on it. A raise first stores the record, then calls the listeners by index,
@@ -18,6 +20,8 @@
 #include <cstring>
 #include <optional>
 #include <vector>
+
+#include "engine/Engine.h"
 
 namespace Services::Events {
 
@@ -142,10 +146,11 @@ class EventBus {
         std::vector<Listener> listeners;
         std::optional<T> currentInfoState;
     };
-    // Created empty on first use, lives until the program ends.
+    // The current engine's, created empty on first use.
     static Channel& Get() {
-        static Channel channel;
-        return channel;
+        if (engine::Engine* e = engine::Engine::TryCurrent()) return e->Local<Channel>();
+        static Channel none;
+        return none;
     }
 };
 

@@ -5,6 +5,9 @@
 #include <utility>
 #include <vector>
 
+#include "engine/Engine.h"
+#include "engine/Task.h"
+
 namespace Gameplay::Level::GameEntity {
 namespace {
 
@@ -16,8 +19,14 @@ struct Entry {
     std::uint64_t serial;
 };
 
+// The map's nodes come from the engine's pooled blocks: characters taken from their pools register
+// again each time they are handed out, and a registration should not cost a heap allocation.
 template <class I>
-struct EntityMap : std::map<int, Entry<I>> {
+using EntryMap =
+    std::map<int, Entry<I>, std::less<int>, engine::detail::PooledAllocator<std::pair<const int, Entry<I>>>>;
+
+template <class I>
+struct EntityMap : EntryMap<I> {
     // The (id, serial) pairs present when a pass began, kept between passes so that a pass allocates
     // nothing once it has run with as many entities; `passing` marks a pass under way (a pass started
     // from inside one takes a list of its own).
@@ -25,23 +34,31 @@ struct EntityMap : std::map<int, Entry<I>> {
     bool passing = false;
 };
 
-std::uint64_t NextSerial() {
-    static std::uint64_t serial = 0;
-    return ++serial;
+// The maps and the serial of the current engine, created empty on first use (a game's ticking entities
+// are its own: two games in one process tick apart); with no engine running, the process's own.
+struct EntityMaps {
+    EntityMap<ITick> tick;
+    EntityMap<IFixedTick> fixedTick;
+    EntityMap<ITickLate> tickLate;
+    std::uint64_t serial = 0;
+};
+EntityMaps& Maps() {
+    if (engine::Engine* e = engine::Engine::TryCurrent()) return e->Local<EntityMaps>();
+    static EntityMaps none;
+    return none;
 }
 
-// Created empty before first use and never replaced.
+std::uint64_t NextSerial() {
+    return ++Maps().serial;
+}
 EntityMap<ITick>& TickEntity() {
-    static EntityMap<ITick> map;
-    return map;
+    return Maps().tick;
 }
 EntityMap<IFixedTick>& FixedTickEntity() {
-    static EntityMap<IFixedTick> map;
-    return map;
+    return Maps().fixedTick;
 }
 EntityMap<ITickLate>& TickLateEntity() {
-    static EntityMap<ITickLate> map;
-    return map;
+    return Maps().tickLate;
 }
 
 template <class I>

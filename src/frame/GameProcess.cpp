@@ -5,11 +5,18 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "characters/helper/HelperController.h"
 #include "characters/parents/CharacterSpawner.h"
 #include "characters/player/PlayerController.h"
+#include "data/HiredHelpers.h"
 #include "data/PreferenceAccess.h"
 #include "data/RoomDataProvider.h"
+#include "data/WallClock.h"
+#include "engine/Engine.h"
 #include "engine/Log.h"
+#include "engine/SceneManager.h"
+#include "engine/Time.h"
+#include "frame/EventBus.h"
 #include "input/TouchControls.h"
 #include "input/VirtualGamepadInputManager.h"
 #include "items/ConfiguredTemplate.h"
@@ -17,16 +24,9 @@
 #include "items/MoneyFactory.h"
 #include "lobby/ChildrenReceptionArea.h"
 #include "lobby/ChildrenReturnArea.h"
-#include "rooms/UpgradeStation.h"
 #include "lobby/HelperHire.h"
-#include "characters/helper/HelperController.h"
-#include "data/HiredHelpers.h"
-#include "data/WallClock.h"
-#include "engine/Time.h"
-#include "frame/EventBus.h"
 #include "rooms/CashBox.h"
-#include "engine/Engine.h"
-#include "engine/SceneManager.h"
+#include "rooms/UpgradeStation.h"
 #include "scenes/LevelEconomy.h"
 #include "scenes/SceneDataManager.h"
 #include "settings/ConstPrm.h"
@@ -39,8 +39,6 @@ using Services::Data::Player::RoomDataParseError;
 using Services::Data::Player::RoomDataProvider;
 using Services::Data::Player::RoomSlotData;
 using Services::Data::Player::RoomInfo::InteractionSlotData;
-
-ENGINE_REGISTER_COMPONENT(GameProcess, "GameProcess");
 
 GameProcess::GameProcess() = default;
 GameProcess::~GameProcess() = default;
@@ -83,10 +81,12 @@ void GameProcess::Init(const Services::Data::GameSettings::GameProcessConfig& co
     // 2. The level's economy in the current round; its price rule of default slots, before any room loads.
     {
         const SceneDataManager* scenes = SceneDataManager::Instance();
-        _economy = Services::Data::Scene::EconomyOf(_config, levelSettings, scenes ? scenes->CurrentRound() : 0,
-                                                    scenes ? scenes->RoundPriceFactor() : 1.0);
+        _economy =
+            Services::Data::Scene::EconomyOf(_config, levelSettings, scenes ? scenes->CurrentRound() : 0,
+                                             scenes ? scenes->RoundPriceFactor() : 1.0);
     }
-    _dataManager->RoomDataProvider.SetConfig(_economy.prices.MinSlotPrice(), _economy.prices.SlotPriceMultiplier());
+    _dataManager->RoomDataProvider.SetConfig(_economy.prices.MinSlotPrice(),
+                                             _economy.prices.SlotPriceMultiplier());
 
     // 3. The tick registry.
     _entityManager = std::make_unique<Gameplay::Level::GameEntity::GameEntityManager>();
@@ -199,14 +199,15 @@ void GameProcess::InitUpgrades() {
     _upgrades = Services::Data::Player::PlayerUpgrades(_config.UpgradeSettings());
     _upgrades.Load();
     _isUpgradesLoaded = true;
-    if (_isPlayerInitialized) _player->ApplyUpgrades(_upgrades.ExtraChildren(), _upgrades.ExtraHand(), _upgrades.ExtraSpeed());
+    if (_isPlayerInitialized)
+        _player->ApplyUpgrades(_upgrades.ExtraChildren(), _upgrades.ExtraHand(), _upgrades.ExtraSpeed());
     if (_upgradeStation) _upgradeStation->Init(_upgrades, _isPlayerInitialized ? _player : nullptr);
 }
 
 void GameProcess::InitHelpers() {
     if (!_helperHire) return;
-    _helperHire->Init(_config.HelperSettings(), Services::Data::Player::HiredHelpers::Load(_sceneName), _rooms,
-                      _receptionArea, _returnArea);
+    _helperHire->Init(_config.HelperSettings(), Services::Data::Player::HiredHelpers::Load(_sceneName),
+                      _rooms, _receptionArea, _returnArea);
     _isHelpersLoaded = true;
 }
 
@@ -216,7 +217,8 @@ void GameProcess::InitAwayEarnings() {
     _income.Start(engine::Time::Now());
     _lastCashBox = -1;
     _awayCollected = 0;
-    _awayOffer = Services::Data::Player::AwayEarnings::Offer(away, _sceneName, Services::Data::WallClock::NowSeconds());
+    _awayOffer = Services::Data::Player::AwayEarnings::Offer(away, _sceneName,
+                                                             Services::Data::WallClock::NowSeconds());
     _isAwayStarted = true;
     if (!_isListeningToCollect) {
         Services::Events::EventBus<Services::Events::PressCollectAwayEarningsEvent>::AddListener(
@@ -344,13 +346,16 @@ void GameProcess::SaveRoomData() {
     // The records are priced by the next level's rule, in the round it is played in.
     if (_isLevelCompleted) {
         rooms.clear();
-        if (const SceneDataManager* scenes = SceneDataManager::Instance(); scenes && scenes->IsConfigLoaded()) {
+        if (const SceneDataManager* scenes = SceneDataManager::Instance();
+            scenes && scenes->IsConfigLoaded()) {
             const auto next = Services::Data::Scene::EconomyOfScene(_config, scenes->GetLastSaveScene());
-            _dataManager->RoomDataProvider.SetConfig(next.prices.MinSlotPrice(), next.prices.SlotPriceMultiplier());
+            _dataManager->RoomDataProvider.SetConfig(next.prices.MinSlotPrice(),
+                                                     next.prices.SlotPriceMultiplier());
         }
-        for (VisitRoomType type : {VisitRoomType::BATHROOM, VisitRoomType::PLAYGROUND, VisitRoomType::DINING_ROOM,
-                                   VisitRoomType::BEDROOM})
-            rooms.emplace_back(type, _dataManager->RoomDataProvider.GetDefaultData(RoomDataProvider::SLOT_DEFAULT_COUNT));
+        for (VisitRoomType type : {VisitRoomType::BATHROOM, VisitRoomType::PLAYGROUND,
+                                   VisitRoomType::DINING_ROOM, VisitRoomType::BEDROOM})
+            rooms.emplace_back(
+                type, _dataManager->RoomDataProvider.GetDefaultData(RoomDataProvider::SLOT_DEFAULT_COUNT));
     }
     if (!rooms.empty()) SaveRooms(rooms);
     // The balance, once the player was initialised.

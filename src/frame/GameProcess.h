@@ -36,16 +36,16 @@
 #include <string_view>
 #include <vector>
 
+#include "data/AwayEarnings.h"
 #include "data/DataManager.h"
 #include "data/InteractionSlotData.h"
 #include "data/PlayerUpgrades.h"
-#include "data/AwayEarnings.h"
-#include "frame/GameEvents.h"
 #include "engine/Component.h"
 #include "engine/ComponentRegistry.h"
 #include "engine/Event.h"
 #include "engine/Object.h"
 #include "frame/GameEntityManager.h"
+#include "frame/GameEvents.h"
 #include "frame/IGameProcess.h"
 #include "rooms/InteractionRoom.h"
 #include "scenes/LevelEconomy.h"
@@ -178,10 +178,10 @@ class GameProcess : public engine::Component, public IGameProcess {
     std::vector<LevelEnvironment::Room::InteractionRoom*> _rooms;  // in the designer's order
     LevelEnvironment::GameItems::Food::FoodDistributionController* _foodController = nullptr;
     LevelEnvironment::Room::UpgradeStation* _upgradeStation = nullptr;  // may be none: nothing to buy
-    LevelEnvironment::Room::Lobby::HelperHire* _helperHire = nullptr;    // may be none: nobody to hire
+    LevelEnvironment::Room::Lobby::HelperHire* _helperHire = nullptr;   // may be none: nobody to hire
 
     Services::Data::GameSettings::GameProcessConfig _config;  // given to Init
-    Services::Data::Scene::LevelEconomy _economy;              // the level's settings over the configuration
+    Services::Data::Scene::LevelEconomy _economy;             // the level's settings over the configuration
     Services::Data::DataManager* _dataManager = nullptr;      // given to Init; owned by the scene entry
     std::unique_ptr<LevelEnvironment::GameItems::Money::MoneyFactory> _moneyFactory;  // made by Init
     std::unique_ptr<Gameplay::Level::GameEntity::GameEntityManager> _entityManager;   // made by Init
@@ -197,8 +197,8 @@ class GameProcess : public engine::Component, public IGameProcess {
     Services::Data::Player::IncomeMeter _income;
     Services::Data::Player::AwayOffer _awayOffer;
     int _awayCollected = 0;
-    int _lastCashBox = -1;            // the cash box's coins at the last frame
-    bool _isAwayStarted = false;      // InitAwayEarnings ran: the teardown saves the time and the rate
+    int _lastCashBox = -1;           // the cash box's coins at the last frame
+    bool _isAwayStarted = false;     // InitAwayEarnings ran: the teardown saves the time and the rate
     bool _isLevelCompleted = false;  // LevelCompleted ran (the last slot was bought)
 
   private:

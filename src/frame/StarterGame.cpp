@@ -13,8 +13,6 @@ namespace Gameplay {
 using namespace Services::Events;
 using Services::Data::GameSettings::GameSettings;
 
-ENGINE_REGISTER_COMPONENT(StarterGame, "StarterGame");
-
 void StarterGame::Reflect(engine::ComponentType<StarterGame>& t) {
     t.Field("_gameProcess", &StarterGame::_gameProcess);
 }
@@ -28,7 +26,8 @@ void StarterGame::OnStart() {
     EventBus<StartInitGameEvent>::RaiseRegistrationInfo(StartInitGameEvent{});
 
     // 2.
-    const auto services = Services::Scenes::SceneServices::Find(*this, "StarterGame", "the level does not start");
+    const auto services =
+        Services::Scenes::SceneServices::Find(*this, "StarterGame", "the level does not start");
     if (!services) return;
     _sceneLoader = services->loader;
     SceneDataManager* scenes = services->scenes;

@@ -13,7 +13,6 @@ void OnScreenStickControl::Reflect(engine::ComponentType<OnScreenStickControl>& 
         .Field("_knob", &OnScreenStickControl::_knob)
         .Field("_area", &OnScreenStickControl::_area);
 }
-ENGINE_REGISTER_COMPONENT(OnScreenStickControl, "OnScreenStickControl");
 
 OnScreenStickControl::OnScreenStickControl() = default;
 OnScreenStickControl::~OnScreenStickControl() = default;

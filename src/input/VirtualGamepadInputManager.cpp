@@ -4,9 +4,9 @@
 #include "engine/CanvasScaler.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
-#include "engine/UiRect.h"
 #include "engine/InputAction.h"
 #include "engine/Log.h"
+#include "engine/UiRect.h"
 #include "input/TouchControls.h"
 #include "input/VirtualStick.h"
 
@@ -16,7 +16,6 @@ void VirtualGamepadInputManager::Reflect(engine::ComponentType<VirtualGamepadInp
     t.Field("_stick", &VirtualGamepadInputManager::_stick)
         .Field("_isUseAcrossScreen", &VirtualGamepadInputManager::_isUseAcrossScreen);
 }
-ENGINE_REGISTER_COMPONENT(VirtualGamepadInputManager, "VirtualGamepadInputManager");
 
 void VirtualGamepadInputManager::Init(std::shared_ptr<TouchControls> touchControls) {
     _touchControls = std::move(touchControls);
@@ -35,7 +34,8 @@ void VirtualGamepadInputManager::Init(std::shared_ptr<TouchControls> touchContro
     if (_stick) {
         _stick->Init(referenceResolution);
         if (auto* rect = _stick->GetComponent<engine::UiRect>()) _stickHome = rect->AnchoredPosition();
-        ApplyComfortSettings(Services::Data::Player::ComfortSettings::Read(GetGameObject().GetEngine().Prefs()));
+        ApplyComfortSettings(
+            Services::Data::Player::ComfortSettings::Read(GetGameObject().GetEngine().Prefs()));
         if (_isUseAcrossScreen) _stick->Hide();
     } else {
         engine::log::Warning("VirtualGamepadInputManager on '{}' has no stick", GetGameObject().Path());
@@ -46,7 +46,8 @@ void VirtualGamepadInputManager::Init(std::shared_ptr<TouchControls> touchContro
     touch.TouchPress().CanceledEvent.Add(this, &VirtualGamepadInputManager::OnTouchUpHandler);
 }
 
-void VirtualGamepadInputManager::ApplyComfortSettings(const Services::Data::Player::ComfortSettings& settings) {
+void VirtualGamepadInputManager::ApplyComfortSettings(
+    const Services::Data::Player::ComfortSettings& settings) {
     if (!_stick) return;
     _stick->SetSizeScale(settings.StickSize);
     if (!settings.FloatingStick || *settings.FloatingStick == _isUseAcrossScreen) return;

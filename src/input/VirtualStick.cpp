@@ -10,16 +10,16 @@ namespace Core::Input {
 void VirtualStick::Reflect(engine::ComponentType<VirtualStick>& t) {
     t.Field("_stickImages", &VirtualStick::_stickImages);
 }
-ENGINE_REGISTER_COMPONENT(VirtualStick, "VirtualStick");
 
 void VirtualStick::Init(glm::vec2 referenceResolution) {
     _myRectTransform = GetComponent<engine::UiRect>();
     if (!_myRectTransform)
         engine::log::Warning("VirtualStick on '{}' has no UI rectangle", GetGameObject().Path());
     if (!(referenceResolution.x > 0.0f && referenceResolution.y > 0.0f))
-        engine::log::Warning("VirtualStick on '{}': reference resolution {}x{} is not a size; the stick is "
-                             "placed by the canvas's scale alone",
-                             GetGameObject().Path(), referenceResolution.x, referenceResolution.y);
+        engine::log::Warning(
+            "VirtualStick on '{}': reference resolution {}x{} is not a size; the stick is "
+            "placed by the canvas's scale alone",
+            GetGameObject().Path(), referenceResolution.x, referenceResolution.y);
     UpdateOffset();
     EnabledImages(true);
 }

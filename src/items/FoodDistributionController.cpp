@@ -51,6 +51,3 @@ void FoodDistributionController::OnDestroy() {
 }
 
 }  // namespace LevelEnvironment::GameItems::Food
-
-ENGINE_REGISTER_COMPONENT(LevelEnvironment::GameItems::Food::FoodDistributionController,
-                          "FoodDistributionController");

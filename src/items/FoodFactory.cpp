@@ -71,5 +71,3 @@ void FoodFactory::Clear() {
 }
 
 }  // namespace LevelEnvironment::GameItems::Food
-
-ENGINE_REGISTER_COMPONENT(LevelEnvironment::GameItems::Food::FoodFactory, "FoodFactory");

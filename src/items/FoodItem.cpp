@@ -19,5 +19,3 @@ void FoodItem::DestroyItem() {
 }
 
 }  // namespace LevelEnvironment::GameItems::Food
-
-ENGINE_REGISTER_COMPONENT(LevelEnvironment::GameItems::Food::FoodItem, "FoodItem");

@@ -19,5 +19,3 @@ void MoneyItem::DestroyItem() {
 }
 
 }  // namespace LevelEnvironment::GameItems::Money
-
-ENGINE_REGISTER_COMPONENT(LevelEnvironment::GameItems::Money::MoneyItem, "MoneyItem");

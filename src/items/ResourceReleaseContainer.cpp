@@ -28,5 +28,3 @@ void ResourceReleaseContainer::AddResource(IGameItem& item) {
 }
 
 }  // namespace LevelEnvironment::GameItems
-
-ENGINE_REGISTER_COMPONENT(LevelEnvironment::GameItems::ResourceReleaseContainer, "ResourceReleaseContainer");

@@ -22,9 +22,12 @@ void ChildrenReceptionArea::Reflect(engine::ComponentType<ChildrenReceptionArea>
 
 void ChildrenReceptionArea::Init(const Services::Data::GameSettings::ReceptionAreaSettings& settings) {
     _settings = settings;
-    if (_gatheringPoint)
+    if (_gatheringPoint) {
         _gatheringPoint->Init();
-    else
+        // As many places as children may be present (a few thousand at most: a larger figure is a
+        // designer's "no limit", and the lists then grow as before).
+        _gatheringPoint->Reserve(static_cast<size_t>(std::clamp(_settings.MaxChildrenCount(), 0, 4096)));
+    } else
         engine::log::Error("Reception '{}' has no gathering point: delivered children have nowhere to wait.",
                            GetGameObject().Path());
     if (_isSingleSpawn)
@@ -40,7 +43,8 @@ void ChildrenReceptionArea::FirstRequest(int count) {
 void ChildrenReceptionArea::StartCountCheckingProcess() {
     Clear();  // a second Init restarts the check rather than running two
     _cts.emplace();
-    CheckingChildCountAsync(engine::WeakRef<ChildrenReceptionArea>(this), _settings.NextRequestTime(), _cts->Token())
+    CheckingChildCountAsync(engine::WeakRef<ChildrenReceptionArea>(this), _settings.NextRequestTime(),
+                            _cts->Token())
         .Forget();
 }
 
@@ -97,5 +101,3 @@ void ChildrenReceptionArea::OnDestroy() {
 }
 
 }  // namespace LevelEnvironment::Room::Lobby
-
-ENGINE_REGISTER_COMPONENT(LevelEnvironment::Room::Lobby::ChildrenReceptionArea, "ChildrenReceptionArea");

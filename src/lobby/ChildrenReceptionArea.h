@@ -15,17 +15,8 @@
 #include "engine/Event.h"
 #include "engine/Object.h"
 #include "engine/Task.h"
+#include "settings/ContractTypes.h"
 #include "settings/ReceptionAreaSettings.h"
-
-namespace engine {
-class Transform;
-}
-namespace Gameplay::Characters::Children {
-class IChild;
-}
-namespace LevelEnvironment {
-class GatheringPoint;
-}
 
 namespace LevelEnvironment::Room::Lobby {
 
@@ -55,15 +46,15 @@ class ChildrenReceptionArea final : public engine::Component {
 
   private:
     void StartCountCheckingProcess();
-    static engine::Task<> CheckingChildCountAsync(engine::WeakRef<ChildrenReceptionArea> self, double checkSeconds,
-                                                  engine::CancellationToken token);
+    static engine::Task<> CheckingChildCountAsync(engine::WeakRef<ChildrenReceptionArea> self,
+                                                  double checkSeconds, engine::CancellationToken token);
     void TryRequestNewChildren();
     void FirstRequest(int count);
 
     GatheringPoint* _gatheringPoint = nullptr;  // designer-set; where delivered children wait
     bool _isSingleSpawn = false;                // designer-set
     Services::Data::GameSettings::ReceptionAreaSettings _settings;
-    int _requestCount = 0;  // requested from the spawner, not yet delivered
+    int _requestCount = 0;                                // requested from the spawner, not yet delivered
     std::optional<engine::CancellationTokenSource> _cts;  // of the checking task
 };
 

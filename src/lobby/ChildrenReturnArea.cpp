@@ -22,9 +22,9 @@
 
 namespace LevelEnvironment::Room::Lobby {
 
+using GameItems::Money::MoneyItem;
 using Gameplay::Characters::Children::IChild;
 using Gameplay::Characters::Children::IParent;
-using GameItems::Money::MoneyItem;
 
 namespace {
 constexpr float COIN_FLIGHT_DURATION = 0.01f;  // seconds handed to the cash box with each coin
@@ -57,7 +57,8 @@ void ChildrenReturnArea::Init(GameItems::Money::MoneyFactory& moneyFactory) {
     bool complete = true;
     auto require = [&](const void* part, const char* name) {
         if (part) return;
-        engine::log::Error("Return area '{}' links no {}: no parent is served.", GetGameObject().Path(), name);
+        engine::log::Error("Return area '{}' links no {}: no parent is served.", GetGameObject().Path(),
+                           name);
         complete = false;
     };
     require(_parentQueueOrigin, "_parentQueueOrigin");
@@ -172,9 +173,7 @@ void ChildrenReturnArea::LayOutQueueTo(int positionIndex) const {
 
 void ChildrenReturnArea::OnUpdate() {
     if (!_isInit || _currentPayingParent) return;
-    if (!_releaseWait.IsOver() || _parents.empty() ||
-        _childGatheringPoint->ChildCount() == 0)
-        return;
+    if (!_releaseWait.IsOver() || _parents.empty() || _childGatheringPoint->ChildCount() == 0) return;
     IChild* child = _childGatheringPoint->GetFirstChild();
     if (!child) return;  // only children whose objects were gone
     IParent* parent = _parents.front();
@@ -215,5 +214,3 @@ void ChildrenReturnArea::OnDestroy() {
 }
 
 }  // namespace LevelEnvironment::Room::Lobby
-
-ENGINE_REGISTER_COMPONENT(LevelEnvironment::Room::Lobby::ChildrenReturnArea, "ChildrenReturnArea");

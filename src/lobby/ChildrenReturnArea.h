@@ -24,7 +24,7 @@
 #include "engine/Object.h"
 #include "engine/Sequence.h"
 #include "settings/IRoom.h"
-#include "settings/VisitRoomTypeNames.h"
+#include "settings/VisitRoomType.h"
 
 namespace engine {
 class Transform;
@@ -92,7 +92,7 @@ class ChildrenReturnArea final : public engine::Component, public IRoom {
     // Extends _queueSlots to hold place `positionIndex`, walking the line over the navigation mesh.
     void LayOutQueueTo(int positionIndex) const;
 
-    VisitRoomType _roomType = VisitRoomType::EXIT;      // designer-set
+    VisitRoomType _roomType = VisitRoomType::EXIT;     // designer-set
     engine::Transform* _parentQueueOrigin = nullptr;   // designer-set; head of the line, facing the area
     engine::Transform* _parentReceiptPoint = nullptr;  // designer-set; where the served parent stands
     GatheringPoint* _childGatheringPoint = nullptr;    // designer-set; where received children wait
@@ -101,10 +101,10 @@ class ChildrenReturnArea final : public engine::Component, public IRoom {
     float _paymentDelay = 0.25f;                       // seconds between two coins of a payment, 0..86400
     double _waitMoneySpawnDelay = 0.0;                 // the wait between coins, seconds; set by Init
     GameItems::Money::MoneyFactory* _moneyFactory = nullptr;
-    std::vector<Gameplay::Characters::Children::IParent*> _parents;  // the line, first in line first
+    std::vector<Gameplay::Characters::Children::IParent*> _parents;           // the line, first in line first
     Gameplay::Characters::Children::IParent* _currentPayingParent = nullptr;  // from release to last coin
-    engine::WeakRef<engine::Component> _payingParentObject;  // its object, until it has paid
-    engine::Cooldown _releaseWait;  // CHILD_RELEASE_DELAY from the last release or reception
+    engine::WeakRef<engine::Component> _payingParentObject;                   // its object, until it has paid
+    engine::Cooldown _releaseWait;               // CHILD_RELEASE_DELAY from the last release or reception
     mutable std::vector<glm::vec3> _queueSlots;  // the line's places laid out so far; cleared by Init
     bool _isInit = false;
 };

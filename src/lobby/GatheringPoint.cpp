@@ -29,6 +29,11 @@ void GatheringPoint::ReleaseChildren() {
     _childObjects.clear();
 }
 
+void GatheringPoint::Reserve(size_t count) {
+    _children.reserve(count);
+    _childObjects.reserve(count);
+}
+
 void GatheringPoint::AddCharacter(IChild& child) {
     if (!_myTransform) Init();
     child.TookChildEvent().Subscribe(this, &GatheringPoint::OnTookChildHandler);
@@ -76,5 +81,3 @@ void GatheringPoint::OnDestroy() {
 }
 
 }  // namespace LevelEnvironment
-
-ENGINE_REGISTER_COMPONENT(LevelEnvironment::GatheringPoint, "GatheringPoint");

@@ -17,13 +17,7 @@
 #include "engine/ComponentRegistry.h"
 #include "engine/Event.h"
 #include "engine/Object.h"
-
-namespace engine {
-class Transform;
-}
-namespace Gameplay::Characters::Children {
-class IChild;
-}
+#include "settings/ContractTypes.h"
 
 namespace LevelEnvironment {
 
@@ -34,6 +28,8 @@ class GatheringPoint final : public engine::Component {
     // Called by the owner's Init (reception, room, return area): an empty list at the own transform. A
     // second call forgets (and stops listening to) the children listed before.
     void Init();
+    // Room for `count` waiting children, taken now rather than as they arrive during play.
+    void Reserve(size_t count);
     // Lists the child and sends it to its place.
     void AddCharacter(Gameplay::Characters::Children::IChild& child);
     // Takes the child that arrived first (as if it had been taken away) and returns it; none when the

@@ -15,10 +15,10 @@ namespace LevelEnvironment::Room::Lobby {
 
 using Gameplay::Characters::Helper::HelperController;
 
-ENGINE_REGISTER_COMPONENT(HelperHire, "HelperHire");
-
 void HelperHire::Reflect(engine::ComponentType<HelperHire>& t) {
-    t.Field("_payZone", &HelperHire::_payZone).Field("_sign", &HelperHire::_sign).Field("_post", &HelperHire::_post);
+    t.Field("_payZone", &HelperHire::_payZone)
+        .Field("_sign", &HelperHire::_sign)
+        .Field("_post", &HelperHire::_post);
 }
 
 void HelperHire::Init(const Services::Data::GameSettings::HelperSettings& settings, int hired,
@@ -28,7 +28,8 @@ void HelperHire::Init(const Services::Data::GameSettings::HelperSettings& settin
     _rooms = std::move(rooms);
     _reception = reception;
     _returnArea = returnArea;
-    if (SlotPayZone* old = _listened.Get()) old->SlotPurchasedEvent.Unsubscribe(this, &HelperHire::OnPurchased);
+    if (SlotPayZone* old = _listened.Get())
+        old->SlotPurchasedEvent.Unsubscribe(this, &HelperHire::OnPurchased);
     if (_payZone) {
         _payZone->SlotPurchasedEvent.Subscribe(this, &HelperHire::OnPurchased);
         _listened = _payZone;
@@ -53,8 +54,9 @@ void HelperHire::MakeHelper() {
     engine::GameObject* object = made ? engine::Instantiate(made, at, post.Rotation()) : nullptr;
     HelperController* helper = object ? object->GetComponent<HelperController>() : nullptr;
     if (!helper) {
-        engine::log::Error("Helper desk '{}': the helper template \"{}\" gives no HelperController; nobody is hired",
-                           GetGameObject().Path(), _settings.HelperPrefab().Name);
+        engine::log::Error(
+            "Helper desk '{}': the helper template \"{}\" gives no HelperController; nobody is hired",
+            GetGameObject().Path(), _settings.HelperPrefab().Name);
         _helpers.emplace_back();  // counted, so the price moves on and the save keeps the hire
         return;
     }
@@ -87,7 +89,8 @@ void HelperHire::OnPurchased() {
 }
 
 void HelperHire::OnDestroy() {
-    if (SlotPayZone* zone = _listened.Get()) zone->SlotPurchasedEvent.Unsubscribe(this, &HelperHire::OnPurchased);
+    if (SlotPayZone* zone = _listened.Get())
+        zone->SlotPurchasedEvent.Unsubscribe(this, &HelperHire::OnPurchased);
 }
 
 }  // namespace LevelEnvironment::Room::Lobby

@@ -38,7 +38,8 @@ class HelperHire final : public engine::Component {
     // Makes `hired` helpers (at most the configured number) and puts the next one up for hire. The rooms,
     // reception and return area are the level's and outlive the desk.
     void Init(const Services::Data::GameSettings::HelperSettings& settings, int hired,
-              std::vector<InteractionRoom*> rooms, ChildrenReceptionArea* reception, ChildrenReturnArea* returnArea);
+              std::vector<InteractionRoom*> rooms, ChildrenReceptionArea* reception,
+              ChildrenReturnArea* returnArea);
 
     int Hired() const { return static_cast<int>(_helpers.size()); }
     std::vector<Gameplay::Characters::Helper::HelperController*> Helpers() const;
@@ -54,8 +55,8 @@ class HelperHire final : public engine::Component {
     void MakeHelper();
     void Refresh();
 
-    SlotPayZone* _payZone = nullptr;   // designer-set; none: nobody can be hired
-    engine::Text* _sign = nullptr;     // designer-set; may be none
+    SlotPayZone* _payZone = nullptr;     // designer-set; none: nobody can be hired
+    engine::Text* _sign = nullptr;       // designer-set; may be none
     engine::Transform* _post = nullptr;  // designer-set; none: the desk itself
 
     Services::Data::GameSettings::HelperSettings _settings;

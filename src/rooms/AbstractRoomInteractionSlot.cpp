@@ -90,7 +90,8 @@ engine::Task<> AbstractRoomInteractionSlot::ReturnChildToGatheringPointAsync(
 
 void AbstractRoomInteractionSlot::UnsubscribeFromChild() {
     if (_currentChild && _currentChildObject.IsAlive())
-        _currentChild->TaskCompletedEvent().Unsubscribe(this, &AbstractRoomInteractionSlot::OnCompletedTaskHandler);
+        _currentChild->TaskCompletedEvent().Unsubscribe(this,
+                                                        &AbstractRoomInteractionSlot::OnCompletedTaskHandler);
 }
 
 void AbstractRoomInteractionSlot::CancelRelease() {

@@ -22,7 +22,6 @@
 #include "engine/Task.h"
 #include "settings/IChildrenInteractableSlot.h"
 #include "settings/VisitRoomType.h"
-#include "settings/VisitRoomTypeNames.h"
 
 namespace Gameplay::Characters::Children {
 class IChild;
@@ -86,12 +85,12 @@ class AbstractRoomInteractionSlot : public engine::Component {
     void CancelRelease();
     void OnDestroy() override;
 
-    float _performSpeed = 0.5f;             // task units per second of game time, >= 0
-    engine::Ticks _performedTicks = 0;      // game ticks the current child has performed here
-    float _completedDelay = 1.0f;           // seconds between completion and release, 0..86400
-    engine::Transform* _origin = nullptr;   // designer-set; none: the slot's own transform
+    float _performSpeed = 0.5f;                         // task units per second of game time, >= 0
+    engine::Ticks _performedTicks = 0;                  // game ticks the current child has performed here
+    float _completedDelay = 1.0f;                       // seconds between completion and release, 0..86400
+    engine::Transform* _origin = nullptr;               // designer-set; none: the slot's own transform
     VisitRoomType _roomType = VisitRoomType::BATHROOM;  // set by Init
-    IChild* _currentChild = nullptr;        // may be none
+    IChild* _currentChild = nullptr;                    // may be none
     bool _isProcessRun = false;
     GatheringPoint* _gatheringPoint = nullptr;  // set by Init; may be none
     bool _isEmpty = true;

@@ -22,5 +22,3 @@ bool Bath::IsFoamShown() const {
 }
 
 }  // namespace LevelEnvironment::Room::Bathroom
-
-ENGINE_REGISTER_COMPONENT(LevelEnvironment::Room::Bathroom::Bath, "Bath");

@@ -1,3 +1,1 @@
 #include "rooms/Bed.h"
-
-ENGINE_REGISTER_COMPONENT(LevelEnvironment::Room::Bedroom::Bed, "Bed");

@@ -1,3 +1,1 @@
 #include "rooms/BedroomZone.h"
-
-ENGINE_REGISTER_COMPONENT(LevelEnvironment::Room::Bedroom::BedroomZone, "BedroomZone");

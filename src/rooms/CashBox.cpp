@@ -93,5 +93,3 @@ MoneyItem* CashBox::GetMoney() {
 }
 
 }  // namespace LevelEnvironment::Room
-
-ENGINE_REGISTER_COMPONENT(LevelEnvironment::Room::CashBox, "CashBox");

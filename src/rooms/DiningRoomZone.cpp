@@ -1,3 +1,1 @@
 #include "rooms/DiningRoomZone.h"
-
-ENGINE_REGISTER_COMPONENT(LevelEnvironment::Room::DiningRoom::DiningRoomZone, "DiningRoomZone");

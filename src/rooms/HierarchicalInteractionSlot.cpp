@@ -1,50 +1,21 @@
 #include "rooms/HierarchicalInteractionSlot.h"
-#include "effects/Effects.h"
 
 #include <algorithm>
 
 #include "engine/GameObject.h"
-#include "engine/Log.h"
 #include "rooms/InnerInteractionSlot.h"
-#include "rooms/SlotPayZone.h"
 
 namespace LevelEnvironment::Room {
 
 void HierarchicalInteractionSlot::Reflect(engine::ComponentType<HierarchicalInteractionSlot>& t) {
-    t.Base<AbstractRoomInteractionSlot>()
-        .Field("_payZone", &HierarchicalInteractionSlot::_payZone)
-        .Field("_view", &HierarchicalInteractionSlot::_view)
-        .Field("_slots", &HierarchicalInteractionSlot::_slots);
+    t.Base<PurchasableRoomSlot>().Field("_slots", &HierarchicalInteractionSlot::_slots);
 }
 
 void HierarchicalInteractionSlot::Init(VisitRoomType roomType, GatheringPoint* gatheringPoint, int price) {
-    AbstractRoomInteractionSlot::Init(roomType, gatheringPoint, price);
-    _isActive = false;
-    if (_payZone) {
-        _payZone->Init(price);
-        _payZoneRef = _payZone;
-        _payZone->SlotPurchasedEvent.Unsubscribe(this, &HierarchicalInteractionSlot::OnSlotPurchasedHandler);
-        _payZone->SlotPurchasedEvent.Subscribe(this, &HierarchicalInteractionSlot::OnSlotPurchasedHandler);
-    } else {
-        engine::log::Error("Slot '{}' has no pay zone: it cannot be bought.", GetGameObject().Path());
-    }
-    EnabledPayZone(false);
-    if (_view) _view->SetActive(false);
+    PurchasableRoomSlot::Init(roomType, gatheringPoint, price);
     if (_placeRefs.size() != _slots.size()) _placeRefs.assign(_slots.begin(), _slots.end());
     for (const auto& ref : _placeRefs)
         if (InnerInteractionSlot* place = ref.Get()) place->Init(roomType, gatheringPoint, price);
-}
-
-void HierarchicalInteractionSlot::EnabledPayZone(bool isActive) {
-    if (_payZone) _payZone->GetGameObject().SetActive(isActive);
-}
-
-void HierarchicalInteractionSlot::OnSlotPurchasedHandler() {
-    // A weak handle: the room's handler may change a lot about the level (the last slot wins it).
-    engine::WeakRef<engine::GameObject> view(_view);
-    const glm::vec3 at = GetTransform().Position();
-    _slotBuyEvent.Raise(*this);
-    Gameplay::Effects::PurchaseMoment(view.Get(), at);
 }
 
 std::vector<InnerInteractionSlot*> HierarchicalInteractionSlot::Places() const {
@@ -103,30 +74,7 @@ void HierarchicalInteractionSlot::OnCompletedTaskHandler(InnerInteractionSlot& c
     if (it != _jobs.end()) _jobs.erase(it);
 }
 
-void HierarchicalInteractionSlot::Close() {
-    StopExecute();
-    EnabledPayZone(false);
-    if (_view) _view->SetActive(false);
-    _isActive = false;
-    SetState(SlotState::CLOSE);
-}
-
-void HierarchicalInteractionSlot::OpenForPurchase() {
-    EnabledPayZone(true);
-    if (_view) _view->SetActive(false);
-    SetState(SlotState::CAN_BUY);
-}
-
-void HierarchicalInteractionSlot::StartWork() {
-    EnabledPayZone(false);
-    if (_view) _view->SetActive(true);
-    _isActive = true;
-    SetState(SlotState::WORK);
-}
-
 void HierarchicalInteractionSlot::OnDestroy() {
-    if (SlotPayZone* zone = _payZoneRef.Get())
-        zone->SlotPurchasedEvent.Unsubscribe(this, &HierarchicalInteractionSlot::OnSlotPurchasedHandler);
     for (const auto& ref : _placeRefs)
         if (InnerInteractionSlot* place = ref.Get()) {
             place->SlotTaskCompletedEvent.Unsubscribe(
@@ -134,9 +82,7 @@ void HierarchicalInteractionSlot::OnDestroy() {
                           &HierarchicalInteractionSlot::OnCompletedTaskHandler));
             place->Clear();
         }
-    AbstractRoomInteractionSlot::OnDestroy();
+    PurchasableRoomSlot::OnDestroy();
 }
 
 }  // namespace LevelEnvironment::Room
-
-ENGINE_REGISTER_COMPONENT(LevelEnvironment::Room::HierarchicalInteractionSlot, "HierarchicalInteractionSlot");

@@ -1,39 +1,33 @@
 // A slot made of places (a dining table): bought as one slot through its own pay zone, it seats each
 // child at its first free place and performs only the places that serve a child. A place whose child
-// completed its task leaves the table's jobs at once (no more eating), while its release runs on.
+// completed its task leaves the table's jobs at once (no more eating), while its release runs on. Bought and
+// shown as PurchasableRoomSlot says.
 #pragma once
 
 #include <vector>
 
-#include "engine/Event.h"
-#include "rooms/AbstractRoomInteractionSlot.h"
-#include "rooms/IPurchasable.h"
+#include "engine/Object.h"
+#include "rooms/PurchasableRoomSlot.h"
 
 namespace LevelEnvironment::Room {
 
 class InnerInteractionSlot;
-class SlotPayZone;
 
-class HierarchicalInteractionSlot : public AbstractRoomInteractionSlot, public IPurchasable {
+class HierarchicalInteractionSlot : public PurchasableRoomSlot {
   public:
     struct ChildJob {
         IChild* Child = nullptr;
         InnerInteractionSlot* Slot = nullptr;
-        engine::WeakRef<InnerInteractionSlot> SlotRef;  // beside Slot: a place whose object is gone is dropped
+        engine::WeakRef<InnerInteractionSlot>
+            SlotRef;  // beside Slot: a place whose object is gone is dropped
     };
 
     static void Reflect(engine::ComponentType<HierarchicalInteractionSlot>& t);
 
-    bool IsActive() const override { return _isActive; }
     bool IsAvailable() const override;
     void Init(VisitRoomType roomType, GatheringPoint* gatheringPoint, int price) override;
     void AddChildToPerform(IChild* child) override;
     void Perform() override;
-
-    engine::Event<AbstractRoomInteractionSlot&>& SlotBuyEvent() override { return _slotBuyEvent; }
-    void Close() override;
-    void OpenForPurchase() override;
-    void StartWork() override;
 
     // The places in order; none for a place whose object is gone.
     std::vector<InnerInteractionSlot*> Places() const;
@@ -41,25 +35,16 @@ class HierarchicalInteractionSlot : public AbstractRoomInteractionSlot, public I
     size_t PlaceCount() const { return _slots.size(); }
     InnerInteractionSlot* PlaceAt(size_t i) const;
     const std::vector<ChildJob>& Jobs() const { return _jobs; }
-    SlotPayZone* PayZone() const { return _payZone; }
-    engine::GameObject* View() const { return _view; }
 
   protected:
     void OnDestroy() override;
 
   private:
     InnerInteractionSlot* GetEmptySlot() const;
-    void OnSlotPurchasedHandler();
     void OnCompletedTaskHandler(InnerInteractionSlot& completedSlot);
-    void EnabledPayZone(bool isActive);
 
-    bool _isActive = false;
-    SlotPayZone* _payZone = nullptr;           // designer-set; none: the table cannot be bought
-    engine::GameObject* _view = nullptr;       // designer-set furniture; may be none
-    std::vector<InnerInteractionSlot*> _slots;  // designer-set places, in order
-    std::vector<ChildJob> _jobs;               // places serving a child now
-    engine::Event<AbstractRoomInteractionSlot&> _slotBuyEvent;
-    engine::WeakRef<SlotPayZone> _payZoneRef;                    // for the teardown
+    std::vector<InnerInteractionSlot*> _slots;                      // designer-set places, in order
+    std::vector<ChildJob> _jobs;                                    // places serving a child now
     std::vector<engine::WeakRef<InnerInteractionSlot>> _placeRefs;  // beside _slots, from Init on
 };
 

@@ -32,5 +32,3 @@ void InnerInteractionSlot::OnCompletedTaskHandler(VisitRoomType type) {
 }
 
 }  // namespace LevelEnvironment::Room
-
-ENGINE_REGISTER_COMPONENT(LevelEnvironment::Room::InnerInteractionSlot, "InnerInteractionSlot");

@@ -10,7 +10,9 @@ namespace LevelEnvironment::Room {
 
 class InnerInteractionSlot : public AbstractRoomInteractionSlot, public IChildrenInteractableSlot {
   public:
-    static void Reflect(engine::ComponentType<InnerInteractionSlot>& t) { t.Base<AbstractRoomInteractionSlot>(); }
+    static void Reflect(engine::ComponentType<InnerInteractionSlot>& t) {
+        t.Base<AbstractRoomInteractionSlot>();
+    }
 
     bool IsActive() const override { return _isActive; }
     bool IsAvailable() const override { return _isActive && _isEmpty; }

@@ -18,8 +18,6 @@ using Gameplay::Characters::Children::ChildStatus;
 using Services::Data::Player::RoomInfo::InteractionSlotData;
 using Services::Data::Player::RoomInfo::SlotState;
 
-ENGINE_REGISTER_COMPONENT(InteractionRoom, "InteractionRoom");
-
 void InteractionRoom::Reflect(engine::ComponentType<InteractionRoom>& t) {
     t.Field("_roomType", &InteractionRoom::_roomType)
         .Field("_queueOrigin", &InteractionRoom::_queueOrigin)
@@ -63,9 +61,10 @@ void InteractionRoom::Init(std::vector<InteractionSlotData> interactionObjectInf
                            GetGameObject().Path());
 
     if (interactionObjectInfo.size() > _interactionSlots.size())
-        engine::log::Warning("Room '{}' was given {} slot records but has {} slots; the extra records are "
-                             "ignored",
-                             GetGameObject().Path(), interactionObjectInfo.size(), _interactionSlots.size());
+        engine::log::Warning(
+            "Room '{}' was given {} slot records but has {} slots; the extra records are "
+            "ignored",
+            GetGameObject().Path(), interactionObjectInfo.size(), _interactionSlots.size());
     const size_t count = std::min(interactionObjectInfo.size(), _interactionSlots.size());
     _initializedSlotCount = count;
     for (size_t i = 0; i < count; ++i) {
@@ -87,14 +86,22 @@ void InteractionRoom::Init(std::vector<InteractionSlotData> interactionObjectInf
     _isInitialized = true;
 }
 
-void InteractionRoom::SetupInteractionSlot(AbstractRoomInteractionSlot& slot, const InteractionSlotData& record) {
+void InteractionRoom::SetupInteractionSlot(AbstractRoomInteractionSlot& slot,
+                                           const InteractionSlotData& record) {
     auto* purchasable = dynamic_cast<IPurchasable*>(&slot);
     if (!purchasable) return;
     switch (record.CurrentState) {
-        case SlotState::CLOSE: purchasable->Close(); break;
-        case SlotState::CAN_BUY: purchasable->OpenForPurchase(); break;
-        case SlotState::WORK: purchasable->StartWork(); break;
-        default: break;  // a stored value outside the enumeration sets up nothing
+        case SlotState::CLOSE:
+            purchasable->Close();
+            break;
+        case SlotState::CAN_BUY:
+            purchasable->OpenForPurchase();
+            break;
+        case SlotState::WORK:
+            purchasable->StartWork();
+            break;
+        default:
+            break;  // a stored value outside the enumeration sets up nothing
     }
 }
 
@@ -160,7 +167,8 @@ glm::vec3 InteractionRoom::GetQueuePosition(int positionIndex) const {
 
 void InteractionRoom::RefreshPositionInQueue() {
     int index = 0;
-    for (IChild* child : _childrenQueue) child->JoinToQueue(GetQueuePosition(index++), QueueOrigin().Forward());
+    for (IChild* child : _childrenQueue)
+        child->JoinToQueue(GetQueuePosition(index++), QueueOrigin().Forward());
 }
 
 void InteractionRoom::OnUpdate() {

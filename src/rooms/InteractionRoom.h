@@ -27,7 +27,6 @@
 #include "rooms/ISaveRoomData.h"
 #include "settings/IRoom.h"
 #include "settings/VisitRoomType.h"
-#include "settings/VisitRoomTypeNames.h"
 
 namespace LevelEnvironment {
 class GatheringPoint;
@@ -108,11 +107,11 @@ class InteractionRoom : public engine::Component, public IRoom, public ISaveRoom
     VisitRoomType _roomType = VisitRoomType::BATHROOM;  // designer-set
     engine::Transform* _queueOrigin = nullptr;  // designer-set head of the line; none: the room itself
     GatheringPoint* _gatheringPoint = nullptr;  // designer-set exit; may be none (logged at Init)
-    std::vector<AbstractRoomInteractionSlot*> _interactionSlots;  // designer-set; index = saved ID
+    std::vector<AbstractRoomInteractionSlot*> _interactionSlots;          // designer-set; index = saved ID
     std::vector<engine::WeakRef<AbstractRoomInteractionSlot>> _slotRefs;  // beside it, from creation on
-    float _queueOffsetDistance = 1.5f;         // metres between places of the straight line
-    float _childPositionRandomRadius = 0.5f;   // metres of scatter per waiting child
-    std::deque<IChild*> _childrenQueue;        // first in, first out
+    float _queueOffsetDistance = 1.5f;        // metres between places of the straight line
+    float _childPositionRandomRadius = 0.5f;  // metres of scatter per waiting child
+    std::deque<IChild*> _childrenQueue;       // first in, first out
     engine::Event<InteractionRoom&> _openSlotEvent;
     bool _isInitialized = false;
     size_t _initializedSlotCount = 0;  // slots 0 .. count-1 were set up from a record

@@ -46,5 +46,3 @@ void SlotPayZone::UpdateMoneyView() {
 }
 
 }  // namespace LevelEnvironment::Room
-
-ENGINE_REGISTER_COMPONENT(LevelEnvironment::Room::SlotPayZone, "SlotPayZone");

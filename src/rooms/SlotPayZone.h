@@ -1,6 +1,7 @@
 // A pay zone: the spot in front of a slot that is open for purchase, with a floating label showing the
-// money still missing and a ring on the floor that fills as the coins go in. The player pays into it coin by coin; when nothing is missing any more it
-// announces the purchase, once. The remaining cost lives in memory only.
+// money still missing and a ring on the floor that fills as the coins go in. The player pays into it coin by
+// coin; when nothing is missing any more it announces the purchase, once. The remaining cost lives in memory
+// only.
 #pragma once
 
 #include "engine/Component.h"
@@ -10,7 +11,7 @@
 namespace engine {
 class ModelRenderer;
 class Text;
-}
+}  // namespace engine
 
 namespace LevelEnvironment::Room {
 
@@ -25,7 +26,7 @@ class SlotPayZone final : public engine::Component {
     // label still showing the old cost); the label is refreshed afterwards in every case.
     void TryAddMoney(int paySum);
 
-    int Cost() const { return _cost; }  // money still missing, >= 0
+    int Cost() const { return _cost; }    // money still missing, >= 0
     int Price() const { return _price; }  // the price given to Init, >= 0
     // How much of the price is paid, 0..1 (0 for a free zone, which can never be bought).
     float PaidShare() const;

@@ -65,5 +65,3 @@ void TablePlace::Add(GameItems::IGameItem& item) {
 }
 
 }  // namespace LevelEnvironment::Room::DiningRoom
-
-ENGINE_REGISTER_COMPONENT(LevelEnvironment::Room::DiningRoom::TablePlace, "TablePlace");

@@ -34,10 +34,10 @@ class TablePlace final : public InnerInteractionSlot, public GameItems::IGameIte
 
   private:
     GameItems::GameItemType _gameItemType = GameItems::GameItemType::FOOD;  // designer-set
-    engine::Transform* _itemOrigin = nullptr;             // designer-set; none: the place itself
-    GameItems::IGameItem* _currentResource = nullptr;     // the item on the place, or none
-    bool _isItemReady = false;                            // the item has landed
-    engine::Cooldown _spendWait;                          // SPEND_DELAY from the last portion
+    engine::Transform* _itemOrigin = nullptr;          // designer-set; none: the place itself
+    GameItems::IGameItem* _currentResource = nullptr;  // the item on the place, or none
+    bool _isItemReady = false;                         // the item has landed
+    engine::Cooldown _spendWait;                       // SPEND_DELAY from the last portion
     bool _isPerformProgressStarted = false;
 };
 

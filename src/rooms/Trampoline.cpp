@@ -1,3 +1,1 @@
 #include "rooms/Trampoline.h"
-
-ENGINE_REGISTER_COMPONENT(LevelEnvironment::Room::Playground::Trampoline, "Trampoline");

@@ -1,5 +1,5 @@
-// A trampoline of the playground: its animation plays the jump ("JUMP_ON_TRAMPOLINE") once per child. The child's
-// animation controller recognises the class and picks the matching child animation.
+// A trampoline of the playground: its animation plays the jump ("JUMP_ON_TRAMPOLINE") once per child. The
+// child's animation controller recognises the class and picks the matching child animation.
 #pragma once
 
 #include "rooms/AnimatedInteractionSlot.h"

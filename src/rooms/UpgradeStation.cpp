@@ -12,8 +12,6 @@ namespace LevelEnvironment::Room {
 
 using Services::Data::Player::UPGRADE_KINDS;
 
-ENGINE_REGISTER_COMPONENT(UpgradeStation, "UpgradeStation");
-
 void UpgradeStation::Reflect(engine::ComponentType<UpgradeStation>& t) {
     t.Field("_childrenZone", &UpgradeStation::_childrenZone)
         .Field("_handZone", &UpgradeStation::_handZone)
@@ -74,7 +72,8 @@ void UpgradeStation::Refresh(UpgradeKind kind) {
         if (!_upgrades || _upgrades->MaxLevel(kind) == 0)
             sign->SetText("");
         else if (forSale)
-            sign->SetText(fmt::format("{}  {}/{}", Caption(kind), _upgrades->Level(kind), _upgrades->MaxLevel(kind)));
+            sign->SetText(
+                fmt::format("{}  {}/{}", Caption(kind), _upgrades->Level(kind), _upgrades->MaxLevel(kind)));
         else
             sign->SetText(fmt::format("{}  MAX", Caption(kind)));
     }
@@ -82,8 +81,10 @@ void UpgradeStation::Refresh(UpgradeKind kind) {
 
 void UpgradeStation::OnBought(UpgradeKind kind) {
     if (!_upgrades || !_upgrades->Buy(kind)) return;
-    if (_player) _player->ApplyUpgrades(_upgrades->ExtraChildren(), _upgrades->ExtraHand(), _upgrades->ExtraSpeed());
-    engine::log::Info("[UPGRADES] {} bought: level {} of {}", Services::Data::Player::PlayerUpgrades::KeyOf(kind), _upgrades->Level(kind),
+    if (_player)
+        _player->ApplyUpgrades(_upgrades->ExtraChildren(), _upgrades->ExtraHand(), _upgrades->ExtraSpeed());
+    engine::log::Info("[UPGRADES] {} bought: level {} of {}",
+                      Services::Data::Player::PlayerUpgrades::KeyOf(kind), _upgrades->Level(kind),
                       _upgrades->MaxLevel(kind));
     Refresh(kind);
     UpgradeBoughtEvent.Raise(kind);

@@ -34,7 +34,8 @@ class UpgradeStation final : public engine::Component {
 
     // Shows each zone at its next price (or hides it); purchases change `upgrades` and, when given, the
     // player. Both must outlive the station's level.
-    void Init(Services::Data::Player::PlayerUpgrades& upgrades, Gameplay::Characters::Player::PlayerController* player);
+    void Init(Services::Data::Player::PlayerUpgrades& upgrades,
+              Gameplay::Characters::Player::PlayerController* player);
 
     // The zone selling `kind`; may be none.
     SlotPayZone* Zone(UpgradeKind kind) const { return Zones()[static_cast<int>(kind)]; }

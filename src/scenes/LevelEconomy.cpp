@@ -7,8 +7,8 @@
 
 namespace Services::Data::Scene {
 
-LevelEconomy EconomyOf(const ::Services::Data::GameSettings::GameProcessConfig& config, const LevelSettings& level,
-                       int round, double priceFactor) {
+LevelEconomy EconomyOf(const ::Services::Data::GameSettings::GameProcessConfig& config,
+                       const LevelSettings& level, int round, double priceFactor) {
     const auto& prices = level.SlotPricesOr(config.SlotPriceSettings());
     const double scaled = std::round(static_cast<double>(prices.MinSlotPrice()) * std::max(priceFactor, 1.0));
     const int minPrice = static_cast<int>(std::min(scaled, static_cast<double>(MAX_MIN_SLOT_PRICE)));

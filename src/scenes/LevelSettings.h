@@ -24,7 +24,9 @@ class LevelSettings {
     explicit LevelSettings(bool isShowTutorial) : _isShowTutorial(isShowTutorial) {}
     LevelSettings(bool isShowTutorial, std::shared_ptr<const SlotPriceSettings> prices,
                   std::shared_ptr<const ReceptionAreaSettings> reception)
-        : _isShowTutorial(isShowTutorial), _slotPriceSettings(std::move(prices)), _receptionSettings(std::move(reception)) {}
+        : _isShowTutorial(isShowTutorial),
+          _slotPriceSettings(std::move(prices)),
+          _receptionSettings(std::move(reception)) {}
 
     bool IsShowTutorial() const { return _isShowTutorial; }
     // The level's own records, or null: the configuration's.
@@ -51,7 +53,7 @@ class LevelSettings {
     }
 
   private:
-    bool _isShowTutorial = false;  // not read by the game process
+    bool _isShowTutorial = false;                                     // not read by the game process
     std::shared_ptr<const SlotPriceSettings> _slotPriceSettings;      // null: the configuration's
     std::shared_ptr<const ReceptionAreaSettings> _receptionSettings;  // null: the configuration's
 };

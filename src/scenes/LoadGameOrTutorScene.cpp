@@ -9,8 +9,6 @@
 
 namespace Services::Scenes {
 
-ENGINE_REGISTER_COMPONENT(LoadGameOrTutorScene, "LoadGameOrTutorScene");
-
 void LoadGameOrTutorScene::OnStart() {
     const auto services = SceneServices::Find(*this, "LoadGameOrTutorScene", "nothing is loaded");
     if (!services) return;

@@ -6,8 +6,6 @@
 
 namespace Services::Scenes {
 
-ENGINE_REGISTER_COMPONENT(NextSceneLoader, "NextSceneLoader");
-
 std::string NextSceneLoader::CurrentScene() const {
     return GetGameObject().GetEngine().Scenes().ActiveSceneName();
 }

@@ -11,24 +11,33 @@
 
 using Services::Data::Scene::LevelSettings;
 
-engine::WeakRef<SceneDataManager> SceneDataManager::_instance;
+namespace {
+// The slot of the engine the component lives in.
+engine::WeakRef<SceneDataManager>& InstanceSlotOf(SceneDataManager& self) {
+    return self.GetGameObject().GetEngine().Local<engine::WeakRef<SceneDataManager>>();
+}
+}  // namespace
 
-ENGINE_REGISTER_COMPONENT(SceneDataManager, "SceneDataManager");
+engine::WeakRef<SceneDataManager>* SceneDataManager::InstanceSlot() {
+    engine::Engine* e = engine::Engine::TryCurrent();
+    return e ? &e->Local<engine::WeakRef<SceneDataManager>>() : nullptr;
+}
 
 void SceneDataManager::Reflect(engine::ComponentType<SceneDataManager>& t) {
     t.Field("_scenesDataConfig", &SceneDataManager::_scenesDataConfigAsset);
 }
 
 SceneDataManager* SceneDataManager::Instance() {
-    return _instance.Get();
+    engine::WeakRef<SceneDataManager>* slot = InstanceSlot();
+    return slot ? slot->Get() : nullptr;
 }
 
 void SceneDataManager::OnCreate() {
-    if (_instance.IsAlive()) {
+    if (InstanceSlotOf(*this).IsAlive()) {
         Services::Data::GameSettings::DestroyDuplicateObject(GetGameObject());
         return;
     }
-    _instance = this;
+    InstanceSlotOf(*this) = this;
     engine::Engine& e = GetGameObject().GetEngine();
     e.DontDestroyOnLoad(GetGameObject());
 
@@ -48,7 +57,7 @@ void SceneDataManager::OnCreate() {
 }
 
 void SceneDataManager::OnDestroy() {
-    if (_instance.Get() == this) _instance.Reset();
+    if (InstanceSlotOf(*this).Get() == this) InstanceSlotOf(*this).Reset();
 }
 
 bool SceneDataManager::TryGetSceneIndex(std::string_view sceneName, int& index) const {

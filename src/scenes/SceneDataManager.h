@@ -7,10 +7,10 @@
 // The resume point moves so: a level's start-up stores its own index (a scene outside the list, like the
 // tutorial, stores nothing), a completion stores the next index (wrapping to 0 after the last level), and
 // GetNextScene with nothing stored stores 0. Wrapping past the last level also starts the next round:
-// "LevelRound" (an int, 0 for the first pass through the list) goes up by one. A stored index outside the list (the list was shortened) is
-// read as 0 with a warning; the next SaveScene writes a valid index over it. A list that could not be
-// loaded holds no scene: every query then logs an error and answers "" (a load of "" is refused by the
-// scene manager), so a broken asset stops the progression without crashing.
+// "LevelRound" (an int, 0 for the first pass through the list) goes up by one. A stored index outside the
+// list (the list was shortened) is read as 0 with a warning; the next SaveScene writes a valid index over it.
+// A list that could not be loaded holds no scene: every query then logs an error and answers "" (a load of ""
+// is refused by the scene manager), so a broken asset stops the progression without crashing.
 #pragma once
 
 #include <string>
@@ -56,7 +56,8 @@ class SceneDataManager : public engine::Component {
     // The name at `index`, or "" (with an error) for an empty list.
     std::string NameAt(int index) const;
 
-    static engine::WeakRef<SceneDataManager> _instance;
+    // The live instance of the current engine (each engine has its own), or none with no engine.
+    static engine::WeakRef<SceneDataManager>* InstanceSlot();
 
     // Scene-file key "_scenesDataConfig": the asset name of the scene list, relative to the asset root.
     std::string _scenesDataConfigAsset = DEFAULT_CONFIG_ASSET;

@@ -7,8 +7,6 @@
 
 namespace Services::Scenes {
 
-ENGINE_REGISTER_COMPONENT(SimpleLoader, "SimpleLoader");
-
 void SimpleLoader::OnCreate() {
     engine::SceneManager& scenes = GetGameObject().GetEngine().Scenes();
     scenes.SetTargetFrameRate(TARGET_FRAME_RATE);

@@ -51,14 +51,19 @@ bool ReadMoving(const json& value, MovingSettingsPtr& out, engine::FieldReader& 
 }
 
 bool ReadRoomType(const json& value, VisitRoomType& out, engine::FieldReader& r) {
+    using LevelEnvironment::Room::VISIT_ROOM_TYPE_NAMES;
+    constexpr std::uint64_t LAST = std::size(VISIT_ROOM_TYPE_NAMES) - 1;
     std::optional<VisitRoomType> parsed;
     if (value.is_string()) parsed = LevelEnvironment::Room::VisitRoomTypeFromString(value.get<std::string>());
-    if (value.is_number_unsigned() && value.get<std::uint64_t>() <= 4)
+    if (value.is_number_unsigned() && value.get<std::uint64_t>() <= LAST)
         parsed = static_cast<VisitRoomType>(value.get<std::uint64_t>());
-    if (!parsed)
-        return r.Fail(fmt::format(
-            "expected a room type (BATHROOM, PLAYGROUND, DINING_ROOM, BEDROOM, EXIT or 0 to 4), got {}",
-            value.dump().substr(0, 80)));
+    if (!parsed) {
+        std::string names;  // "BATHROOM, PLAYGROUND, DINING_ROOM, BEDROOM, EXIT"
+        for (const engine::EnumName& n : VISIT_ROOM_TYPE_NAMES)
+            names += fmt::format("{}{}", names.empty() ? "" : ", ", n.name);
+        return r.Fail(fmt::format("expected a room type ({} or 0 to {}), got {}", names, LAST,
+                                  value.dump().substr(0, 80)));
+    }
     out = *parsed;
     return true;
 }

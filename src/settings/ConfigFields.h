@@ -12,7 +12,6 @@
 #include "settings/MovingSettings.h"
 #include "settings/TemplateRef.h"
 #include "settings/VisitRoomType.h"
-#include "settings/VisitRoomTypeNames.h"  // rooms by name wherever a task is read or written
 
 namespace Services::Data::GameSettings {
 

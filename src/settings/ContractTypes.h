@@ -10,6 +10,10 @@ template <class... A>
 class Event;
 }  // namespace engine
 
+namespace LevelEnvironment {
+class GatheringPoint;
+}  // namespace LevelEnvironment
+
 namespace LevelEnvironment::Room {
 class IRoom;
 class IChildrenInteractableSlot;

@@ -64,12 +64,16 @@ class GameProcessConfig {
     const ::Services::Data::GameSettings::SlotPriceSettings& SlotPriceSettings() const {
         return _slotPriceSettings;
     }
-    const ::Services::Data::GameSettings::UpgradeSettings& UpgradeSettings() const { return _upgradeSettings; }
+    const ::Services::Data::GameSettings::UpgradeSettings& UpgradeSettings() const {
+        return _upgradeSettings;
+    }
     void SetUpgradeSettings(const ::Services::Data::GameSettings::UpgradeSettings& upgrades) {
         _upgradeSettings = upgrades;
     }
     const ::Services::Data::GameSettings::HelperSettings& HelperSettings() const { return _helperSettings; }
-    void SetHelperSettings(const ::Services::Data::GameSettings::HelperSettings& helpers) { _helperSettings = helpers; }
+    void SetHelperSettings(const ::Services::Data::GameSettings::HelperSettings& helpers) {
+        _helperSettings = helpers;
+    }
     const ::Services::Data::GameSettings::AwaySettings& AwaySettings() const { return _awaySettings; }
     void SetAwaySettings(const ::Services::Data::GameSettings::AwaySettings& away) { _awaySettings = away; }
     bool IsShowTutorial() const { return _isShowTutorial; }
@@ -83,8 +87,8 @@ class GameProcessConfig {
                a._foodDistributionSettings == b._foodDistributionSettings &&
                a._gameItemSettings == b._gameItemSettings && a._slotPriceSettings == b._slotPriceSettings &&
                a._upgradeSettings == b._upgradeSettings && a._helperSettings == b._helperSettings &&
-               a._awaySettings == b._awaySettings &&
-               a._isShowTutorial == b._isShowTutorial && a._isShowDebugUI == b._isShowDebugUI;
+               a._awaySettings == b._awaySettings && a._isShowTutorial == b._isShowTutorial &&
+               a._isShowDebugUI == b._isShowDebugUI;
     }
 
     // The document's "GameProcessConfig" record, one line per field.

@@ -3,7 +3,6 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/Engine.h"
-#include "engine/JsonDocument.h"
 #include "engine/Log.h"
 #include "engine/PreferenceStore.h"
 #include "engine/SceneManager.h"
@@ -11,37 +10,24 @@
 
 namespace Services::Data::GameSettings {
 namespace {
-
-// Whether the root entry of template `name` (or of the template it is an instance of) lists a
-// component of type `typeName`. Reads the template file itself: the engine keeps the parsed data private.
-bool RootCarries(const std::filesystem::path& assetRoot, std::string name, std::string_view typeName) {
-    for (int depth = 0; depth < 8; ++depth) {
-        engine::Result<nlohmann::json> read =
-            engine::ReadJsonFile(assetRoot / "templates" / (name + ".json"), "templates/" + name + ".json");
-        if (!read || !read.Value().is_object()) return false;
-        const nlohmann::json& root = read.Value();
-        if (auto components = root.find("components"); components != root.end() && components->is_array())
-            for (const auto& c : *components)
-                if (c.is_object() && c.value("type", "") == typeName) return true;
-        auto base = root.find("template");
-        if (base == root.end() || !base->is_string()) return false;
-        name = base->get<std::string>();
-    }
-    return false;
+// The slot of the engine the component lives in.
+engine::WeakRef<GameSettings>& InstanceSlotOf(GameSettings& self) {
+    return self.GetGameObject().GetEngine().Local<engine::WeakRef<GameSettings>>();
 }
-
 }  // namespace
 
-engine::WeakRef<GameSettings> GameSettings::_instance;
-
-ENGINE_REGISTER_COMPONENT(GameSettings, "GameSettings");
+engine::WeakRef<GameSettings>* GameSettings::InstanceSlot() {
+    engine::Engine* e = engine::Engine::TryCurrent();
+    return e ? &e->Local<engine::WeakRef<GameSettings>>() : nullptr;
+}
 
 void GameSettings::Reflect(engine::ComponentType<GameSettings>& t) {
     t.Field("gameProcessConfig", &GameSettings::_configAsset);
 }
 
 GameSettings* GameSettings::Instance() {
-    return _instance.Get();
+    engine::WeakRef<GameSettings>* slot = InstanceSlot();
+    return slot ? slot->Get() : nullptr;
 }
 
 TemplateComponentCheck EngineTemplateCheck(engine::Engine& engine) {
@@ -51,8 +37,8 @@ TemplateComponentCheck EngineTemplateCheck(engine::Engine& engine) {
             engine::log::Error("Template '{}' cannot be used: {}", templateName, loaded.Error().ToString());
             return false;
         }
-        if (!engine::ComponentRegistry::Instance().Find(componentTypeName)) return true;
-        return RootCarries(engine.Options().assetRoot, std::string(templateName), componentTypeName);
+        if (!engine.Components().Find(componentTypeName)) return true;
+        return engine.Scenes().TemplateRootCarries(templateName, componentTypeName);
     };
 }
 
@@ -78,8 +64,8 @@ void GameSettings::LoadConfig() {
 
 void GameSettings::OnCreate() {
     LoadConfig();
-    if (!_instance.IsAlive()) {
-        _instance = this;
+    if (!InstanceSlotOf(*this).IsAlive()) {
+        InstanceSlotOf(*this) = this;
         GetGameObject().GetEngine().DontDestroyOnLoad(GetGameObject());
         // A run on the creation-time configuration is not the designer's game: its resume point, prices,
         // balance and flags must not replace the player's saved game, so nothing of it is committed.
@@ -93,7 +79,7 @@ void GameSettings::OnCreate() {
 }
 
 void GameSettings::OnDestroy() {
-    if (_instance.Get() == this) _instance.Reset();
+    if (InstanceSlotOf(*this).Get() == this) InstanceSlotOf(*this).Reset();
 }
 
 }  // namespace Services::Data::GameSettings

@@ -56,7 +56,8 @@ class GameSettings : public engine::Component {
     ::Services::Data::GameSettings::GameProcessConfig gameProcessConfig;  // loaded on creation
     std::vector<engine::LoadError> _loadErrors;
 
-    static engine::WeakRef<GameSettings> _instance;
+    // The live instance of the current engine (each engine has its own), or none with no engine.
+    static engine::WeakRef<GameSettings>* InstanceSlot();
 };
 
 // The check that configuration loading runs on the templates it names: the template asset must load

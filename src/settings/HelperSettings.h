@@ -15,7 +15,8 @@ namespace Services::Data::GameSettings {
 class HelperSettings {
   public:
     HelperSettings() = default;
-    HelperSettings(std::vector<int> hirePrices, int childrenCapacity, MovingSettingsPtr moving, TemplateRef prefab)
+    HelperSettings(std::vector<int> hirePrices, int childrenCapacity, MovingSettingsPtr moving,
+                   TemplateRef prefab)
         : _hirePrices(std::move(hirePrices)),
           _childrenCapacity(childrenCapacity),
           _moving(moving ? std::move(moving) : MakeMovingSettings()),
@@ -39,7 +40,8 @@ class HelperSettings {
                 if (prices.size() > MAX_HELPERS)
                     return r.Fail("at most " + std::to_string(MAX_HELPERS) + " helpers can be for hire");
                 for (int price : prices)
-                    if (price < 0) return r.Fail("a hire price must not be negative, got " + std::to_string(price));
+                    if (price < 0)
+                        return r.Fail("a hire price must not be negative, got " + std::to_string(price));
                 return true;
             })
             .Field("_childrenCapacity", &HelperSettings::_childrenCapacity)
@@ -51,10 +53,10 @@ class HelperSettings {
     static constexpr size_t MAX_HELPERS = 8;
 
   private:
-    std::vector<int> _hirePrices;                  // coins of each helper in turn, >= 0; none: no helpers
-    int _childrenCapacity = 1;                     // children a helper carries at most, >= 1
+    std::vector<int> _hirePrices;                      // coins of each helper in turn, >= 0; none: no helpers
+    int _childrenCapacity = 1;                         // children a helper carries at most, >= 1
     MovingSettingsPtr _moving = MakeMovingSettings();  // shared with other settings, never null
-    TemplateRef _helperPrefab;                     // a template carrying a HelperController
+    TemplateRef _helperPrefab;                         // a template carrying a HelperController
 };
 
 }  // namespace Services::Data::GameSettings

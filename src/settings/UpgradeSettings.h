@@ -22,7 +22,8 @@ class UpgradeTrack {
     // The price of the purchase that takes the track from `level` to level + 1; kept within an int.
     int PriceAt(int level) const {
         const double price = std::round(_basePrice * std::pow(static_cast<double>(_priceMultiplier), level));
-        return price >= std::numeric_limits<int>::max() ? std::numeric_limits<int>::max() : static_cast<int>(price);
+        return price >= std::numeric_limits<int>::max() ? std::numeric_limits<int>::max()
+                                                        : static_cast<int>(price);
     }
 
     friend bool operator==(const UpgradeTrack&, const UpgradeTrack&) = default;

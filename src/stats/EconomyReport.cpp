@@ -49,7 +49,8 @@ std::string Escape(const std::string& s) {
 // (no network, no file beside it). KG_CHARTJS names another copy.
 std::string ChartLibrary() {
     const char* custom = std::getenv("KG_CHARTJS");
-    std::ifstream in(custom && *custom ? custom : "/usr/share/javascript/chart.js/chart.min.js", std::ios::binary);
+    std::ifstream in(custom && *custom ? custom : "/usr/share/javascript/chart.js/chart.min.js",
+                     std::ios::binary);
     if (!in) return {};
     std::ostringstream text;
     text << in.rdbuf();
@@ -175,7 +176,8 @@ nlohmann::json ReportJson(const PlayStatistics& stats) {
     j["upgrades"] = upgrades;
     nlohmann::json helpers = nlohmann::json::array();
     for (const HelperHire& h : stats.Hires())
-        helpers.push_back({{"time", Round3(h.time)}, {"level", h.level}, {"helper", h.helper}, {"price", h.price}});
+        helpers.push_back(
+            {{"time", Round3(h.time)}, {"level", h.level}, {"helper", h.helper}, {"price", h.price}});
     j["helpers"] = helpers;
     nlohmann::json away = nlohmann::json::array();
     for (const AwayCollection& a : stats.AwayCollections())
@@ -197,7 +199,8 @@ nlohmann::json ReportJson(const PlayStatistics& stats) {
         nlohmann::json bought = nlohmann::json::array();
         for (size_t i = 0; i < r.slotBusy.size(); ++i) {
             busy.push_back(Round3(r.BusyShare(i)));
-            bought.push_back(Round3(r.seconds > 0.0 && i < r.slotWork.size() ? r.slotWork[i] / r.seconds : 0.0));
+            bought.push_back(
+                Round3(r.seconds > 0.0 && i < r.slotWork.size() ? r.slotWork[i] / r.seconds : 0.0));
         }
         rooms.push_back({{"level", r.level},
                          {"visit", r.visit},
@@ -234,10 +237,12 @@ std::string ReportHtml(const PlayStatistics& stats) {
     const std::string library = ChartLibrary();
     if (library.empty())
         html +=
-            "<p class=\"note\">The charts need Chart.js (Debian's libjs-chart.js, which scripts/install-deps.sh "
+            "<p class=\"note\">The charts need Chart.js (Debian's libjs-chart.js, which "
+            "scripts/install-deps.sh "
             "installs, or a copy named by KG_CHARTJS); the tables below are complete without it.</p>\n";
-    html += "<div class=\"charts\" id=\"charts\"></div>\n<h2>Room queues</h2><div class=\"charts\" "
-            "id=\"rooms\"></div>\n";
+    html +=
+        "<div class=\"charts\" id=\"charts\"></div>\n<h2>Room queues</h2><div class=\"charts\" "
+        "id=\"rooms\"></div>\n";
 
     html +=
         "<h2>Purchases</h2><table><tr><th>game minute</th><th>level</th><th>room</th><th>slot</th>"
@@ -249,14 +254,15 @@ std::string ReportHtml(const PlayStatistics& stats) {
         "</table>\n<h2>Upgrades, helpers and earnings while away</h2><table><tr><th>game minute</th>"
         "<th>level</th><th>what</th><th>coins</th></tr>";
     for (const UpgradePurchase& u : stats.Upgrades())
-        html += fmt::format("<tr><td>{:.2f}</td><td>{}</td><td>{} to level {}</td><td>{}</td></tr>", u.time / 60.0,
-                            Escape(u.level), u.upgrade, u.toLevel, u.price);
+        html += fmt::format("<tr><td>{:.2f}</td><td>{}</td><td>{} to level {}</td><td>{}</td></tr>",
+                            u.time / 60.0, Escape(u.level), u.upgrade, u.toLevel, u.price);
     for (const HelperHire& h : stats.Hires())
-        html += fmt::format("<tr><td>{:.2f}</td><td>{}</td><td>helper {} hired</td><td>{}</td></tr>", h.time / 60.0,
-                            Escape(h.level), h.helper, h.price);
+        html += fmt::format("<tr><td>{:.2f}</td><td>{}</td><td>helper {} hired</td><td>{}</td></tr>",
+                            h.time / 60.0, Escape(h.level), h.helper, h.price);
     for (const AwayCollection& a : stats.AwayCollections())
-        html += fmt::format("<tr><td>{:.2f}</td><td>{}</td><td>collected for {} min away</td><td>+{}</td></tr>",
-                            a.time / 60.0, Escape(a.level), a.awaySeconds / 60, a.coins);
+        html +=
+            fmt::format("<tr><td>{:.2f}</td><td>{}</td><td>collected for {} min away</td><td>+{}</td></tr>",
+                        a.time / 60.0, Escape(a.level), a.awaySeconds / 60, a.coins);
     html +=
         "</table>\n<h2>Rooms</h2><p>Slot busy share: the share of the time since the slot was bought that a "
         "child used it; a slot never bought says so.</p><table><tr><th>level</th><th>room</th><th>served</th>"

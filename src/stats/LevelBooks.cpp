@@ -72,7 +72,8 @@ std::string BrokenBook::ToString() const {
 }
 
 bool LevelBooks::Parts::Alive() const {
-    return process.IsAlive() && exit.IsAlive() && reception.IsAlive() && player.IsAlive() && spawner.IsAlive();
+    return process.IsAlive() && exit.IsAlive() && reception.IsAlive() && player.IsAlive() &&
+           spawner.IsAlive();
 }
 
 LevelBooks::Parts LevelBooks::Find() const {
@@ -165,10 +166,12 @@ std::optional<BrokenBook> LevelBooks::CheckPlaces() {
         place(c, "the player's back");
     if (const auto* desk = process->HelperDesk())
         for (const auto* helper : desk->Helpers())
-            for (const IChild* c : helper->Children()) place(c, "the back of " + helper->GetGameObject().Path());
+            for (const IChild* c : helper->Children())
+                place(c, "the back of " + helper->GetGameObject().Path());
     for (const auto& factory : spawner->ParentFactories())
         for (const auto& e : factory->GetPool().Elements())
-            if (e.Used && e.Ref.IsAlive()) place(e.RealGO->CurrentChild(), "with " + e.RealGO->GetGameObject().Path());
+            if (e.Used && e.Ref.IsAlive())
+                place(e.RealGO->CurrentChild(), "with " + e.RealGO->GetGameObject().Path());
 
     std::map<const IChild*, bool> handedOut;  // the pools' children: whether each is out of its pool
     for (const auto& factory : spawner->ChildrenFactories())
@@ -177,17 +180,21 @@ std::optional<BrokenBook> LevelBooks::CheckPlaces() {
 
     for (const auto& [child, where] : places) {
         const auto pooled = handedOut.find(child);
-        if (pooled == handedOut.end()) return Broken(PathOf(child), "places", "a child no pool knows, in " + where[0]);
-        if (!pooled->second) return Broken(PathOf(child), "places", "a child back in its pool, still in " + where[0]);
+        if (pooled == handedOut.end())
+            return Broken(PathOf(child), "places", "a child no pool knows, in " + where[0]);
+        if (!pooled->second)
+            return Broken(PathOf(child), "places", "a child back in its pool, still in " + where[0]);
         if (where.size() > 1) {
             std::string all;
             for (const std::string& w : where) all += (all.empty() ? "" : ", ") + w;
-            return Broken(PathOf(child), "places", fmt::format("a child in {} places: {}", where.size(), all));
+            return Broken(PathOf(child), "places",
+                          fmt::format("a child in {} places: {}", where.size(), all));
         }
     }
     for (const auto& [child, out] : handedOut)
         if (out && !places.count(child))
-            return Broken(PathOf(child), "places", "a child out of its pool in no place (" + StateOf(child) + ")");
+            return Broken(PathOf(child), "places",
+                          "a child out of its pool in no place (" + StateOf(child) + ")");
     return std::nullopt;
 }
 
@@ -204,7 +211,8 @@ std::optional<BrokenBook> LevelBooks::CheckCoins(const PlayStatistics& stats) {
             const LevelEnvironment::Room::SlotPayZone* zone = nullptr;
             if (auto* plain = dynamic_cast<const LevelEnvironment::Room::InteractionSlot*>(slot))
                 zone = plain->PayZone();
-            else if (auto* table = dynamic_cast<const LevelEnvironment::Room::HierarchicalInteractionSlot*>(slot))
+            else if (auto* table =
+                         dynamic_cast<const LevelEnvironment::Room::HierarchicalInteractionSlot*>(slot))
                 zone = table->PayZone();
             if (zone) spent += slot->Price() - zone->Cost();
         }
@@ -219,31 +227,36 @@ std::optional<BrokenBook> LevelBooks::CheckCoins(const PlayStatistics& stats) {
             if (const auto* zone = station->Zone(kind); zone && zone->GetGameObject().ActiveSelf())
                 spent += process->Upgrades().NextPrice(kind) - zone->Cost();
     if (const auto* desk = process->HelperDesk())
-        if (const auto* zone = desk->PayZone(); zone && zone->GetGameObject().ActiveSelf() &&
-                                               desk->Hired() < static_cast<int>(process->HelperPrices().size()))
+        if (const auto* zone = desk->PayZone();
+            zone && zone->GetGameObject().ActiveSelf() &&
+            desk->Hired() < static_cast<int>(process->HelperPrices().size()))
             spent += process->HelperPrices()[static_cast<size_t>(desk->Hired())] - zone->Cost();
     const int paidFor = exit->ChildGatheringPoint()->TakenChildCount();
     // Earnings while away come into the balance from outside the level.
     const int made = _baseline + PAYMENT * paidFor + process->AwayCollected();
     const int held = player->GetBalance() + exit->GetCashBox()->MoneyAmount() + spent;
     const std::string figures =
-        fmt::format("balance {}, cash box {}, spent {}; at the start {}, {} children paid for", player->GetBalance(),
-                    exit->GetCashBox()->MoneyAmount(), spent, _baseline, paidFor);
-    if (held > made) return Broken("cash box", "coins", fmt::format("{} coins made from nothing ({})", held - made, figures));
+        fmt::format("balance {}, cash box {}, spent {}; at the start {}, {} children paid for",
+                    player->GetBalance(), exit->GetCashBox()->MoneyAmount(), spent, _baseline, paidFor);
+    if (held > made)
+        return Broken("cash box", "coins",
+                      fmt::format("{} coins made from nothing ({})", held - made, figures));
     if (held < made - _inFlight)
         return Broken("cash box", "coins",
-                      fmt::format("{} coins lost, more than the {} that may be in flight ({})", made - held, _inFlight,
-                                  figures));
+                      fmt::format("{} coins lost, more than the {} that may be in flight ({})", made - held,
+                                  _inFlight, figures));
     return std::nullopt;
 }
 
 std::optional<BrokenBook> LevelBooks::CheckBounds() {
     _maxObjects = std::max(_maxObjects, _engine->ObjectCount());
     if (_engine->ObjectCount() >= MAX_OBJECTS)
-        return Broken("the engine", "bounds", fmt::format("{} live objects (bound {})", _engine->ObjectCount(), MAX_OBJECTS));
-    if (_engine->Tasks().PendingCount() >= MAX_PENDING_TASKS)
         return Broken("the engine", "bounds",
-                      fmt::format("{} pending tasks (bound {})", _engine->Tasks().PendingCount(), MAX_PENDING_TASKS));
+                      fmt::format("{} live objects (bound {})", _engine->ObjectCount(), MAX_OBJECTS));
+    if (_engine->Tasks().PendingCount() >= MAX_PENDING_TASKS)
+        return Broken(
+            "the engine", "bounds",
+            fmt::format("{} pending tasks (bound {})", _engine->Tasks().PendingCount(), MAX_PENDING_TASKS));
     if (_engine->Sequences().RunningCount() >= MAX_RUNNING_SEQUENCES)
         return Broken("the engine", "bounds",
                       fmt::format("{} running sequences (bound {})", _engine->Sequences().RunningCount(),
@@ -251,12 +264,18 @@ std::optional<BrokenBook> LevelBooks::CheckBounds() {
     auto* spawner = _parts.spawner.Get();
     for (const auto& factory : spawner->ChildrenFactories())
         if (factory->GetPool().Size() > MAX_POOL_SIZE)
-            return Broken(factory->GetPool().Container() ? factory->GetPool().Container()->GetGameObject().Path() : "a pool",
-                          "bounds", fmt::format("{} children in one pool (bound {})", factory->GetPool().Size(), MAX_POOL_SIZE));
+            return Broken(
+                factory->GetPool().Container() ? factory->GetPool().Container()->GetGameObject().Path()
+                                               : "a pool",
+                "bounds",
+                fmt::format("{} children in one pool (bound {})", factory->GetPool().Size(), MAX_POOL_SIZE));
     for (const auto& factory : spawner->ParentFactories())
         if (factory->GetPool().Size() > MAX_POOL_SIZE)
-            return Broken(factory->GetPool().Container() ? factory->GetPool().Container()->GetGameObject().Path() : "a pool",
-                          "bounds", fmt::format("{} parents in one pool (bound {})", factory->GetPool().Size(), MAX_POOL_SIZE));
+            return Broken(
+                factory->GetPool().Container() ? factory->GetPool().Container()->GetGameObject().Path()
+                                               : "a pool",
+                "bounds",
+                fmt::format("{} parents in one pool (bound {})", factory->GetPool().Size(), MAX_POOL_SIZE));
     return std::nullopt;
 }
 

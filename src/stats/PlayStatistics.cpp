@@ -121,7 +121,8 @@ void PlayStatistics::Sample(engine::Engine& engine) {
             const int now = upgrades.Level(kind);
             if (!first)
                 for (int l = seen; l < now; ++l)
-                    _upgrades.push_back({_now, _level, std::string(upgrades.KeyOf(kind)), l + 1, upgrades.PriceAt(kind, l)});
+                    _upgrades.push_back(
+                        {_now, _level, std::string(upgrades.KeyOf(kind)), l + 1, upgrades.PriceAt(kind, l)});
             seen = now;
         }
         const auto* desk = process->HelperDesk();
@@ -129,7 +130,8 @@ void PlayStatistics::Sample(engine::Engine& engine) {
         if (_hired >= 0 && desk)
             for (int h = _hired; h < hired; ++h) {
                 const auto& prices = process->HelperPrices();
-                _hires.push_back({_now, _level, h + 1, h < static_cast<int>(prices.size()) ? prices[static_cast<size_t>(h)] : 0});
+                _hires.push_back({_now, _level, h + 1,
+                                  h < static_cast<int>(prices.size()) ? prices[static_cast<size_t>(h)] : 0});
             }
         _hired = hired;
         if (process->AwayCollected() > _awayCollected) {

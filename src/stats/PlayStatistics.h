@@ -166,7 +166,7 @@ class PlayStatistics {
     int _levelIn = 0, _levelServed = 0, _levelHome = 0;  // this level's counters at the last sample
     int _lastBox = -1;
     int _coinsEarned = 0;
-    engine::Ticks _nextSample = 0;                        // game tick of the next sample of the series
+    engine::Ticks _nextSample = 0;                              // game tick of the next sample of the series
     engine::Ticks _interval = engine::Clock::TICKS_PER_SECOND;  // ticks between two; doubles as they thin
 };
 

@@ -5,8 +5,6 @@
 
 namespace Gameplay::Tutorial {
 
-ENGINE_REGISTER_COMPONENT(ArrowPointer, "ArrowPointer");
-
 void ArrowPointer::Reflect(engine::ComponentType<ArrowPointer>& t) {
     t.Field("_pointerView", &ArrowPointer::_pointerView);
 }

@@ -5,11 +5,7 @@
 
 #include "engine/Component.h"
 #include "engine/ComponentRegistry.h"
-
-namespace engine {
-class GameObject;
-class Transform;
-}  // namespace engine
+#include "settings/ContractTypes.h"
 
 namespace Gameplay::Tutorial {
 

@@ -16,8 +16,6 @@
 
 namespace Gameplay {
 
-ENGINE_REGISTER_COMPONENT(GameProcessTutorial, "GameProcessTutorial");
-
 GameProcessTutorial::GameProcessTutorial() = default;
 GameProcessTutorial::~GameProcessTutorial() = default;
 
@@ -65,7 +63,8 @@ void GameProcessTutorial::PostInit() {
     if (IsLinked(_arrowPointer, "ArrowPointer")) _arrowPointer->Init();
     // 3. The coins of the first step.
     if (IsLinked(_cashBox, "CashBox") && _moneyFactory)
-        _moneySpawner = std::make_unique<LevelEnvironment::GameItems::Money::MoneySpawner>(*_moneyFactory, *_cashBox);
+        _moneySpawner =
+            std::make_unique<LevelEnvironment::GameItems::Money::MoneySpawner>(*_moneyFactory, *_cashBox);
     // 4. The state machine, with the level's collaborators.
     std::vector<LevelEnvironment::Room::IRoomInfo*> rooms;
     rooms.reserve(_rooms.size());
@@ -74,7 +73,8 @@ void GameProcessTutorial::PostInit() {
         _moneySpawner.get(), _receptionArea, _returnArea, _characterSpawner, _player, _virtualGamepad,
         _navigationArrow, _arrowPointer, std::move(rooms), _foodController, &_tutorialCameraController);
     // 5.
-    _tutorialController->TutorialCompletedEvent.Subscribe(this, &GameProcessTutorial::OnTutorialCompletedHandler);
+    _tutorialController->TutorialCompletedEvent.Subscribe(this,
+                                                          &GameProcessTutorial::OnTutorialCompletedHandler);
     // 6. The first state starts now, before the game does.
     _tutorialController->StartTutorial();
     // The screens show how to walk.
@@ -82,7 +82,8 @@ void GameProcessTutorial::PostInit() {
 }
 
 void GameProcessTutorial::OnTutorialCompletedHandler() {
-    _tutorialController->TutorialCompletedEvent.Unsubscribe(this, &GameProcessTutorial::OnTutorialCompletedHandler);
+    _tutorialController->TutorialCompletedEvent.Unsubscribe(this,
+                                                            &GameProcessTutorial::OnTutorialCompletedHandler);
     if (_player) _player->StopMove();
     if (_dataManager) _dataManager->LevelTutorial.GameTutorialCompleted();
     LevelCompleted();

@@ -50,9 +50,9 @@ class GameProcessTutorial : public GameProcess {
   private:
     void OnTutorialCompletedHandler();
 
-    LevelEnvironment::Room::CashBox* _cashBox = nullptr;      // designer-set; filled by the money spawner
-    Tutorial::NavigationArrow* _navigationArrow = nullptr;    // designer-set
-    Tutorial::ArrowPointer* _arrowPointer = nullptr;          // designer-set
+    LevelEnvironment::Room::CashBox* _cashBox = nullptr;    // designer-set; filled by the money spawner
+    Tutorial::NavigationArrow* _navigationArrow = nullptr;  // designer-set
+    Tutorial::ArrowPointer* _arrowPointer = nullptr;        // designer-set
     Tutorial::TutorialCameraController _tutorialCameraController;  // designer-set record
     // Made by PostInit. The spawner is declared first so that the controller, whose states listen to it,
     // goes first.

@@ -13,16 +13,15 @@
 
 namespace Gameplay::Tutorial {
 
-ENGINE_REGISTER_COMPONENT(NavigationArrow, "NavigationArrow");
-
 namespace {
 constexpr float RAD_TO_DEG = 57.29578f;
 // Metres: a corner of the path this close to the arrow counts as reached, and the next one is shown.
 constexpr float CORNER_REACHED = 0.4f;
-}
+}  // namespace
 
 void NavigationArrow::Reflect(engine::ComponentType<NavigationArrow>& t) {
-    t.Field("_minDistanceToPoint", &NavigationArrow::_minDistanceToPoint).Min(0)
+    t.Field("_minDistanceToPoint", &NavigationArrow::_minDistanceToPoint)
+        .Min(0)
         .Field("_arrowView", &NavigationArrow::_arrowView);
 }
 
@@ -82,7 +81,8 @@ glm::vec3 NavigationArrow::NextCorner(const glm::vec3& from, const glm::vec3& ta
     // The target may stand on furniture or in a wall's margin: the path leads to the ground nearest it.
     glm::vec3 end = target;
     if (auto nearest = mesh->FindNearest(target)) end = nearest->position;
-    if (mesh->FindPath(from, end, &_corners) == engine::NavPathStatus::None || _corners.empty()) return target;
+    if (mesh->FindPath(from, end, &_corners) == engine::NavPathStatus::None || _corners.empty())
+        return target;
     for (size_t i = 0; i + 1 < _corners.size(); ++i)
         if (Core::Helpers::Vector3Math::GetDistanceXZ(_corners[i], from) > CORNER_REACHED) return _corners[i];
     return target;  // in sight: the last leg points at the target itself
@@ -96,8 +96,7 @@ void NavigationArrow::Track(const engine::Transform& target) {
     const float dz = aim.z - myPosition.z;
     const float yaw = std::atan2(dx, dz) * RAD_TO_DEG;
     _myTransform->SetEulerAngles({0.0f, yaw, 0.0f});
-    const float distance =
-        Core::Helpers::Vector3Math::GetDistanceXZ(targetPosition, myPosition);
+    const float distance = Core::Helpers::Vector3Math::GetDistanceXZ(targetPosition, myPosition);
     ViewEnable(distance > _minDistanceToPoint);
 }
 

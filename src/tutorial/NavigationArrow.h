@@ -2,8 +2,8 @@
 // each frame toward the current target, showing its view only while the target is farther than
 // _minDistanceToPoint on the ground plane. On a level with a navigation mesh it points the way a player
 // can walk: at the next corner of the path to the target, so following it never meets a wall (straight at
-// the target once it is in sight, or where there is no mesh). One tracking task at a time: a new TrackingPoint replaces the
-// old target and task at once.
+// the target once it is in sight, or where there is no mesh). One tracking task at a time: a new
+// TrackingPoint replaces the old target and task at once.
 #pragma once
 
 #include <glm/vec3.hpp>
@@ -15,11 +15,7 @@
 #include "engine/ComponentRegistry.h"
 #include "engine/Object.h"
 #include "engine/Task.h"
-
-namespace engine {
-class GameObject;
-class Transform;
-}  // namespace engine
+#include "settings/ContractTypes.h"
 
 namespace Gameplay::Tutorial {
 
@@ -52,12 +48,12 @@ class NavigationArrow : public engine::Component {
     void ViewEnable(bool isActive);
     void CancelTracking();
 
-    float _minDistanceToPoint = 1.5f;       // ground distance, metres; at or below it the view hides
-    engine::GameObject* _arrowView = nullptr;  // designer-set; the visible arrow, may be none
-    engine::Transform* _myTransform = nullptr; // set by Init
-    std::vector<glm::vec3> _corners;           // the last path's corners, kept to plan without allocating
-    engine::Transform* _target = nullptr;      // may be none
-    engine::WeakRef<engine::GameObject> _targetObject;  // whether _target still exists
+    float _minDistanceToPoint = 1.5f;           // ground distance, metres; at or below it the view hides
+    engine::GameObject* _arrowView = nullptr;   // designer-set; the visible arrow, may be none
+    engine::Transform* _myTransform = nullptr;  // set by Init
+    std::vector<glm::vec3> _corners;            // the last path's corners, kept to plan without allocating
+    engine::Transform* _target = nullptr;       // may be none
+    engine::WeakRef<engine::GameObject> _targetObject;    // whether _target still exists
     std::optional<engine::CancellationTokenSource> _cts;  // of the tracking task
     int _runningTaskCount = 0;
 };

@@ -24,7 +24,8 @@ void TutorialState::Say(const std::string& step) {
         Services::Events::TutorialStepEvent{step});
 }
 
-engine::Task<bool> TutorialState::WaitUntilAsync(std::function<bool()> condition, engine::CancellationToken token) {
+engine::Task<bool> TutorialState::WaitUntilAsync(std::function<bool()> condition,
+                                                 engine::CancellationToken token) {
     while (true) {
         if (token.IsCancellationRequested()) co_return false;
         if (condition()) co_return true;

@@ -36,7 +36,8 @@ class TutorialState {
     // Checks `condition`, and while it is false and the token is not cancelled waits a millisecond (at
     // most once per frame) and checks again. False when the token was cancelled: the step ends there.
     // `condition` is only called while the token is not cancelled, so it may use the state.
-    static engine::Task<bool> WaitUntilAsync(std::function<bool()> condition, engine::CancellationToken token);
+    static engine::Task<bool> WaitUntilAsync(std::function<bool()> condition,
+                                             engine::CancellationToken token);
 
     ITutorialContextSwitcher& _context;
     ITutorialController& _controller;

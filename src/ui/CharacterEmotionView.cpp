@@ -12,7 +12,6 @@ void CharacterEmotionView::Reflect(engine::ComponentType<CharacterEmotionView>& 
     t.Field("_rootEmotionCloud", &CharacterEmotionView::_rootEmotionCloud)
         .Field("_emotionCollection", &CharacterEmotionView::_emotionCollection);
 }
-ENGINE_REGISTER_COMPONENT(CharacterEmotionView, "CharacterEmotionView");
 
 void CharacterEmotionView::SetEmotion(EmotionType type) {
     EnableRoot(true);

@@ -20,8 +20,6 @@ using Services::Data::Player::ComfortSettings;
 using Services::Events::ChangeGamePauseEvent;
 using Services::Events::EventBus;
 
-ENGINE_REGISTER_COMPONENT(ComfortSettingsView, "ComfortSettingsView");
-
 void ComfortSettingsView::Reflect(engine::ComponentType<ComfortSettingsView>& t) {
     t.Field("_panel", &ComfortSettingsView::_panel)
         .Field("_openButton", &ComfortSettingsView::_openButton)
@@ -50,9 +48,9 @@ void ComfortSettingsView::OnDestroy() {
 
 void ComfortSettingsView::Subscribe(bool subscribe) {
     using Handler = void (ComfortSettingsView::*)();
-    engine::Button* const buttons[BUTTON_COUNT] = {_openButton,   _hapticsButton, _stickSizeButton,
-                                                   _stickModeButton, _soundButton, _musicButton,
-                                                   _muteButton,   _resumeButton,  _quitButton};
+    engine::Button* const buttons[BUTTON_COUNT] = {_openButton,      _hapticsButton, _stickSizeButton,
+                                                   _stickModeButton, _soundButton,   _musicButton,
+                                                   _muteButton,      _resumeButton,  _quitButton};
     const Handler handlers[BUTTON_COUNT] = {
         &ComfortSettingsView::OnClickOpen,      &ComfortSettingsView::OnClickHaptics,
         &ComfortSettingsView::OnClickStickSize, &ComfortSettingsView::OnClickStickMode,
@@ -104,7 +102,8 @@ void ComfortSettingsView::Close() {
 
 void ComfortSettingsView::OnCancelHandler() {
     // The back key first ends a pause of the pause button.
-    if (auto* pause = GetGameObject().GetComponent<Gameplay::Level::UI::GamePause>(); pause && pause->IsPaused()) {
+    if (auto* pause = GetGameObject().GetComponent<Gameplay::Level::UI::GamePause>();
+        pause && pause->IsPaused()) {
         pause->Resume();
         return;
     }
@@ -167,7 +166,8 @@ void ComfortSettingsView::OnClickMute() {
 }
 
 void ComfortSettingsView::ApplyAudio() {
-    if (auto* sounds = GetGameObject().GetEngine().FindSystem<Services::Audio::GameSounds>()) sounds->ApplySettings();
+    if (auto* sounds = GetGameObject().GetEngine().FindSystem<Services::Audio::GameSounds>())
+        sounds->ApplySettings();
     RefreshLabels();
 }
 

@@ -1,8 +1,9 @@
 // The comfort-settings panel of a level: opened by its gear button or the platform's back key
 // (Escape), it pauses the game (time stands still, the stick stops steering, ChangeGamePauseEvent shows
 // the pause block panel) and offers haptics on or off, the stick size, a floating or fixed stick, the
-// sound and music volumes, mute, resume and quit. Each change is written to the preference store at once (committed with the next save) and
-// applied to the level's stick and the mixer; the back key closes the panel again.
+// sound and music volumes, mute, resume and quit. Each change is written to the preference store at once
+// (committed with the next save) and applied to the level's stick and the mixer; the back key closes the
+// panel again.
 //
 // A panel torn down while open (the level unloads) gives the clock its speed back.
 #pragma once
@@ -48,9 +49,9 @@ class ComfortSettingsView : public engine::Component {
     void Subscribe(bool subscribe);
     void RefreshLabels();
 
-    engine::GameObject* _panel = nullptr;          // designer-set: the panel, hidden while closed
-    engine::Button* _openButton = nullptr;         // the gear button
-    engine::Button* _hapticsButton = nullptr;      // labels: the Text on each button's object
+    engine::GameObject* _panel = nullptr;      // designer-set: the panel, hidden while closed
+    engine::Button* _openButton = nullptr;     // the gear button
+    engine::Button* _hapticsButton = nullptr;  // labels: the Text on each button's object
     engine::Button* _stickSizeButton = nullptr;
     engine::Button* _stickModeButton = nullptr;
     engine::Button* _soundButton = nullptr;  // may be none (older screens)

@@ -11,8 +11,6 @@
 
 namespace Core::Helpers {
 
-ENGINE_REGISTER_COMPONENT(DebugUI, "DebugUI");
-
 void DebugUI::OnStart() {
     const auto* settings = Services::Data::GameSettings::GameSettings::Instance();
     if (!settings)

@@ -12,8 +12,6 @@ using Services::Events::ChangeGamePauseEvent;
 using Services::Events::EventBus;
 using Services::Events::PressPauseEvent;
 
-ENGINE_REGISTER_COMPONENT(GamePause, "GamePause");
-
 void GamePause::Reflect(engine::ComponentType<GamePause>& t) {
     t.Field("_resumeButton", &GamePause::_resumeButton)
         .Field("_pauseView", &GamePause::_pauseView)
@@ -31,7 +29,8 @@ void GamePause::OnCreate() {
 
 void GamePause::OnDestroy() {
     EventBus<PressPauseEvent>::RemoveListener({this, &GamePause::OnPressPause});
-    if (engine::Button* b = _subscribedResume.Get()) b->ClickEvent.Unsubscribe(this, &GamePause::OnClickResume);
+    if (engine::Button* b = _subscribedResume.Get())
+        b->ClickEvent.Unsubscribe(this, &GamePause::OnClickResume);
     _subscribedResume.Reset();
     if (_isPaused) engine::Time::SetTimeScale(_savedTimeScale);
     _isPaused = false;

@@ -12,7 +12,7 @@
 namespace engine {
 class Button;
 class GameObject;
-}
+}  // namespace engine
 namespace Core::Input {
 class VirtualGamepadInputManager;
 }
@@ -35,8 +35,9 @@ class GamePause : public engine::Component {
     void OnPressPause(const Services::Events::PressPauseEvent&);
     void OnClickResume();
 
-    engine::Button* _resumeButton = nullptr;                          // designer-set; on the pause view
-    engine::GameObject* _pauseView = nullptr;  // designer-set: "Paused" and the resume button, shown while paused
+    engine::Button* _resumeButton = nullptr;  // designer-set; on the pause view
+    engine::GameObject* _pauseView =
+        nullptr;  // designer-set: "Paused" and the resume button, shown while paused
     Core::Input::VirtualGamepadInputManager* _virtualGamepad = nullptr;  // designer-set; may be none
     engine::WeakRef<engine::Button> _subscribedResume;
     engine::WeakRef<Core::Input::VirtualGamepadInputManager> _gamepad;

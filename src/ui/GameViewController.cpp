@@ -16,8 +16,6 @@ namespace Gameplay::Level::UI {
 
 using namespace Services::Events;
 
-ENGINE_REGISTER_COMPONENT(GameViewController, "GameViewController");
-
 void GameViewController::Reflect(engine::ComponentType<GameViewController>& t) {
     t.Field("_inGameMoneyText", &GameViewController::_inGameMoneyText)
         .Field("_continueButton", &GameViewController::_continueButton)
@@ -43,7 +41,8 @@ void GameViewController::OnCreate() {
     EventBus<SaveMoneyEvent>::AddListener({this, &GameViewController::ShowWinScreenButton}, false);
     EventBus<ShowTutorialEvent>::AddListener({this, &GameViewController::ShowTutorialHandler}, false);
     EventBus<ChangeGamePauseEvent>::AddListener({this, &GameViewController::OnChangeGamePauseHandler}, false);
-    EventBus<PlayerUpdateBalanceEvent>::AddListener({this, &GameViewController::UpdateInGameMoneyText}, false);
+    EventBus<PlayerUpdateBalanceEvent>::AddListener({this, &GameViewController::UpdateInGameMoneyText},
+                                                    false);
 }
 
 void GameViewController::OnDestroy() {
@@ -107,7 +106,8 @@ std::string GameViewController::LevelCaption(std::string_view sceneName) {
     // The tutorial (a scene outside the level list) shows nothing.
     if (!scenes) return {};
     const auto& list = scenes->ScenesDataConfig().Scenes();
-    auto it = std::find_if(list.begin(), list.end(), [&](const auto& s) { return s.SceneName() == sceneName; });
+    auto it =
+        std::find_if(list.begin(), list.end(), [&](const auto& s) { return s.SceneName() == sceneName; });
     if (it == list.end()) return {};
     return fmt::format("Round {}", scenes->CurrentRound() + 1);
 }

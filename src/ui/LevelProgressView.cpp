@@ -26,17 +26,20 @@ using Services::Data::Player::RoomInfo::SlotState;
 using Services::Events::EventBus;
 using Services::Events::GameInitCompleteEvent;
 
-ENGINE_REGISTER_COMPONENT(LevelProgressView, "LevelProgressView");
-
 namespace {
 
 const char* GlyphOf(VisitRoomType room) {
     switch (room) {
-        case VisitRoomType::BATHROOM: return "glyph:bath";
-        case VisitRoomType::PLAYGROUND: return "glyph:slide";
-        case VisitRoomType::DINING_ROOM: return "glyph:plate";
-        case VisitRoomType::BEDROOM: return "glyph:bed";
-        default: return "glyph:home";
+        case VisitRoomType::BATHROOM:
+            return "glyph:bath";
+        case VisitRoomType::PLAYGROUND:
+            return "glyph:slide";
+        case VisitRoomType::DINING_ROOM:
+            return "glyph:plate";
+        case VisitRoomType::BEDROOM:
+            return "glyph:bed";
+        default:
+            return "glyph:home";
     }
 }
 
@@ -106,7 +109,8 @@ void LevelProgressView::OnClickNextLevel() {
 
 void LevelProgressView::OnDestroy() {
     EventBus<GameInitCompleteEvent>::RemoveListener({this, &LevelProgressView::OnGameInit});
-    if (engine::Button* b = _subscribedNext.Get()) b->ClickEvent.Unsubscribe(this, &LevelProgressView::OnClickNextLevel);
+    if (engine::Button* b = _subscribedNext.Get())
+        b->ClickEvent.Unsubscribe(this, &LevelProgressView::OnClickNextLevel);
     _subscribedNext.Reset();
 }
 

@@ -26,9 +26,9 @@ namespace Gameplay::Level::UI {
 
 // What the strip shows, as figures.
 struct LevelProgress {
-    int bought = 0;         // working slots of every room
-    int total = 0;          // slots of every room
-    int nextCost = -1;      // coins still missing at the cheapest slot for sale; -1: nothing for sale
+    int bought = 0;              // working slots of every room
+    int total = 0;               // slots of every room
+    int nextCost = -1;           // coins still missing at the cheapest slot for sale; -1: nothing for sale
     const char* nextGlyph = "";  // sprite of that slot's room ("glyph:bath")
 };
 
@@ -52,16 +52,16 @@ class LevelProgressView : public engine::Component {
     void OnGameInit(const Services::Events::GameInitCompleteEvent& evt);
     void OnClickNextLevel();
 
-    engine::Text* _levelNameText = nullptr;  // designer-set
-    engine::Text* _progressText = nullptr;   // designer-set: "7/24"
-    engine::UiRect* _progressFill = nullptr; // designer-set: the bar's fill, pivot at its left edge
-    engine::Text* _nextText = nullptr;       // designer-set: "6$"
-    engine::Image* _nextGlyph = nullptr;     // designer-set; may be none
+    engine::Text* _levelNameText = nullptr;    // designer-set
+    engine::Text* _progressText = nullptr;     // designer-set: "7/24"
+    engine::UiRect* _progressFill = nullptr;   // designer-set: the bar's fill, pivot at its left edge
+    engine::Text* _nextText = nullptr;         // designer-set: "6$"
+    engine::Image* _nextGlyph = nullptr;       // designer-set; may be none
     engine::GameObject* _nextPanel = nullptr;  // designer-set: hidden while nothing is for sale
-    engine::Text* _winLevelText = nullptr;     // designer-set; may be none: the level's name on the win screen
+    engine::Text* _winLevelText = nullptr;  // designer-set; may be none: the level's name on the win screen
     engine::Button* _nextLevelButton = nullptr;  // designer-set; may be none
     engine::WeakRef<engine::Button> _subscribedNext;
-    float _fillWidth = -1.0f;                // canvas units of a full bar, taken from the fill at start
+    float _fillWidth = -1.0f;  // canvas units of a full bar, taken from the fill at start
     engine::WeakRef<GameProcess> _process;
     LevelProgress _shown{-1, -1, -2, ""};
 };

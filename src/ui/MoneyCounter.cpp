@@ -11,8 +11,6 @@
 
 namespace Gameplay::Level::UI {
 
-ENGINE_REGISTER_COMPONENT(MoneyCounter, "MoneyCounter");
-
 void MoneyCounter::Reflect(engine::ComponentType<MoneyCounter>& t) {
     t.Field("_moneyText", &MoneyCounter::_moneyText);
 }

@@ -11,8 +11,6 @@
 
 namespace Gameplay::Level::UI {
 
-ENGINE_REGISTER_COMPONENT(MoneyEmiter, "MoneyEmiter");
-
 void MoneyEmiter::Reflect(engine::ComponentType<MoneyEmiter>& t) {
     t.Field("spawnRadius", &MoneyEmiter::spawnRadius)
         .Field("minDuration", &MoneyEmiter::minDuration)
@@ -27,8 +25,8 @@ void MoneyEmiter::Emit(const engine::ObjectTemplate& coinPrefab, int addedSum, i
 engine::Sequence MoneyEmiter::EmitRoutine(engine::ObjectTemplate coinPrefab, int sum, int partCount) {
     _coins.clear();
     for (int i = 0; i < partCount; ++i) {
-        engine::GameObject* coin =
-            engine::Instantiate(coinPrefab, GetTransform().Position(), glm::quat(1, 0, 0, 0), &GetTransform());
+        engine::GameObject* coin = engine::Instantiate(coinPrefab, GetTransform().Position(),
+                                                       glm::quat(1, 0, 0, 0), &GetTransform());
         if (coin) {
             if (CoinView* view = coin->GetComponent<CoinView>())
                 view->Init(sum);
@@ -64,13 +62,14 @@ void MoneyEmiter::Fly(engine::GameObject& coin, engine::WeakRef<engine::GameObje
     const glm::vec3 scatterPoint = GetTransform().TransformPoint({x, y, 0.0f});
     engine::Transform* coinTransform = &coin.GetTransform();
     const float minD = minDuration, maxD = maxDuration;
-    engine::tween::Move(*coinTransform, scatterPoint, scatterDuration).OnComplete([coinTransform, target, minD, maxD] {
-        // The coin's tween is dropped with its object, so the coin exists here; the target may not.
-        engine::GameObject* to = target.Get();
-        if (!to) return;
-        const float duration = engine::Engine::Current().GetRandom().Range(minD, maxD);
-        engine::tween::Move(*coinTransform, to->GetTransform().Position(), duration);
-    });
+    engine::tween::Move(*coinTransform, scatterPoint, scatterDuration)
+        .OnComplete([coinTransform, target, minD, maxD] {
+            // The coin's tween is dropped with its object, so the coin exists here; the target may not.
+            engine::GameObject* to = target.Get();
+            if (!to) return;
+            const float duration = engine::Engine::Current().GetRandom().Range(minD, maxD);
+            engine::tween::Move(*coinTransform, to->GetTransform().Position(), duration);
+        });
 }
 
 std::vector<engine::GameObject*> MoneyEmiter::Coins() const {

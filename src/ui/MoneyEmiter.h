@@ -26,7 +26,7 @@ namespace Gameplay::Level::UI {
 
 class MoneyEmiter : public engine::Component {
   public:
-    static constexpr double LAUNCH_INTERVAL = 0.05;  // seconds between two coins' launches
+    static constexpr double LAUNCH_INTERVAL = 0.05;      // seconds between two coins' launches
     static constexpr float SCATTER_MIN_DURATION = 0.2f;  // seconds, first leg
     static constexpr float SCATTER_MAX_DURATION = 0.5f;
 

@@ -6,8 +6,6 @@
 
 namespace Gameplay::Level::UI {
 
-ENGINE_REGISTER_COMPONENT(MoneyView, "MoneyView");
-
 void MoneyView::Reflect(engine::ComponentType<MoneyView>& t) {
     t.Field("_moneyEmiter", &MoneyView::_moneyEmiter)
         .Field("_moneyCounter", &MoneyView::_moneyCounter)

@@ -9,10 +9,9 @@ namespace Gameplay::UI::Tutorial {
 using Services::Events::ChangePlayerStateEvent;
 using Services::Events::EventBus;
 
-ENGINE_REGISTER_COMPONENT(TutorialController, "TutorialController");
-
 void TutorialController::Reflect(engine::ComponentType<TutorialController>& t) {
-    t.Field("_tutorialViews", &TutorialController::_tutorialViews).Field("_isActive", &TutorialController::_isActive);
+    t.Field("_tutorialViews", &TutorialController::_tutorialViews)
+        .Field("_isActive", &TutorialController::_isActive);
 }
 
 void TutorialController::OnCreate() {

@@ -16,8 +16,6 @@ namespace Gameplay::UI::Tutorial {
 using Services::Events::EventBus;
 using Services::Events::TutorialStepEvent;
 
-ENGINE_REGISTER_COMPONENT(TutorialStepHints, "TutorialStepHints");
-
 void TutorialStepText::Reflect(engine::RecordType<TutorialStepText>& t) {
     t.Field("_step", &TutorialStepText::_step)
         .Check([](const std::string& step, engine::FieldReader& r, bool) {

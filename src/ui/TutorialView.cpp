@@ -2,8 +2,6 @@
 
 namespace Gameplay::UI::Tutorial {
 
-ENGINE_REGISTER_COMPONENT(TutorialView, "TutorialView");
-
 void TutorialView::Reflect(engine::ComponentType<TutorialView>& t) {
     t.Field("_type", &TutorialView::_type);
 }

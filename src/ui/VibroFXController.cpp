@@ -12,8 +12,6 @@ using Services::Events::EventListener;
 using Services::Events::PlayVibroEvent;
 using Services::Events::VibrationType;
 
-ENGINE_REGISTER_COMPONENT(VibroFXController, "VibroFXController");
-
 void VibroFXController::OnCreate() {
     EventBus<PlayVibroEvent>::AddListener(EventListener(this, &VibroFXController::OnPlayVibroHandler), false);
 }

@@ -13,8 +13,6 @@ namespace Gameplay::Level::UI {
 
 using namespace Services::Events;
 
-ENGINE_REGISTER_COMPONENT(WelcomeBackView, "WelcomeBackView");
-
 void WelcomeBackView::Reflect(engine::ComponentType<WelcomeBackView>& t) {
     t.Field("_panel", &WelcomeBackView::_panel)
         .Field("_amountText", &WelcomeBackView::_amountText)
@@ -31,7 +29,8 @@ void WelcomeBackView::OnCreate() {
 
 void WelcomeBackView::OnDestroy() {
     EventBus<AwayEarningsOfferEvent>::RemoveListener({this, &WelcomeBackView::OnOffer});
-    if (engine::Button* button = _listened.Get()) button->ClickEvent.Unsubscribe(this, &WelcomeBackView::OnCollect);
+    if (engine::Button* button = _listened.Get())
+        button->ClickEvent.Unsubscribe(this, &WelcomeBackView::OnCollect);
 }
 
 void WelcomeBackView::ShowAmount(int coins) {

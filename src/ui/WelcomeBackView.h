@@ -39,8 +39,8 @@ class WelcomeBackView : public engine::Component {
     void OnCollect();
     void ShowAmount(int coins);
 
-    engine::GameObject* _panel = nullptr;     // designer-set
-    engine::Text* _amountText = nullptr;      // designer-set; may be none
+    engine::GameObject* _panel = nullptr;      // designer-set
+    engine::Text* _amountText = nullptr;       // designer-set; may be none
     engine::Button* _collectButton = nullptr;  // designer-set
     engine::WeakRef<engine::Button> _listened;
     int _coins = 0;

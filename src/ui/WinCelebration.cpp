@@ -4,9 +4,9 @@
 
 #include "effects/Effects.h"
 #include "engine/CameraDirector.h"
-#include "engine/Time.h"
 #include "engine/Engine.h"
 #include "engine/Text.h"
+#include "engine/Time.h"
 #include "engine/Transform.h"
 #include "engine/VirtualCamera.h"
 #include "frame/EventBus.h"
@@ -20,10 +20,10 @@ using Services::Events::EventBus;
 using Services::Events::EventListener;
 using Services::Events::GameCompletedEvent;
 
-ENGINE_REGISTER_COMPONENT(WinCelebration, "WinCelebration");
-
 void WinCelebration::Reflect(engine::ComponentType<WinCelebration>& t) {
-    t.Field("_slotsText", &WinCelebration::_slotsText).Field("_slotStep", &WinCelebration::_slotStep).Above(0.0f);
+    t.Field("_slotsText", &WinCelebration::_slotsText)
+        .Field("_slotStep", &WinCelebration::_slotStep)
+        .Above(0.0f);
 }
 
 void WinCelebration::OnCreate() {
@@ -41,7 +41,8 @@ void WinCelebration::OnCompleted(const GameCompletedEvent&) {
         for (auto* slot : room->InteractionSlots()) {
             if (!slot) continue;
             ++_total;
-            if (slot->State() == LevelEnvironment::Room::AbstractRoomInteractionSlot::SlotState::WORK) ++_bought;
+            if (slot->State() == LevelEnvironment::Room::AbstractRoomInteractionSlot::SlotState::WORK)
+                ++_bought;
         }
     _shown = 0;
     _clock = 0.0f;

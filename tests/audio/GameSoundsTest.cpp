@@ -16,8 +16,8 @@
 #include "engine/Audio.h"
 #include "engine/CameraDirector.h"
 #include "engine/Engine.h"
-#include "engine/InputSystem.h"
 #include "engine/GameObject.h"
+#include "engine/InputSystem.h"
 #include "engine/JsonDocument.h"
 #include "engine/Log.h"
 #include "engine/ParticleEffect.h"
@@ -50,7 +50,8 @@ double Frequency(const std::vector<float>& s, size_t from, size_t to) {
 }
 
 TEST(GameSounds, TheShippedFileDescribesEveryMomentShortAndInTune) {
-    auto file = engine::ReadJsonFile(std::filesystem::path(KG_ASSET_DIR) / "audio/Sounds.json", "audio/Sounds.json");
+    auto file =
+        engine::ReadJsonFile(std::filesystem::path(KG_ASSET_DIR) / "audio/Sounds.json", "audio/Sounds.json");
     ASSERT_TRUE(file.Ok()) << file.ErrorText();
     auto sounds = engine::SoundSynth::RenderAll(file.Value()["sounds"], "audio/Sounds.json");
     ASSERT_TRUE(sounds.Ok()) << sounds.ErrorText();
@@ -82,7 +83,8 @@ TEST(GameSounds, TheShippedFileDescribesEveryMomentShortAndInTune) {
         const double f = Frequency(coin->variants[i], 0, size_t(0.03 * AudioMixer::SAMPLE_RATE));
         if (i > 0) {
             const double semitones = 12.0 * std::log2(f / previous);
-            EXPECT_TRUE(std::abs(semitones - 2.0) < 0.3 || std::abs(semitones - 3.0) < 0.3) << i << ": " << semitones;
+            EXPECT_TRUE(std::abs(semitones - 2.0) < 0.3 || std::abs(semitones - 3.0) < 0.3)
+                << i << ": " << semitones;
         }
         previous = f;
     }
@@ -94,7 +96,8 @@ TEST(GameSounds, ABrokenFileIsReportedByPathAndTheGamePlaysSilent) {
         const char* says;
     };
     const Case cases[] = {
-        {R"({"sounds": {"Coin": {"layers": [{"wave": "kazoo"}]}}})", "audio/Sounds.json /sounds/Coin/layers/0/wave"},
+        {R"({"sounds": {"Coin": {"layers": [{"wave": "kazoo"}]}}})",
+         "audio/Sounds.json /sounds/Coin/layers/0/wave"},
         {R"({"sounds": [1, 2]})", "audio/Sounds.json /sounds"},
         {R"({"sounds": {)", "audio/Sounds.json"},
     };
@@ -177,18 +180,21 @@ TEST_F(LevelSounds, ACoinSoundAtEveryFrameACoinIsPickedUpSteppingUpInARun) {
     ASSERT_GT(rises.size(), 10u) << "the autopilot collects coins";
     ASSERT_EQ(coins.size(), rises.size()) << "one sound a coin";
     // The statistics stamp what happens in a frame with the time of the frame they last sampled.
-    for (size_t i = 0; i < rises.size(); ++i) EXPECT_NEAR(coins[i]->time - 1.0 / 60.0, rises[i], 0.5 / 60.0) << "coin " << i;
+    for (size_t i = 0; i < rises.size(); ++i)
+        EXPECT_NEAR(coins[i]->time - 1.0 / 60.0, rises[i], 0.5 / 60.0) << "coin " << i;
     // A run climbs the scale one step a coin; a pause starts again at the bottom.
     int runs = 0, longest = 0;
     for (size_t i = 0; i < coins.size(); ++i) {
         const bool inRun = i > 0 && coins[i]->frame - coins[i - 1]->frame <= 36;
-        const int expected = inRun ? std::min(coins[i - 1]->variant + 1, audio.Variants("CoinPickup") - 1) : 0;
+        const int expected =
+            inRun ? std::min(coins[i - 1]->variant + 1, audio.Variants("CoinPickup") - 1) : 0;
         EXPECT_EQ(coins[i]->variant, expected) << "coin " << i;
         if (!inRun) ++runs;
         longest = std::max(longest, coins[i]->variant);
     }
     EXPECT_GE(longest, 3) << "some runs are several coins long";
-    for (const char* moment : {"CoinPay", "Purchase", "ChildPickUp", "ChildSetDown", "TaskDone", "FoodTake", "FoodGive"})
+    for (const char* moment :
+         {"CoinPay", "Purchase", "ChildPickUp", "ChildSetDown", "TaskDone", "FoodTake", "FoodGive"})
         EXPECT_TRUE(heard.count(moment)) << moment << " was heard";
 }
 
@@ -227,7 +233,8 @@ TEST(AudioOut, TheSameSeedWritesTheSameBytesFrameByFrame) {
     auto run = [&](const std::string& name, int seed, int seconds = 12) {
         const auto data = dir / ("data-" + name);
         const auto wav = dir / (name + ".wav");
-        const auto r = testing_support::RunApp("--scene Level1 --autoplay --seconds " + std::to_string(seconds) + " --seed " + std::to_string(seed) +
+        const auto r = testing_support::RunApp("--scene Level1 --autoplay --seconds " +
+                                               std::to_string(seconds) + " --seed " + std::to_string(seed) +
                                                " --data " + data.string() + " --audio-out " + wav.string());
         EXPECT_EQ(r.status, 0) << r.out;
         std::ifstream in(wav, std::ios::binary);
@@ -247,7 +254,8 @@ TEST(AudioOut, TheSameSeedWritesTheSameBytesFrameByFrame) {
     EXPECT_GT(loud, 48000) << "the music and the sounds are in the file";
 
     // A file that cannot be written is refused before the run.
-    const auto wrong = testing_support::RunApp(true, "--seconds 1 --audio-out " + (dir / "no" / "x.wav").string());
+    const auto wrong =
+        testing_support::RunApp(true, "--seconds 1 --audio-out " + (dir / "no" / "x.wav").string());
     EXPECT_EQ(wrong.status, 2);
     EXPECT_NE(wrong.out.find("--audio-out: cannot write"), std::string::npos) << wrong.out;
 }

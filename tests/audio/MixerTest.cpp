@@ -51,7 +51,9 @@ float Peak(const std::vector<float>& s, size_t from, size_t to) {
     return p;
 }
 
-AudioClipView View(const std::vector<float>& c) { return {c.data(), static_cast<std::uint32_t>(c.size())}; }
+AudioClipView View(const std::vector<float>& c) {
+    return {c.data(), static_cast<std::uint32_t>(c.size())};
+}
 
 std::vector<float> Render(AudioMixer& m, size_t frames) {
     std::vector<float> out(frames * 2);
@@ -81,7 +83,8 @@ TEST(SoundSynth, PitchSlidesStepsAndNotesInBeats) {
 
     // Steps transpose the whole sound: a major pentatonic from C5.
     auto r = SoundSynth::Render("c", json::parse(R"({"steps": [0, 2, 4, 7, 9],
-        "layers": [{"note": "C5", "attack": 0.001, "hold": 0.2, "release": 0.001}]})"), "test.json", "/sounds/c");
+        "layers": [{"note": "C5", "attack": 0.001, "hold": 0.2, "release": 0.001}]})"),
+                                "test.json", "/sounds/c");
     ASSERT_TRUE(r.Ok()) << r.ErrorText();
     ASSERT_EQ(r.Value().variants.size(), 5u);
     const double expected[5] = {523.25, 587.33, 659.26, 783.99, 880.0};
@@ -103,7 +106,8 @@ TEST(SoundSynth, ALoopWrapsItsTailsAndNoiseIsTheSameEveryTime) {
     const auto s = RenderOne(loop);
     ASSERT_EQ(s.size(), size_t(0.5 * RATE));
     EXPECT_GT(Peak(s, 0, size_t(0.09 * RATE)), 0.9f) << "the part past the end plays at the start";
-    const json noise = json::parse(R"({"layers": [{"wave": "noise", "attack": 0.001, "hold": 0.1, "release": 0.01,
+    const json noise =
+        json::parse(R"({"layers": [{"wave": "noise", "attack": 0.001, "hold": 0.1, "release": 0.01,
                                         "lowpass": 2000}]})");
     EXPECT_EQ(RenderOne(noise), RenderOne(noise));
     EXPECT_GT(Peak(RenderOne(noise), 0, 4800), 0.05f);
@@ -178,9 +182,11 @@ TEST(AudioMixer, VoicesFadeInAndOutWithoutAClick) {
 
 TEST(AudioMixer, TheLimiterKeepsThePeakBelowFullScale) {
     std::vector<float> tone(48000);
-    for (size_t i = 0; i < tone.size(); ++i) tone[i] = static_cast<float>(std::sin(2.0 * 3.14159265 * 220.0 * i / RATE));
+    for (size_t i = 0; i < tone.size(); ++i)
+        tone[i] = static_cast<float>(std::sin(2.0 * 3.14159265 * 220.0 * i / RATE));
     AudioMixer m(16);
-    for (int i = 0; i < 12; ++i) m.Play(View(tone), AudioBus::Sfx, 1.0f, 0.0f);  // 8.5 times full scale a side
+    for (int i = 0; i < 12; ++i)
+        m.Play(View(tone), AudioBus::Sfx, 1.0f, 0.0f);  // 8.5 times full scale a side
     const auto out = Render(m, 24000);
     float peak = 0.0f;
     for (float s : out) peak = std::max(peak, std::abs(s));
@@ -278,7 +284,9 @@ TEST(WavWriter, WritesAPlayableHeaderAndTheSamples) {
     std::ifstream in(dir / "a.wav", std::ios::binary);
     const std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), {});
     ASSERT_EQ(bytes.size(), 44u + 12u);
-    auto u32 = [&](size_t at) { return bytes[at] | bytes[at + 1] << 8 | bytes[at + 2] << 16 | bytes[at + 3] << 24; };
+    auto u32 = [&](size_t at) {
+        return bytes[at] | bytes[at + 1] << 8 | bytes[at + 2] << 16 | bytes[at + 3] << 24;
+    };
     auto s16 = [&](size_t at) { return static_cast<std::int16_t>(bytes[at] | bytes[at + 1] << 8); };
     EXPECT_EQ(std::string(bytes.begin(), bytes.begin() + 4), "RIFF");
     EXPECT_EQ(u32(4), 36u + 12u);

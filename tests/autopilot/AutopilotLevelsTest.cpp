@@ -27,7 +27,9 @@ nlohmann::json Read(const fs::path& file) {
 void Write(const fs::path& file, const nlohmann::json& j) {
     std::ofstream(file) << j.dump(2);
 }
-int Third(int price) { return std::max(1, (price + 2) / 3); }
+int Third(int price) {
+    return std::max(1, (price + 2) / 3);
+}
 
 class AutopilotLevelsTest : public testing_support::GameFixture {
   protected:
@@ -39,7 +41,8 @@ class AutopilotLevelsTest : public testing_support::GameFixture {
         auto& game = config["GameProcessConfig"];
         game["_slotPriceSettings"]["_minSlotPrice"] = Third(game["_slotPriceSettings"]["_minSlotPrice"]);
         for (const char* track : {"_childrenCapacity", "_handCapacity", "_speed"})
-            game["_upgradeSettings"][track]["_basePrice"] = Third(game["_upgradeSettings"][track]["_basePrice"]);
+            game["_upgradeSettings"][track]["_basePrice"] =
+                Third(game["_upgradeSettings"][track]["_basePrice"]);
         for (auto& price : game["_helperSettings"]["_hirePrices"]) price = Third(price);
         Write(root / "config/GameProcessConfig.json", config);
         nlohmann::json levels = Read(root / "config/ScenesDataConfig.json");

@@ -55,9 +55,10 @@ TEST_F(AutopilotSoak, DISABLED_PlaysForHoursWithTheBooksKeptAndMemoryFlat) {
     ASSERT_FALSE(HasFailure()) << "after " << stats.Seconds() << " game seconds in "
                                << Scenes().ActiveSceneName();
 
-    std::printf("soak: %d game hours, %d checks of places and bounds (%d with the coins), at most %zu objects, "
-                "%d coins earned\n",
-                hours, books.checks, books.bookedChecks, books.maxObjects, stats.CoinsEarned());
+    std::printf(
+        "soak: %d game hours, %d checks of places and bounds (%d with the coins), at most %zu objects, "
+        "%d coins earned\n",
+        hours, books.checks, books.bookedChecks, books.maxObjects, stats.CoinsEarned());
     for (const Stats::LevelCompletion& c : stats.Completions())
         std::printf("soak: %s completed at %.1f game minutes, %.1f minutes after it began\n", c.level.c_str(),
                     c.time / 60.0, (c.time - c.started) / 60.0);

@@ -46,10 +46,8 @@ TEST(RoutePlanner, AHeldPlayerIsReplannedThenStepsAsideAndAMovingOneIsNot) {
             bool aside;
         };
         const Look looks[] = {
-            {RoutePlanner::STUCK_TICKS - 6, 0, false},
-            {RoutePlanner::STUCK_TICKS + 6, 1, false},
-            {2 * RoutePlanner::STUCK_TICKS + 12, 2, true},
-            {2 * RoutePlanner::STUCK_TICKS + 30, 2, true},
+            {RoutePlanner::STUCK_TICKS - 6, 0, false},      {RoutePlanner::STUCK_TICKS + 6, 1, false},
+            {2 * RoutePlanner::STUCK_TICKS + 12, 2, true},  {2 * RoutePlanner::STUCK_TICKS + 30, 2, true},
             {2 * RoutePlanner::STUCK_TICKS + 48, 2, false},
         };
         Ticks now = 0;

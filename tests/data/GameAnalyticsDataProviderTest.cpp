@@ -38,6 +38,22 @@ TEST_F(GameAnalyticsDataProviderTest, SavedDocumentHasTheMembersInOrderAndReadsB
               R"({"OpenedLevels":[],"CompletedLevels":[],"StartLevelAttempts":[],"GameplayTime":0.0})");
 }
 
+TEST_F(GameAnalyticsDataProviderTest, StoredTextReadsBackAndSavesTheSameText) {
+    for (
+        const char* text :
+        {R"({"OpenedLevels":[0,1,2],"CompletedLevels":[0,1],)"
+         R"("StartLevelAttempts":[{"LevelNumber":0,"Count":2},{"LevelNumber":1,"Count":-1}],"GameplayTime":12.1})",
+         R"({"OpenedLevels":[],"CompletedLevels":[],"StartLevelAttempts":[],"GameplayTime":1e+20})",
+         R"({"OpenedLevels":[2147483647],"CompletedLevels":[-2147483648],"StartLevelAttempts":[],)"
+         R"("GameplayTime":0.0})"}) {
+        SCOPED_TRACE(text);
+        store->SetString("AnalyticsGameData", text);
+        ASSERT_TRUE(provider.Save(provider.Load()));
+        EXPECT_EQ(store->GetString("AnalyticsGameData"), text);
+        EXPECT_FALSE(store->HasKey("AnalyticsGameDataCorrupt"));
+    }
+}
+
 TEST_F(GameAnalyticsDataProviderTest, UnreadableRecordIsKeptAndReadAsEmpty) {
     for (const char* text :
          {R"({"OpenedLevels":[1],"CompletedLevels":[)",

@@ -2,9 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
 #include "StoreFixture.h"
 #include "data/DataManager.h"
 #include "engine/Log.h"
+#include "support/ShippedConfig.h"
 
 namespace Services::Data::Player::RoomInfo {
 void PrintTo(const InteractionSlotData& r, std::ostream* os) {
@@ -50,6 +57,14 @@ TEST_F(RoomDataProviderTest, DefaultRecordsFollowThePriceRule) {
         ASSERT_EQ(records.size(), c.prices.size());
         for (int i = 0; i < static_cast<int>(records.size()); ++i)
             EXPECT_EQ(records[i], (InteractionSlotData{0, i, c.prices[i], i == 0 ? W : i == 1 ? B : C}));
+    }
+
+    // The pinned table the level tests build their expected saves from.
+    for (const testing_support::PriceRuleRow& row : testing_support::PRICE_RULE) {
+        SCOPED_TRACE(::testing::Message() << row.minSlotPrice << " x " << row.multiplier);
+        provider.SetConfig(row.minSlotPrice, row.multiplier);
+        const Records records = provider.GetDefaultData(6);
+        for (int i = 0; i < 6; ++i) EXPECT_EQ(records[i].Price, row.prices[i]);
     }
 
     provider.SetConfig(30, 2);
@@ -174,6 +189,89 @@ TEST_F(RoomDataProviderTest, UnparsableDocumentIsKeptAndNothingIsWritten) {
     EXPECT_EQ(RoomDataProvider::PreserveCorruptDocument(), "RoomDataCorrupt.1");
     EXPECT_EQ(store->GetString("RoomDataCorrupt"), broken[std::size(broken) - 1]);
     EXPECT_EQ(store->GetString("RoomDataCorrupt.1"), "{");
+}
+
+}  // namespace
+
+namespace {
+
+std::string ReadFixture(const char* name) {
+    std::ifstream in(std::filesystem::path(__FILE__).parent_path() / "fixtures" / name, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// Texts as the game writes them: the fixture is the document of a real run (the tutorial, then a level bought
+// into), the others the forms a save can also take (room types in the order first stored, states and prices
+// outside the usual ones).
+TEST_F(RoomDataProviderTest, StoredTextReadsBackAndSavesTheSameText) {
+    const std::string fixture = ReadFixture("RoomData.json");
+    ASSERT_FALSE(fixture.empty());
+    const std::string texts[] = {
+        fixture,
+        R"({"Slots":{"3":[{"Level":0,"ID":0,"Price":7,"CurrentState":2}],"0":[]}})",
+        R"({"Slots":{"255":[{"Level":-1,"ID":2147483647,"Price":-2147483648,"CurrentState":255}]}})",
+        R"({"Slots":{}})",
+    };
+    for (const std::string& text : texts) {
+        SCOPED_TRACE(text.substr(0, 80));
+        store->DeleteAll();
+        store->SetInt("SaveRoomDataExist", 1);
+        store->SetString("RoomData", text);
+        RoomDataProvider fresh;
+        Services::Data::Player::RoomSlotData rooms;
+        for (int type = 0; type < 256; ++type)
+            if (text.find("\"" + std::to_string(type) + "\":") != std::string::npos)
+                rooms.emplace_back(static_cast<VisitRoomType>(type),
+                                   fresh.Load(static_cast<VisitRoomType>(type)));
+        // Saving every room back as read, in another order, writes the very same text.
+        std::reverse(rooms.begin(), rooms.end());
+        ASSERT_TRUE(fresh.Save(rooms));
+        EXPECT_EQ(store->GetString("RoomData"), text);
+    }
+    // Spot checks of what the fixture holds.
+    store->SetString("RoomData", fixture);
+    RoomDataProvider fresh;
+    EXPECT_EQ(fresh.Load(VisitRoomType::DINING_ROOM)[3], (InteractionSlotData{0, 3, 9, B}));
+    EXPECT_EQ(fresh.Load(VisitRoomType::BATHROOM)[5], (InteractionSlotData{0, 5, 15, C}));
+}
+
+// Where a document breaks is said as a JSON pointer into it.
+TEST_F(RoomDataProviderTest, UnparsableDocumentNamesWhereAsAJsonPointer) {
+    struct Case {
+        const char* text;
+        const char* path;
+        const char* message;  // part of it
+    };
+    const Case cases[] = {
+        {R"({"Rooms":{}})", "/Rooms", "unknown field"},
+        {R"({})", "/Slots", "the field is missing"},
+        {R"({"Slots":{"0":[{"Level":0,"ID":0,"Price":25,"CurrentState":2},{"Level":0,"ID":1,"Price":25}]}})",
+         "/Slots/0/1/CurrentState", "the field is missing"},
+        {R"({"Slots":{"1":[],"bath":[]}})", "/Slots/bath",
+         "a room type must be a decimal number from 0 to 255"},
+        {R"({"Slots":{"0":[{"Level":0,"ID":0,"Price":2147483648,"CurrentState":2}]}})", "/Slots/0/0/Price",
+         "does not fit"},
+        {R"({"Slots":{"0":"six slots"}})", "/Slots/0", "expected an array"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        store->DeleteAll();
+        store->SetInt("SaveRoomDataExist", 1);
+        store->SetString("RoomData", c.text);
+        engine::LogCapture cap;
+        try {
+            provider.Load(VisitRoomType::BATHROOM);
+            ADD_FAILURE() << "no error";
+        } catch (const RoomDataParseError& e) {
+            EXPECT_EQ(e.Error().file, "RoomData");
+            EXPECT_EQ(e.Error().path, c.path);
+            EXPECT_NE(e.Error().message.find(c.message), std::string::npos) << e.Error().message;
+            EXPECT_EQ(
+                std::string(e.what()).rfind("the saved room document under \"RoomData\" does not parse: ", 0),
+                0u)
+                << e.what();
+        }
+    }
 }
 
 }  // namespace

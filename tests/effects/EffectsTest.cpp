@@ -65,7 +65,8 @@ TEST_F(LevelEffects, APurchasePopsTheFurnitureUnderABurstOfCoinsAndStars) {
     // The bought slot's furniture: the child of the slot that the purchase showed.
     engine::GameObject* furniture = nullptr;
     for (engine::Transform* child : slot->Children())
-        if (child->GetGameObject().ActiveInHierarchy() && child->LocalScale().x < 0.01f) furniture = &child->GetGameObject();
+        if (child->GetGameObject().ActiveInHierarchy() && child->LocalScale().x < 0.01f)
+            furniture = &child->GetGameObject();
     ASSERT_TRUE(furniture) << "the furniture starts the pop from nothing";
     ASSERT_TRUE(E().FindObject(Gameplay::Effects::COIN_BURST)) << "the burst over the slot";
 
@@ -107,7 +108,8 @@ TEST_F(LevelEffects, AWinThrowsConfettiPlaysTheJingleAndCountsTheSlotsUp) {
     }
     EXPECT_EQ(shown.back(), "Slots " + std::to_string(bought) + "/24");
     EXPECT_EQ(shown.size(), size_t(bought) + 1) << "from none, one slot at a time";
-    EXPECT_GT(confetti->GetComponent<engine::ParticleEffect>()->Emitted(), 220 + 90) << "and more for two seconds";
+    EXPECT_GT(confetti->GetComponent<engine::ParticleEffect>()->Emitted(), 220 + 90)
+        << "and more for two seconds";
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // Input: action-map document loading, the press interaction's phases, lookups, the touch screen's slots and
 // the on-screen stick, all driven through the input system's queue as the game and the headless player do.
+#include "TestEngine.h"
 #include "engine/InputActionAsset.h"
 #include "engine/InputSystem.h"
 #include "engine/OnScreenStick.h"
@@ -17,9 +18,11 @@ using namespace engine;
 
 namespace {
 
-// The game's touch and gamepad controls, as the game ships them.
+// Touch and gamepad controls of the form a game ships (two maps, a touch press with a press interaction,
+// the primary touch's position, a gamepad stick): the engine's own fixture.
 std::string TouchControlsDocument() {
-    Result<std::string> text = ReadTextFile(std::string(KG_ASSET_DIR) + "/input/TouchControls.json", "input");
+    Result<std::string> text =
+        ReadTextFile(std::string(KG_ENGINE_FIXTURE_DIR) + "/Controls.json", "Controls.json");
     EXPECT_TRUE(text) << text.ErrorText();
     return text ? text.Value() : std::string();
 }
@@ -65,11 +68,8 @@ struct Recorder {
 
 using Seq = std::vector<std::string>;
 
-class InputTest : public ::testing::Test {
-  protected:
-    void SetUp() override { InputSystem::Reset(); }
-    void TearDown() override { InputSystem::Reset(); }
-};
+// A fresh engine per test: its input starts at rest, with no action enabled.
+class InputTest : public testutil::EngineTest {};
 
 }  // namespace
 
@@ -125,7 +125,7 @@ TEST_F(InputTest, PressRulesGiveTheirPhaseSequences) {
 TEST_F(InputTest, TouchControlsDocumentLoadsAndDrivesItsActions) {
     auto asset = Load(TouchControlsDocument());
     ASSERT_TRUE(asset);
-    EXPECT_EQ(asset->Name(), "TouchControls");
+    EXPECT_EQ(asset->Name(), "Controls");
     ASSERT_EQ(asset->Maps().size(), 2u);
     EXPECT_TRUE(asset->ControlSchemes().empty());
 

@@ -315,7 +315,7 @@ TEST(NavMeshTest, AWalkerAskedForNearlyItsTargetKeepsItsPathAndStillReachesTheNe
     auto mesh = BuildOrFail(open);
     ASSERT_TRUE(mesh);
     const float arrive = mesh->Settings().arriveTolerance;
-    const float near = NavCrowd::RETARGET_DISTANCE * 0.9f;
+    const float near = NavMeshBuildSettings{}.retargetDistance * 0.9f;
     // Detour's own target of the only agent (slot 0).
     const auto detourTarget = [](NavCrowd& crowd) {
         const float* p = crowd.Detour()->getAgent(0)->targetPos;
@@ -329,7 +329,7 @@ TEST(NavMeshTest, AWalkerAskedForNearlyItsTargetKeepsItsPathAndStillReachesTheNe
     const Case cases[] = {
         {"nearly the same point", {20, 0, 0}, {20, 0, near}, true},
         {"a point a little behind the first", {20, 0, 0}, {20 - near, 0, 0}, true},
-        {"a point farther away", {20, 0, 0}, {20, 0, NavCrowd::RETARGET_DISTANCE * 3}, false},
+        {"a point farther away", {20, 0, 0}, {20, 0, NavMeshBuildSettings{}.retargetDistance * 3}, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

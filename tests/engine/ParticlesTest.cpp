@@ -8,9 +8,9 @@
 #include "TestEngine.h"
 #include "engine/GameObject.h"
 #include "engine/ObjectTemplate.h"
-#include "engine/SceneManager.h"
 #include "engine/ParticleEffect.h"
 #include "engine/Particles.h"
+#include "engine/SceneManager.h"
 #include "engine/Transform.h"
 
 namespace {
@@ -35,7 +35,8 @@ TEST_F(ParticlesTest, ABurstLivesItsLifeAndIsGone) {
     E().StepFrame();
     ASSERT_EQ(P().Count(), 50u) << "the burst comes at the first frame";
     for (const auto& p : P().Live()) {
-        EXPECT_NEAR(glm::length(p.position - glm::vec3(1, 2, 3)), 3.0f / 60.0f, 1e-3f) << "moved one frame out";
+        EXPECT_NEAR(glm::length(p.position - glm::vec3(1, 2, 3)), 3.0f / 60.0f, 1e-3f)
+            << "moved one frame out";
         EXPECT_TRUE(p.color == glm::vec4(1, 0, 0, 1) || p.color == glm::vec4(0, 0, 1, 1));
     }
     E().StepFrames(28);  // 29 frames: 0.483 s
@@ -58,7 +59,8 @@ TEST_F(ParticlesTest, GravityAndFadeAsTheyAge) {
 }
 
 TEST_F(ParticlesTest, AnEffectFromItsTemplateEmitsItsRateThenDestroysItself) {
-    const nlohmann::json fx = nlohmann::json::parse(R"({"name": "Fx", "components": [{"type": "ParticleEffect",
+    const nlohmann::json fx =
+        nlohmann::json::parse(R"({"name": "Fx", "components": [{"type": "ParticleEffect",
         "fields": {"_burst": 0, "_rate": 120, "_duration": 0.5, "_life": 0.25, "_speed": 1, "_gravity": 0,
                    "_colors": [[1, 1, 0, 1]], "_destroyWhenDone": true}}]})");
     auto made = E().Scenes().MakeTemplate("Fx", fx);

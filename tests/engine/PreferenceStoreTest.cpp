@@ -284,10 +284,10 @@ TEST(PreferenceStoreStatics, DefaultFolderFollowsXdgDataHome) {
     const char* oldXdg = std::getenv("XDG_DATA_HOME");
     const std::string saved = oldXdg ? oldXdg : "";
     setenv("XDG_DATA_HOME", "/data/home", 1);
-    EXPECT_EQ(PreferenceStore::DefaultFolder(), "/data/home/kindergarten");
+    EXPECT_EQ(PreferenceStore::DefaultFolder("some-game"), "/data/home/some-game");
     unsetenv("XDG_DATA_HOME");
-    EXPECT_EQ(PreferenceStore::DefaultFolder(),
-              std::filesystem::path(std::getenv("HOME")) / ".local/share/kindergarten");
+    EXPECT_EQ(PreferenceStore::DefaultFolder("some-game"),
+              std::filesystem::path(std::getenv("HOME")) / ".local/share/some-game");
     if (oldXdg) setenv("XDG_DATA_HOME", saved.c_str(), 1);
 }
 

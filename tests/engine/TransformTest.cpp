@@ -134,7 +134,7 @@ TEST_F(TransformTest, EveryChangeReachesTheCachedWorldValuesBelowIt) {
 TEST_F(TransformTest, PartsReadNowAndThenFollowEveryMove) {
     struct Case {
         const char* what;
-        std::vector<Transform* TransformTest::*> read;  // read between the moves
+        std::vector<Transform * TransformTest::*> read;  // read between the moves
     };
     const Case cases[] = {
         {"nothing", {}},

@@ -193,7 +193,10 @@ TEST_F(TweenTest, ASequenceEndedBeforeItFirstAdvancesGivesEachRecordBackOnce) {
     // still listed as freshly made when it ended. Later tweens must each get records of their own.
     engine::Transform& a = e.CreateObject("a").GetTransform();
     auto& doomed = e.CreateObject("doomed");
-    tween::NewSequence().Append(tween::Move(a, {1, 0, 0}, 0.5f)).Append(tween::Move(a, {2, 0, 0}, 0.5f)).Kill();
+    tween::NewSequence()
+        .Append(tween::Move(a, {1, 0, 0}, 0.5f))
+        .Append(tween::Move(a, {2, 0, 0}, 0.5f))
+        .Kill();
     tween::NewSequence()
         .Append(tween::Move(doomed.GetTransform(), {1, 0, 0}, 0.5f))
         .Append(tween::Move(doomed.GetTransform(), {2, 0, 0}, 0.5f));

@@ -7,6 +7,7 @@
 
 #include <limits>
 
+#include "TestEngine.h"
 #include "engine/Component.h"
 #include "engine/Cooldown.h"
 #include "engine/GameObject.h"
@@ -14,7 +15,6 @@
 #include "engine/Task.h"
 #include "engine/Time.h"
 #include "engine/Tween.h"
-#include "TestEngine.h"
 
 namespace {
 
@@ -88,7 +88,7 @@ TEST_P(WaitFramesTest, EveryWaitEndsOnTheFrameItsDelayRoundsTo) {
             co_await Delay(ms);
             *out = true;
         }(static_cast<int>(c.seconds * 1000.0f), &resumedMs)
-                                                             .Forget();
+                                     .Forget();
         EXPECT_EQ(FramesUntil([&] { return resumedMs; }, limit), c.frames) << "a task's delay in ms";
 
         auto& host = E().CreateObject("host").AddComponent<Host>();

@@ -2,7 +2,6 @@
 // run flag, the win count-up record, the resume point, and what the teardown commits.
 #include <gtest/gtest.h>
 
-
 #include <string>
 #include <vector>
 
@@ -81,8 +80,8 @@ const std::string& Defaults() {
 // The saved records of a six-slot room that was given one record: slot 0 as set up, slots 1 to 5 as the
 // scene built them (no price, closed).
 std::string SlotZeroAndFiveWithoutRecord(int price, int state) {
-    std::string records = R"([{"Level":0,"ID":0,"Price":)" + std::to_string(price) +
-                          R"(,"CurrentState":)" + std::to_string(state) + "}";
+    std::string records = R"([{"Level":0,"ID":0,"Price":)" + std::to_string(price) + R"(,"CurrentState":)" +
+                          std::to_string(state) + "}";
     for (int i = 1; i < 6; ++i)
         records += R"(,{"Level":0,"ID":)" + std::to_string(i) + R"(,"Price":0,"CurrentState":0})";
     return records + "]";
@@ -212,7 +211,8 @@ TEST_F(LevelTest, TeardownCommitsEveryInitialisedRoomByTypeTheLaterRoomOfATypeWi
     EXPECT_EQ(rooms[0]->GetRoomData()[5], (InteractionSlotData{0, 5, 15, SlotState::CLOSE}));
     EXPECT_EQ(rooms[1]->GetRoomData().size(), 6u);  // no saved dining room: the default records
     // The slot bought in the later bathroom puts the next one up for sale.
-    auto* zone = dynamic_cast<LevelEnvironment::Room::InteractionSlot*>(rooms[2]->InteractionSlots()[0])->PayZone();
+    auto* zone =
+        dynamic_cast<LevelEnvironment::Room::InteractionSlot*>(rooms[2]->InteractionSlots()[0])->PayZone();
     zone->TryAddMoney(9);
     EXPECT_EQ(rooms[2]->GetRoomData()[1].CurrentState, SlotState::CAN_BUY);
 
@@ -323,8 +323,8 @@ TEST_F(LevelTest, AnInitialisationThatStopsEarlyLeavesTheLevelStoppedAndSavesOnl
     LeaveLevel();
     // The bathroom saved what it holds (its slot 0 and five slots without a record); the playground,
     // never initialised, kept its stored records.
-    EXPECT_EQ(Committed("RoomData"),
-              R"({"Slots":{"0":)" + SlotZeroAndFiveWithoutRecord(9, 2) + R"(,"1":[{"Level":0,"ID":0,"Price":8,"CurrentState":2}]}})");
+    EXPECT_EQ(Committed("RoomData"), R"({"Slots":{"0":)" + SlotZeroAndFiveWithoutRecord(9, 2) +
+                                         R"(,"1":[{"Level":0,"ID":0,"Price":8,"CurrentState":2}]}})");
     EXPECT_EQ(Committed("NextSceneName"), "0");
 }
 
@@ -359,7 +359,8 @@ TEST_F(LevelTest, TheLastPurchaseCompletesTheLevelOnceAndItsTeardownSavesTheBala
 
     // Every slot for sale is bought through its pay zone, room by room.
     auto payZone = [](LevelEnvironment::Room::AbstractRoomInteractionSlot* slot) {
-        if (auto* single = dynamic_cast<LevelEnvironment::Room::InteractionSlot*>(slot)) return single->PayZone();
+        if (auto* single = dynamic_cast<LevelEnvironment::Room::InteractionSlot*>(slot))
+            return single->PayZone();
         return dynamic_cast<LevelEnvironment::Room::HierarchicalInteractionSlot*>(slot)->PayZone();
     };
     // The room's own purchase notice comes first.
@@ -368,7 +369,8 @@ TEST_F(LevelTest, TheLastPurchaseCompletesTheLevelOnceAndItsTeardownSavesTheBala
     int purchases = 0;
     for (size_t r = 0; r < rooms.size(); ++r) {
         for (size_t i = 2; i < 6; ++i) {
-            EXPECT_TRUE(bus.events.empty()) << "completed before room " << r << " slot " << i << " was bought";
+            EXPECT_TRUE(bus.events.empty())
+                << "completed before room " << r << " slot " << i << " was bought";
             LevelEnvironment::Room::SlotPayZone* zone = payZone(rooms[r]->InteractionSlots()[i]);
             ASSERT_TRUE(zone->GetGameObject().ActiveSelf());
             zone->TryAddMoney(zone->Cost());
@@ -393,7 +395,8 @@ TEST_F(LevelTest, TheLastPurchaseCompletesTheLevelOnceAndItsTeardownSavesTheBala
 TEST_F(LevelTest, APurchaseSurvivesARestart) {
     MakeSingletons();
     Load("Level1");
-    auto* bath = dynamic_cast<LevelEnvironment::Room::InteractionSlot*>(process->Rooms()[0]->InteractionSlots()[1]);
+    auto* bath =
+        dynamic_cast<LevelEnvironment::Room::InteractionSlot*>(process->Rooms()[0]->InteractionSlots()[1]);
     bath->PayZone()->TryAddMoney(bath->PayZone()->Cost());
     E().Quit();  // the window closes: the level's teardown saves
 
@@ -402,7 +405,7 @@ TEST_F(LevelTest, APurchaseSurvivesARestart) {
     Load("Level1");
     std::vector<SlotState> states;
     for (const auto& r : process->Rooms()[0]->GetRoomData()) states.push_back(r.CurrentState);
-    EXPECT_EQ(states, (std::vector<SlotState>{SlotState::WORK, SlotState::WORK, SlotState::CAN_BUY, SlotState::CLOSE,
-                                              SlotState::CLOSE, SlotState::CLOSE}));
+    EXPECT_EQ(states, (std::vector<SlotState>{SlotState::WORK, SlotState::WORK, SlotState::CAN_BUY,
+                                              SlotState::CLOSE, SlotState::CLOSE, SlotState::CLOSE}));
     EXPECT_EQ(process->Rooms()[1]->GetRoomData()[1].CurrentState, SlotState::CAN_BUY);
 }

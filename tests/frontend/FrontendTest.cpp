@@ -519,7 +519,6 @@ TEST(RunWindow, FeedsTheEngineClicksButtonsAndWritesTheScreenshot) {
     engine::EngineOptions o;
     o.prefsFile = dir / "prefs.sqlite";
     engine::Engine e(o);
-    engine::InputSystem::Reset();
 
     ScriptedDemo demo;
     // Frame 1: press and release on the Continue button (lower right of 800x450), then a drag elsewhere.
@@ -552,7 +551,6 @@ TEST(RunWindow, FeedsTheEngineClicksButtonsAndWritesTheScreenshot) {
     EXPECT_EQ(touch.PrimaryPosition().Value(), glm::vec2(150, 450 - 120));
     EXPECT_EQ(touch.PrimaryPress().Actuation(), 1.0f);
     EXPECT_EQ(engine::InputSystem::GetGamepad().LeftStick().Value(), glm::vec2(0, 1));
-    engine::InputSystem::Reset();
 }
 
 // The application's panel is drawn over the picture, below the top bar, on every frame it is filled,

@@ -60,7 +60,7 @@ class ScriptedGame : public frontend::FrameSource {
   public:
     explicit ScriptedGame(engine::Engine& e) : _engine(e), _adapter(e) {}
 
-    std::function<void(int frame)> beforeFrame;            // frame counts from 1
+    std::function<void(int frame)> beforeFrame;             // frame counts from 1
     std::function<void(const FrameDrawList&)> afterGather;  // every gathered picture
 
     void BeforeStep(glm::ivec2 screenSize) override {
@@ -98,7 +98,6 @@ TEST(GameWindow, ScreensAreDrawnClickedAndAWonLevelContinues) {
     o.assetRoot = KG_ASSET_DIR;
     o.seed = 3;
     engine::Engine e(o);
-    engine::InputSystem::Reset();
     e.Prefs().SetInt("ShowGameTutorial", 1);  // a player who has done the tutorial goes to the first level
     ASSERT_TRUE(e.Scenes().LoadStartScene().Succeeded());
     for (int i = 0; i < 20 && e.Scenes().ActiveSceneName() != "Level1"; ++i) e.StepFrame();
@@ -154,7 +153,8 @@ TEST(GameWindow, ScreensAreDrawnClickedAndAWonLevelContinues) {
                 push(MouseButton(SDL_MOUSEBUTTONUP, {270, 700}));
                 break;
             case 24:
-                if (auto* g = e.FindObject("Game")) g->GetComponent<Gameplay::GameProcess>()->LevelCompleted();
+                if (auto* g = e.FindObject("Game"))
+                    g->GetComponent<Gameplay::GameProcess>()->LevelCompleted();
                 break;
             default:
                 break;
@@ -193,15 +193,14 @@ TEST(GameWindow, ScreensAreDrawnClickedAndAWonLevelContinues) {
     const int rc = frontend::RunWindow(e, w);
     if (rc != 0 && frames == 0) GTEST_SKIP() << "no window here";
     ASSERT_EQ(rc, 0);
-    for (const char* expected : {"the gear button drawn", "panel opened by the mouse", "panel closed by Escape",
-                                 "Escape did not close the window", "panel closed again",
-                                 "stick under a press in the play area",
-                                 "the win screen drawn"})
+    for (const char* expected :
+         {"the gear button drawn", "panel opened by the mouse", "panel closed by Escape",
+          "Escape did not close the window", "panel closed again", "stick under a press in the play area",
+          "the win screen drawn"})
         EXPECT_TRUE(seenAt.count(expected)) << expected;
     EXPECT_FALSE(seenAt.count("stick under a button press")) << "a press on the UI stays the UI's";
     EXPECT_GE(mostCoins, 2) << "the count-up's coins fly on screen";
     EXPECT_GT(levelTwoAt, 24) << "the count-up's end loads the next level";
-    engine::InputSystem::Reset();
 }
 
 // A whole level played in the window: a rich player (the saved balance) walks with the stick from room
@@ -215,7 +214,6 @@ TEST(GameWindow, ALevelIsPlayedToItsWinScreenAndTheNextLevelLoads) {
     o.assetRoot = KG_ASSET_DIR;
     o.seed = 4;
     engine::Engine e(o);
-    engine::InputSystem::Reset();
     e.Prefs().SetInt("PlayerBank", 9999);
     e.Prefs().SetInt("ShowGameTutorial", 1);  // a player who has done the tutorial goes to the first level
     ASSERT_TRUE(e.Scenes().LoadStartScene().Succeeded());
@@ -299,7 +297,6 @@ TEST(GameWindow, ALevelIsPlayedToItsWinScreenAndTheNextLevelLoads) {
                         << " frames)";
     EXPECT_TRUE(countedUp) << "the win screen counted the money up";
     EXPECT_GT(levelTwoAt, winAt) << "and the next level loaded";
-    engine::InputSystem::Reset();
 }
 
 }  // namespace

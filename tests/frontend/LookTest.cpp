@@ -12,14 +12,14 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include <algorithm>
-#include <cstdio>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <map>
-#include <set>
 #include <memory>
+#include <set>
 #include <string>
 
 #include "Camera.h"
@@ -39,12 +39,14 @@
 #include "engine/SceneManager.h"
 #include "rooms/SlotPayZone.h"
 #include "support/TempDir.h"
+#include "ui/TutorialStepHints.h"
 
 namespace {
 
 using namespace frontend;
 
-const std::filesystem::path REFERENCES = std::filesystem::path(KG_ASSET_DIR).parent_path() / "tests/frontend/reference";
+const std::filesystem::path REFERENCES =
+    std::filesystem::path(KG_ASSET_DIR).parent_path() / "tests/frontend/reference";
 
 // How far a picture may drift from its reference (another Mesa or LLVM build rounds a little
 // differently): the mean difference over every channel of every pixel, 0..255, and the share of pixels
@@ -159,11 +161,13 @@ FrameDrawList WallScene(bool wallIsOccluder) {
     DrawItem wall = Item(Shape::Box, {0, 1.25f, -0.8f}, {12, 2.5f, 0.4f}, {0.55f, 0.56f, 0.65f, 1});
     wall.occluder = wallIsOccluder;
     list.items.push_back(wall);
-    DrawItem body = Item(Shape::Capsule, player + glm::vec3(0, 0.75f, 0), {0.7f, 1.5f, 0.7f}, {0.95f, 0.5f, 0.2f, 1});
+    DrawItem body =
+        Item(Shape::Capsule, player + glm::vec3(0, 0.75f, 0), {0.7f, 1.5f, 0.7f}, {0.95f, 0.5f, 0.2f, 1});
     body.focus = true;
     list.items.push_back(body);
     list.items.push_back(Item(Shape::Box, {3, 0.5f, 3}, {1, 1, 1}, {0.3f, 0.6f, 0.9f, 1}));
-    list.items.push_back(Item(Shape::Cylinder, {-2.5f, 0.5f, 2}, {0.8f, 0.2f, 0.8f}, {0.96f, 0.77f, 0.26f, 1}));
+    list.items.push_back(
+        Item(Shape::Cylinder, {-2.5f, 0.5f, 2}, {0.8f, 0.2f, 0.8f}, {0.96f, 0.77f, 0.26f, 1}));
     return list;
 }
 
@@ -214,7 +218,8 @@ TEST_F(Look, ShadowsFallAwayFromTheSunAndOnlyThere) {
     list.items.resize(1);  // the floor
     list.items.push_back(Item(Shape::Box, {0, 1.0f, 0}, {1, 2, 1}, {0.9f, 0.2f, 0.2f, 1}));
     const Image img = Render(list);
-    const glm::vec3 away = -glm::normalize(glm::vec3(Renderer::LIGHT_DIRECTION.x, 0, Renderer::LIGHT_DIRECTION.z));
+    const glm::vec3 away =
+        -glm::normalize(glm::vec3(Renderer::LIGHT_DIRECTION.x, 0, Renderer::LIGHT_DIRECTION.z));
     auto floorAt = [&](glm::vec3 p) {
         const ScreenPoint s = WorldToScreen(list.camera, _window->Size(), p);
         const glm::ivec3 c = img.At(int(s.pixel.x), int(s.pixel.y));
@@ -273,14 +278,15 @@ TEST(SafeArea, SignsSlideInsideTheViewAndBelowTheTopBarAndFarOrCoveredOnesGo) {
         e.max = min + size;
         return e;
     };
-    list.worldUi = {sign(1, {-60, 400}, {200, 40}),   // cut by the left edge
-                    sign(2, {380, 40}, {150, 40}),    // under the money panel
-                    sign(2, {380, 40}, {150, 40}),    // the same canvas's second element moves with it
-                    sign(3, {-900, 400}, {200, 40}),  // far outside: its room is not in view
-                    sign(0, {-60, 600}, {200, 40}),   // a price label: not kept on screen
-                    sign(4, {100, -30}, {150, 40}),   // its door under the top bar: it would have to move too far
-                    sign(6, {20, 700}, {150, 40}),    // where it stands
-                    sign(7, {-20, 710}, {150, 40})};  // slid in, it would cover the one before
+    list.worldUi = {
+        sign(1, {-60, 400}, {200, 40}),   // cut by the left edge
+        sign(2, {380, 40}, {150, 40}),    // under the money panel
+        sign(2, {380, 40}, {150, 40}),    // the same canvas's second element moves with it
+        sign(3, {-900, 400}, {200, 40}),  // far outside: its room is not in view
+        sign(0, {-60, 600}, {200, 40}),   // a price label: not kept on screen
+        sign(4, {100, -30}, {150, 40}),   // its door under the top bar: it would have to move too far
+        sign(6, {20, 700}, {150, 40}),    // where it stands
+        sign(7, {-20, 710}, {150, 40})};  // slid in, it would cover the one before
     KeepOnScreen(list, {540, 960});
     ASSERT_EQ(list.worldUi.size(), 5u);
     EXPECT_EQ(list.worldUi[0].min, glm::vec2(SAFE_MARGIN, 400));
@@ -288,7 +294,8 @@ TEST(SafeArea, SignsSlideInsideTheViewAndBelowTheTopBarAndFarOrCoveredOnesGo) {
     EXPECT_EQ(list.worldUi[2].min, list.worldUi[1].min);
     EXPECT_EQ(list.worldUi[3].min, glm::vec2(-60, 600));
     EXPECT_EQ(list.worldUi[4].keepOnScreen, 6) << "of two on top of each other the one that moved more goes";
-    for (const ScreenRect& r : KeptGroupBounds(list.worldUi)) EXPECT_FALSE(r.Overlaps(TopBar(list.ui, {540, 960})));
+    for (const ScreenRect& r : KeptGroupBounds(list.worldUi))
+        EXPECT_FALSE(r.Overlaps(TopBar(list.ui, {540, 960})));
 }
 
 // The first level from its start to the win, the autopilot playing in a portrait window: the renderer's
@@ -302,7 +309,6 @@ TEST_F(Look, TheWholeFirstLevelKeepsThePlayerInViewAndTheSignsOffTheTopBar) {
     o.assetRoot = KG_ASSET_DIR;
     o.seed = 3;
     engine::Engine e(o);
-    engine::InputSystem::Reset();
     e.Prefs().SetInt("ShowGameTutorial", 1);
     ASSERT_TRUE(e.Scenes().LoadStartScene().Succeeded());
     for (int i = 0; i < 20 && e.Scenes().ActiveSceneName() != "Level1"; ++i) e.StepFrame();
@@ -344,16 +350,57 @@ TEST_F(Look, TheWholeFirstLevelKeepsThePlayerInViewAndTheSignsOffTheTopBar) {
         }
         if (HasFailure()) break;
     }
-    EXPECT_NE(e.Scenes().ActiveSceneName(), "Level1") << "the autopilot completed the level in "
-                                                      << frame / 3600.0 << " game minutes";
+    EXPECT_NE(e.Scenes().ActiveSceneName(), "Level1")
+        << "the autopilot completed the level in " << frame / 3600.0 << " game minutes";
     EXPECT_GT(checked, 800) << "a drawn frame a game second for the 18-25 minutes the level takes";
     EXPECT_GT(fadedFrames, 10) << "walls stood in the way now and then and were faded";
     EXPECT_GT(signFrames, checked / 2) << "signs were in view";
     std::printf("level frames %d, checked %d, walls faded in %d, least visible share %.2f\n", frame, checked,
                 fadedFrames, leastShare);
-    engine::InputSystem::Reset();
 }
 
+// A new player's tutorial, the autopilot at the stick: the screen at three of its steps (the coins to
+// collect, the first purchase, the first child to pick up), half a second after each step's words came
+// up, against reference pictures: the words, the arrow and the marker, the HUD, as a player sees them.
+TEST_F(Look, ThreeStepsOfTheTutorialMatchTheirReferencePictures) {
+    testing_support::TempDir dir;
+    engine::EngineOptions o;
+    o.prefsFile = dir / "prefs.sqlite";
+    o.assetRoot = KG_ASSET_DIR;
+    o.seed = 2;
+    engine::Engine e(o);
+    ASSERT_TRUE(e.Scenes().LoadStartScene().Succeeded());
+    for (int i = 0; i < 20 && e.Scenes().ActiveSceneName() != "GameTutorial"; ++i) e.StepFrame();
+    ASSERT_EQ(e.Scenes().ActiveSceneName(), "GameTutorial");
+    e.StepFrame();
+    auto* hints = e.FindObjectOfType<Gameplay::UI::Tutorial::TutorialStepHints>();
+    ASSERT_NE(hints, nullptr);
+
+    SceneAdapter adapter(e);
+    Autopilot::Autopilot autopilot;
+    const glm::ivec2 size = _window->Size();
+    const std::string wanted[] = {"TAKE_MONEY", "BUY_SLOT_0", "TAKE_CHILDREN"};
+    size_t next = 0;
+    int stepBegan = -1;
+    std::string lastStep;
+    for (int frame = 0; frame < 6 * 60 * 60 && next < std::size(wanted); ++frame) {
+        adapter.BeforeStep(size);
+        autopilot.Update(e);
+        e.StepFrame();
+        if (hints->CurrentStep() != lastStep) {
+            lastStep = hints->CurrentStep();
+            if (lastStep == wanted[next]) stepBegan = frame;
+        }
+        if (stepBegan < 0 || frame != stepBegan + 30) continue;
+        FrameDrawList list;
+        adapter.Gather(size, list);
+        KeepOnScreen(list, size);
+        ExpectMatchesReference(Render(list), "tutorial_" + wanted[next]);
+        stepBegan = -1;
+        ++next;
+    }
+    EXPECT_EQ(next, std::size(wanted)) << "the autopilot reached every step in six game minutes";
+}
 }  // namespace
 
 // ------------------------------------------------------------------------------------------ the gallery
@@ -378,7 +425,6 @@ TEST(Gallery, DISABLED_WritesTheGallery) {
         o.assetRoot = KG_ASSET_DIR;
         o.seed = 3;
         engine::Engine e(o);
-        engine::InputSystem::Reset();
         e.Prefs().SetInt("ShowGameTutorial", 1);
         ASSERT_TRUE(e.Scenes().LoadStartScene().Succeeded());
         for (int i = 0; i < 20 && e.Scenes().ActiveSceneName() != "Level1"; ++i) e.StepFrame();
@@ -418,45 +464,51 @@ TEST(Gallery, DISABLED_WritesTheGallery) {
             }
         }
         window.reset();
-        engine::InputSystem::Reset();
     };
 
     std::set<std::string> taken;
     std::map<std::string, int> inside;  // frames the player has stood in each room so far
     int winShown = 0;                   // frames the win screen has been up
     auto once = [&](const std::string& name) { return taken.insert(name).second ? name : std::string(); };
-    play({540, 960}, [&](engine::Engine& e, int frame) -> std::string {
-        const engine::GameObject* player = e.FindObject("Player");
-        if (!player) return "";
-        const glm::vec3 p = player->GetTransform().Position();
-        if (const engine::GameObject* reception = e.FindObject("Reception"); reception && frame > 20 * 60) {
-            inside["Reception"] = glm::length(reception->GetTransform().Position() - p) < 5.0f ? inside["Reception"] + 1 : 0;
-            if (inside["Reception"] == 30) return once("lobby");
-        }
-        if (frame > 60 * 60)
-            for (const char* room : {"Bathroom", "Playground", "DiningRoom", "Bedroom"}) {
-                const engine::GameObject* r = e.FindObject(room);
-                const glm::vec3 c = r ? r->GetTransform().Position() : glm::vec3(1e9f);
-                const bool in = std::abs(p.x - c.x) < 6.0f && std::abs(p.z - c.z) < 4.0f;
-                inside[room] = in ? inside[room] + 1 : 0;
-                if (inside[room] == 90) return once(std::string("room-") + room);
+    play(
+        {540, 960},
+        [&](engine::Engine& e, int frame) -> std::string {
+            const engine::GameObject* player = e.FindObject("Player");
+            if (!player) return "";
+            const glm::vec3 p = player->GetTransform().Position();
+            if (const engine::GameObject* reception = e.FindObject("Reception");
+                reception && frame > 20 * 60) {
+                inside["Reception"] = glm::length(reception->GetTransform().Position() - p) < 5.0f
+                                          ? inside["Reception"] + 1
+                                          : 0;
+                if (inside["Reception"] == 30) return once("lobby");
             }
-        for (auto* zone : e.FindObjectsOfType<LevelEnvironment::Room::SlotPayZone>()) {
-            const float share = zone->PaidShare();
-            if (share > 0.3f && share < 0.8f &&
-                glm::length(zone->GetTransform().Position() - p) < 1.5f && frame > 30 * 60)
-                return once("pay-zone-filling");
-        }
-        if (e.FindObject("Game") && !taken.count("win")) {
-            const engine::GameObject* win = e.FindObject("WinScreen");
-            winShown = win && win->ActiveInHierarchy() ? winShown + 1 : 0;
-            if (winShown == 50) return once("win");  // the count-up takes about 1.3 s
-        }
-        return "";
-    }, 30 * 60 * 60);
-    play({960, 540}, [&](engine::Engine&, int frame) -> std::string {
-        return frame == 100 * 60 ? once("landscape") : "";
-    }, 100 * 60 + 1);
+            if (frame > 60 * 60)
+                for (const char* room : {"Bathroom", "Playground", "DiningRoom", "Bedroom"}) {
+                    const engine::GameObject* r = e.FindObject(room);
+                    const glm::vec3 c = r ? r->GetTransform().Position() : glm::vec3(1e9f);
+                    const bool in = std::abs(p.x - c.x) < 6.0f && std::abs(p.z - c.z) < 4.0f;
+                    inside[room] = in ? inside[room] + 1 : 0;
+                    if (inside[room] == 90) return once(std::string("room-") + room);
+                }
+            for (auto* zone : e.FindObjectsOfType<LevelEnvironment::Room::SlotPayZone>()) {
+                const float share = zone->PaidShare();
+                if (share > 0.3f && share < 0.8f && glm::length(zone->GetTransform().Position() - p) < 1.5f &&
+                    frame > 30 * 60)
+                    return once("pay-zone-filling");
+            }
+            if (e.FindObject("Game") && !taken.count("win")) {
+                const engine::GameObject* win = e.FindObject("WinScreen");
+                winShown = win && win->ActiveInHierarchy() ? winShown + 1 : 0;
+                if (winShown == 50) return once("win");  // the count-up takes about 1.3 s
+            }
+            return "";
+        },
+        30 * 60 * 60);
+    play(
+        {960, 540},
+        [&](engine::Engine&, int frame) -> std::string { return frame == 100 * 60 ? once("landscape") : ""; },
+        100 * 60 + 1);
     for (const char* name : {"lobby", "room-Bathroom", "room-Playground", "room-DiningRoom", "room-Bedroom",
                              "pay-zone-filling", "win", "landscape"})
         EXPECT_TRUE(taken.count(name)) << name << " was never seen";

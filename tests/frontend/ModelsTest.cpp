@@ -51,7 +51,9 @@ TEST(Poses, TheAnimatorsTriggersAndSpeedPickTheActivity) {
         std::vector<Step> steps;
     };
     const Case cases[] = {
-        {"what fired before the first look is history", {BATHE, SLEEP}, {{{}, 0.0f, false, 0.5f, Activity::Idle}}},
+        {"what fired before the first look is history",
+         {BATHE, SLEEP},
+         {{{}, 0.0f, false, 0.5f, Activity::Idle}}},
         {"walking and stopping follow the speed",
          {},
          {{{MOVE}, 0.8f, false, 0.02f, Activity::Walk}, {{}, 0.0f, false, 0.02f, Activity::Idle}}},
@@ -93,7 +95,8 @@ TEST(Poses, TheAnimatorsTriggersAndSpeedPickTheActivity) {
             in.moveSpeed = s.speed;
             in.carried = s.carried;
             time += s.dt;
-            EXPECT_EQ(ToString(tracker.Update(in, time).activity), std::string(ToString(s.expected))) << "step " << i;
+            EXPECT_EQ(ToString(tracker.Update(in, time).activity), std::string(ToString(s.expected)))
+                << "step " << i;
         }
     }
 }
@@ -119,7 +122,8 @@ TEST(Poses, ProgressRingOnlyWhileATaskRunsAndIdleBreathesTwoPercent) {
 }
 
 // The model matrix of each part a character model emits, for one pose.
-std::vector<DrawItem> Character(ModelLibrary& library, const char* name, Activity activity, float lift = -1.0f) {
+std::vector<DrawItem> Character(ModelLibrary& library, const char* name, Activity activity,
+                                float lift = -1.0f) {
     ModelInput in;
     in.name = name;
     in.pose = ShapePose(activity, PoseInput{}, 1.0f, 0.0f);
@@ -140,8 +144,11 @@ float Top(const std::vector<DrawItem>& items) {
 TEST(Models, CharactersStandTheirHeightsAndPosesMoveTheirParts) {
     ModelLibrary library;
     // Children 0.9 m, the player 1.5 m, parents 1.7 m (ART direction), within a few centimetres.
-    for (auto [name, height] : {std::pair{"ChildBoy", 0.9f}, {"ChildGirl", 0.9f}, {"Player", 1.5f},
-                                {"Mother", 1.7f}, {"Father", 1.7f}}) {
+    for (auto [name, height] : {std::pair{"ChildBoy", 0.9f},
+                                {"ChildGirl", 0.9f},
+                                {"Player", 1.5f},
+                                {"Mother", 1.7f},
+                                {"Father", 1.7f}}) {
         const auto items = Character(library, name, Activity::Walk);
         EXPECT_NEAR(Top(items), height, 0.06f) << name;
         EXPECT_NEAR(ModelLibrary::TopOf(name), height, 0.06f) << name;
@@ -159,7 +166,8 @@ TEST(Models, CharactersStandTheirHeightsAndPosesMoveTheirParts) {
     const auto ground = Character(library, "ChildBoy", Activity::Jump, 0.0f);
     const auto air = Character(library, "ChildBoy", Activity::Jump, 0.6f);
     ASSERT_EQ(ground.size(), air.size());
-    for (size_t i = 0; i < ground.size(); ++i) EXPECT_NEAR(air[i].model[3].y - ground[i].model[3].y, 0.6f, 1e-4f);
+    for (size_t i = 0; i < ground.size(); ++i)
+        EXPECT_NEAR(air[i].model[3].y - ground[i].model[3].y, 0.6f, 1e-4f);
     // Walking swings the legs one way and the other.
     ModelInput step;
     step.name = "ChildBoy";
@@ -172,8 +180,9 @@ TEST(Models, CharactersStandTheirHeightsAndPosesMoveTheirParts) {
         library.Emit(step, out);
         legTilt.push_back(out[0].model[1].z);  // the first part is the left leg: its up axis's z
     }
-    EXPECT_GT(*std::max_element(legTilt.begin(), legTilt.end()) - *std::min_element(legTilt.begin(), legTilt.end()),
-              0.3f);
+    EXPECT_GT(
+        *std::max_element(legTilt.begin(), legTilt.end()) - *std::min_element(legTilt.begin(), legTilt.end()),
+        0.3f);
 }
 
 TEST(Models, ChildrenAreVariedAndGirlsAndBoysDiffer) {
@@ -203,8 +212,9 @@ TEST(Models, LowPolyAndBuiltOnce) {
     // busy level of 40 characters and 40 pieces stays well under 100k triangles.
     for (const char* name : {"ChildBoy", "ChildGirl", "Player", "Mother", "Father"})
         EXPECT_LT(triangles(Character(library, name, Activity::Idle)), 1300u) << name;
-    for (const char* name : {"Bath", "Foam", "Slide", "Trampoline", "Bed", "Table", "Stool", "Plate", "CashBox",
-                             "FoodPoint", "Bin", "DoorFrame", "Gate", "Coin", "Burger", "Chicken", "PayZone"}) {
+    for (const char* name :
+         {"Bath", "Foam", "Slide", "Trampoline", "Bed", "Table", "Stool", "Plate", "CashBox", "FoodPoint",
+          "Bin", "DoorFrame", "Gate", "Coin", "Burger", "Chicken", "PayZone"}) {
         ModelInput in;
         in.name = name;
         in.size = {2.0f, 2.5f, 2.0f};
@@ -244,7 +254,8 @@ TEST(Models, PayZoneRingFillsInSteps) {
     const auto half = fill(0.5f), full = fill(1.0f);
     ASSERT_EQ(half.size(), 2u);
     ASSERT_EQ(full.size(), 2u);
-    EXPECT_LT(SharedMeshes().Find(half[1].mesh)->indices.size(), SharedMeshes().Find(full[1].mesh)->indices.size());
+    EXPECT_LT(SharedMeshes().Find(half[1].mesh)->indices.size(),
+              SharedMeshes().Find(full[1].mesh)->indices.size());
 }
 
 TEST(MeshBuilder, RoundedPartsAreClosedAndFaceOutwards) {
@@ -294,7 +305,8 @@ TEST(ShippedAssets, NameOnlyModelsAndSpritesTheFrontEndDraws) {
             for (const auto& [key, value] : j.items()) {
                 // A "_glyph" field is either a picture's name or a reference to the image showing it.
                 if (value.is_string() && !value.get<std::string>().empty() &&
-                    (key == "sprite" || (key == "_glyph" && value.get<std::string>().rfind("glyph:", 0) == 0)))
+                    (key == "sprite" ||
+                     (key == "_glyph" && value.get<std::string>().rfind("glyph:", 0) == 0)))
                     sprites.insert(value.get<std::string>());
                 walk(value);
             }
@@ -321,9 +333,9 @@ TEST_F(ShippedLook, EveryBubbleShowsItsNeedsPictureOnACloud) {
     using Gameplay::Characters::UI::CharacterEmotionView;
     using Gameplay::Characters::UI::EmotionType;
     const std::tuple<const char*, EmotionType, const char*> cases[] = {
-        {"ChildBoy", EmotionType::BATH, "tub"},      {"ChildBoy", EmotionType::PLAY, "slide"},
-        {"ChildBoy", EmotionType::EAT, "plate"},     {"ChildGirl", EmotionType::SLEEP, "bed"},
-        {"ChildGirl", EmotionType::HOME, "house"},   {"ChildGirl", EmotionType::ANGRY, "angry"},
+        {"ChildBoy", EmotionType::BATH, "tub"},        {"ChildBoy", EmotionType::PLAY, "slide"},
+        {"ChildBoy", EmotionType::EAT, "plate"},       {"ChildGirl", EmotionType::SLEEP, "bed"},
+        {"ChildGirl", EmotionType::HOME, "house"},     {"ChildGirl", EmotionType::ANGRY, "angry"},
         {"ParentMother", EmotionType::ANGRY, "angry"}, {"ParentFather", EmotionType::ANGRY, "angry"},
     };
     for (const auto& [name, emotion, sprite] : cases) {

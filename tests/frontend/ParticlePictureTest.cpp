@@ -89,7 +89,9 @@ class ParticlePicture : public ::testing::Test {
     std::unique_ptr<ParticleRenderer> _particles;
 };
 
-bool Red(glm::ivec3 c) { return c.x > 200 && c.y < 40 && c.z < 40; }
+bool Red(glm::ivec3 c) {
+    return c.x > 200 && c.y < 40 && c.z < 40;
+}
 
 TEST_F(ParticlePicture, FiveThousandInOneBatchDiscsRoundAndHiddenBehindShapes) {
     FrameDrawList many = Empty();

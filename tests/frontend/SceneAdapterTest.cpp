@@ -45,7 +45,6 @@ class SceneAdapterTest : public testutil::EngineTest {
   protected:
     void SetUp() override {
         EngineTest::SetUp();
-        engine::InputSystem::Reset();
         GameObject& cam = E().CreateObject("Main Camera");
         cam.GetTransform().SetPosition({0.0f, 5.0f, -8.0f});
         cam.GetTransform().LookAt({0.0f, 0.5f, 0.0f});
@@ -82,10 +81,7 @@ class SceneAdapterTest : public testutil::EngineTest {
         button->ClickEvent.Subscribe(this, [this] { ++clicks; });
         E().StepFrame();
     }
-    void TearDown() override {
-        engine::InputSystem::Reset();
-        EngineTest::TearDown();
-    }
+    void TearDown() override { EngineTest::TearDown(); }
 
     engine::ShapeRenderer& Shape(const char* name, vec3 position, engine::ShapeKind kind, vec3 size,
                                  glm::vec4 colour) {

@@ -4,12 +4,12 @@
 
 #include <memory>
 
+#include "engine/CanvasScaler.h"
 #include "engine/Engine.h"
 #include "engine/InputSystem.h"
 #include "engine/SceneManager.h"
 #include "engine/UiRect.h"
 #include "engine/UiSystem.h"
-#include "engine/CanvasScaler.h"
 #include "input/TouchControls.h"
 #include "input/VirtualGamepadInputManager.h"
 #include "input/VirtualStick.h"
@@ -28,7 +28,6 @@ class StickPlacementTest : public ::testing::Test {
         o.prefsFile = dir / "prefs.sqlite";
         o.assetRoot = KG_ASSET_DIR;
         world = std::make_unique<engine::Engine>(o);
-        InputSystem::Reset();
         world->System<engine::UiSystem>().SetScreenSize(screen.x, screen.y);
         auto op = world->Scenes().LoadSceneFromJson("Input", {{"objects", {{{"template", "InputCanvas"}}}}});
         ASSERT_TRUE(op.Succeeded()) << (op.Error() ? op.Error()->ToString() : "");

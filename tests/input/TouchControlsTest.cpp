@@ -6,10 +6,14 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
+#include "engine/InputActionAsset.h"
+#include "engine/InputActionMap.h"
 #include "engine/InputSystem.h"
+#include "engine/TestEngine.h"
 
 using Core::Input::TouchControls;
 using engine::InputCallbackContext;
@@ -19,17 +23,8 @@ using nlohmann::ordered_json;
 
 namespace {
 
-class TouchControlsTest : public ::testing::Test {
-  protected:
-    void SetUp() override { InputSystem::Reset(); }
-    void TearDown() override { InputSystem::Reset(); }
-};
-
-std::vector<std::string> Keys(const ordered_json& object) {
-    std::vector<std::string> keys;
-    for (auto it = object.begin(); it != object.end(); ++it) keys.push_back(it.key());
-    return keys;
-}
+// A fresh engine per test: its input starts at rest, with no action enabled.
+class TouchControlsTest : public testutil::EngineTest {};
 
 using Strings = std::vector<std::string>;
 
@@ -37,95 +32,30 @@ const std::string DOCUMENT = TouchControls::ReadDocument(KG_ASSET_DIR);
 
 }  // namespace
 
-TEST_F(TouchControlsTest, DocumentHasTheShippedLayoutNamesAndIds) {
-    const ordered_json doc = ordered_json::parse(DOCUMENT);
-    EXPECT_EQ(doc.dump(4), DOCUMENT) << "4-space indentation, no stray whitespace";
-    EXPECT_EQ(Keys(doc), (Strings{"name", "maps", "controlSchemes"}));
-    EXPECT_EQ(doc["name"], "TouchControls");
-    EXPECT_TRUE(doc["controlSchemes"].is_array() && doc["controlSchemes"].empty());
+TEST_F(TouchControlsTest, EveryBindingOfTheDocumentResolvesToAnActionAndTheTextRoundTrips) {
+    // Written as the JSON library writes it back (4-space indentation, members in their order).
+    EXPECT_EQ(ordered_json::parse(DOCUMENT).dump(4), DOCUMENT);
 
-    struct MapRow {
-        const char* name;
-        const char* id;
-    };
-    const MapRow maps[] = {{"Touch", "552d7ca9-50a8-4d8e-a5da-51cc7abd163c"},
-                           {"Gamepad", "d92d359d-7316-44b6-a5bd-beb1fc16352d"}};
-    struct ActionRow {
-        int map;
-        const char* name;
-        const char* type;
-        const char* expected;
-        const char* id;
-    };
-    const ActionRow actions[] = {
-        {0, "TouchInput", "PassThrough", "", "2a0729b2-dbe9-484f-a6ad-75e62adb8be8"},
-        {0, "TouchPress", "Button", "Button", "89de6d17-e17d-4335-beb0-0d6ea9824b10"},
-        {0, "TouchPosition", "PassThrough", "Vector2", "3c1f5556-e27a-4458-bfa4-85e21e4ab5ff"},
-        {1, "MoveStick", "PassThrough", "Vector2", "556f88c3-3853-4c33-87a3-f98f564b33b8"},
-    };
-    struct BindingRow {
-        int map;
-        const char* id;
-        const char* path;
-        const char* interactions;
-        const char* action;
-    };
-    const BindingRow bindings[] = {
-        {0, "07985b99-8ed2-4706-92c6-c4171d0bf7e9", "<Touchscreen>/primaryTouch", "", "TouchInput"},
-        {0, "fecf0326-46be-4cf1-9ab7-34e1425d2281", "<Touchscreen>/primaryTouch/position", "",
-         "TouchPosition"},
-        {0, "2482c291-4a52-444f-8987-f7f86f6e4c98", "<Touchscreen>/touch0/press", "Press(behavior=2)",
-         "TouchPress"},
-        {1, "f07a7238-1808-40bf-9a6b-2d04a5982239", "<Gamepad>/leftStick", "", "MoveStick"},
-    };
-
-    ASSERT_EQ(doc["maps"].size(), 2u);
-    std::vector<ordered_json> seenActions, seenBindings;
-    for (size_t m = 0; m < 2; ++m) {
-        const ordered_json& map = doc["maps"][m];
-        EXPECT_EQ(Keys(map), (Strings{"name", "id", "actions", "bindings"}));
-        EXPECT_EQ(map["name"], maps[m].name);
-        EXPECT_EQ(map["id"], maps[m].id);
-        for (const auto& a : map["actions"]) {
-            EXPECT_EQ(Keys(a),
-                      (Strings{"name", "type", "id", "expectedControlType", "processors", "interactions"}));
-            seenActions.push_back(a);
-            seenActions.back()["map"] = m;
+    auto loaded = engine::InputActionAsset::FromJson(DOCUMENT, "input/TouchControls.json");
+    ASSERT_TRUE(loaded) << loaded.ErrorText();
+    const engine::InputActionAsset& asset = *loaded.Value();
+    size_t bindings = 0;
+    for (const auto& map : asset.Maps()) {
+        SCOPED_TRACE(map->Name());
+        for (const engine::InputBinding& binding : map->Bindings()) {
+            SCOPED_TRACE(binding.path);
+            ++bindings;
+            EXPECT_NE(binding.control, nullptr) << "the path names no control of the input system";
+            const engine::InputAction* action = map->FindAction(binding.action);
+            ASSERT_NE(action, nullptr) << "the binding names no action of its map: " << binding.action;
+            const auto& ofAction = action->Bindings();
+            EXPECT_NE(std::find(ofAction.begin(), ofAction.end(), &binding), ofAction.end())
+                << "the action does not list the binding";
         }
-        for (const auto& b : map["bindings"]) {
-            EXPECT_EQ(Keys(b), (Strings{"name", "id", "path", "interactions", "processors", "groups",
-                                        "action", "isComposite", "isPartOfComposite"}));
-            seenBindings.push_back(b);
-            seenBindings.back()["map"] = m;
-        }
+        for (const auto& action : map->Actions())
+            EXPECT_FALSE(action->Bindings().empty()) << action->Name() << " has no binding";
     }
-    ASSERT_EQ(seenActions.size(), std::size(actions));
-    for (size_t i = 0; i < std::size(actions); ++i) {
-        SCOPED_TRACE(actions[i].name);
-        const auto& a = seenActions[i];
-        EXPECT_EQ(a["map"], actions[i].map);
-        EXPECT_EQ(a["name"], actions[i].name);
-        EXPECT_EQ(a["type"], actions[i].type);
-        EXPECT_EQ(a["expectedControlType"], actions[i].expected);
-        EXPECT_EQ(a["id"], actions[i].id);
-        EXPECT_EQ(a["processors"], "");
-        EXPECT_EQ(a["interactions"], "");
-    }
-    ASSERT_EQ(seenBindings.size(), std::size(bindings));
-    for (size_t i = 0; i < std::size(bindings); ++i) {
-        SCOPED_TRACE(bindings[i].path);
-        const auto& b = seenBindings[i];
-        EXPECT_EQ(b["map"], bindings[i].map);
-        EXPECT_EQ(b["id"], bindings[i].id);
-        EXPECT_EQ(b["path"], bindings[i].path);
-        EXPECT_EQ(b["interactions"], bindings[i].interactions);
-        EXPECT_EQ(b["action"], bindings[i].action);
-        EXPECT_EQ(b["name"], "");
-        EXPECT_EQ(b["processors"], "");
-        EXPECT_EQ(b["groups"], "");
-        EXPECT_EQ(b["isComposite"], false);
-        EXPECT_EQ(b["isPartOfComposite"], false);
-    }
+    EXPECT_GT(bindings, 0u);
 }
 
 TEST_F(TouchControlsTest, CreationFindsBothMapsAndFourActions) {

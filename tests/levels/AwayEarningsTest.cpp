@@ -52,7 +52,9 @@ TEST_F(AwayEarningsTest, ALevelStartOffersTheCappedTimeAwayTimesItsRecentIncomeT
     ASSERT_GT(Settings().Factor(), 0.0f);
     const double cap = Settings().MaxAwayMinutes() * 60.0;
     const float rate = 8.0f;
-    auto coins = [&](double seconds) { return static_cast<int>(seconds / 60.0 * rate * Settings().Factor()); };
+    auto coins = [&](double seconds) {
+        return static_cast<int>(seconds / 60.0 * rate * Settings().Factor());
+    };
     const struct {
         const char* name;
         std::int64_t secondsAgo;
@@ -82,7 +84,8 @@ TEST_F(AwayEarningsTest, NothingIsOfferedWithoutASavedTimeOrIncomeOrWithAnUnread
         const char* name;
         const char* time;  // null: none saved
         float rate;
-    } cases[] = {{"nothing saved", nullptr, 8.0f}, {"no income", "1799999000", 0.0f}, {"a broken time", "soon", 8.0f}};
+    } cases[] = {
+        {"nothing saved", nullptr, 8.0f}, {"no income", "1799999000", 0.0f}, {"a broken time", "soon", 8.0f}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         Store().DeleteKey("LastSaveTime");

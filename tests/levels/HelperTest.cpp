@@ -29,7 +29,9 @@ using Gameplay::Characters::Children::IChild;
 using Gameplay::Characters::Helper::HelperController;
 using LevelEnvironment::Room::VisitRoomType;
 
-float Ground(const glm::vec3& a, const glm::vec3& b) { return glm::length(glm::vec2(a.x - b.x, a.z - b.z)); }
+float Ground(const glm::vec3& a, const glm::vec3& b) {
+    return glm::length(glm::vec2(a.x - b.x, a.z - b.z));
+}
 
 class HelperTest : public testing_support::GameFixture {
   protected:
@@ -37,11 +39,13 @@ class HelperTest : public testing_support::GameFixture {
     void MakeShortDaySingletons() {
         std::ifstream in(std::string(KG_ASSET_DIR) + "/config/GameProcessConfig.json");
         nlohmann::json config = nlohmann::json::parse(in);
-        config["GameProcessConfig"]["characterSettings"]["_childValueTasks"] =
-            nlohmann::json::array({{{"_roomType", "BATHROOM"}, {"_maxProgress", 1}}, {{"_roomType", "EXIT"}, {"_maxProgress", 1}}});
+        config["GameProcessConfig"]["characterSettings"]["_childValueTasks"] = nlohmann::json::array(
+            {{{"_roomType", "BATHROOM"}, {"_maxProgress", 1}}, {{"_roomType", "EXIT"}, {"_maxProgress", 1}}});
         MakeSingletons(WriteFile("ShortDay.json", config.dump()));
     }
-    LevelEnvironment::Room::Lobby::HelperHire& Desk() { return *E().FindObjectOfType<LevelEnvironment::Room::Lobby::HelperHire>(); }
+    LevelEnvironment::Room::Lobby::HelperHire& Desk() {
+        return *E().FindObjectOfType<LevelEnvironment::Room::Lobby::HelperHire>();
+    }
     Gameplay::GameProcess& Process() { return *E().FindObjectOfType<Gameplay::GameProcess>(); }
 };
 
@@ -79,7 +83,8 @@ TEST_F(HelperTest, CarriesChildrenToTheRoomTheyNeedAndHomeWithinItsCapacity) {
     EXPECT_LE(most, helper.Capacity()) << "never more than its capacity";
     auto* exit = E().FindObjectOfType<LevelEnvironment::Room::Lobby::ChildrenReturnArea>();
     ASSERT_NE(exit, nullptr);
-    EXPECT_GT(exit->ChildGatheringPoint()->Children().size() + exit->ChildGatheringPoint()->TakenChildCount(), 0u)
+    EXPECT_GT(exit->ChildGatheringPoint()->Children().size() + exit->ChildGatheringPoint()->TakenChildCount(),
+              0u)
         << "a finished child reached the return area with nobody but the helper carrying";
 }
 

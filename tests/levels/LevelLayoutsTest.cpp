@@ -42,7 +42,8 @@ class LevelLayoutsTest : public testing_support::GameFixture {
 TEST_F(LevelLayoutsTest, EachLevelHasItsOwnFloorAndTheEconomyOfItsSettings) {
     MakeSingletons();
     const nlohmann::json levels = ShippedLevels();
-    const nlohmann::json config = nlohmann::json::parse(std::ifstream(std::string(KG_ASSET_DIR) + "/config/GameProcessConfig.json"));
+    const nlohmann::json config =
+        nlohmann::json::parse(std::ifstream(std::string(KG_ASSET_DIR) + "/config/GameProcessConfig.json"));
     struct Seen {
         std::map<VisitRoomType, glm::vec3> rooms;
         glm::vec3 reception{0.0f};
@@ -64,13 +65,17 @@ TEST_F(LevelLayoutsTest, EachLevelHasItsOwnFloorAndTheEconomyOfItsSettings) {
 
         // The economy: the level's records where it gives them, else the configuration's.
         const nlohmann::json& settings = levels["_scenes"][i]["_levelSettings"];
-        const nlohmann::json prices = settings.value("_slotPriceSettings", config["GameProcessConfig"]["_slotPriceSettings"]);
-        const nlohmann::json desk = settings.value("_receptionSettings", config["GameProcessConfig"]["_receptionSettings"]);
+        const nlohmann::json prices =
+            settings.value("_slotPriceSettings", config["GameProcessConfig"]["_slotPriceSettings"]);
+        const nlohmann::json desk =
+            settings.value("_receptionSettings", config["GameProcessConfig"]["_receptionSettings"]);
         EXPECT_EQ(Process().Economy().prices.MinSlotPrice(), prices["_minSlotPrice"].get<int>());
         EXPECT_EQ(reception->ChildrenReceiveCapacity(), desk["_maxChildrenCount"].get<int>());
-        EXPECT_FLOAT_EQ(Process().Economy().reception.NextRequestTime(), desk["_nextRequestTime"].get<float>());
+        EXPECT_FLOAT_EQ(Process().Economy().reception.NextRequestTime(),
+                        desk["_nextRequestTime"].get<float>());
         // Slot 1 of every room is for sale at the level's minimum price.
-        for (auto* room : Process().Rooms()) EXPECT_EQ(room->GetRoomData()[1].Price, prices["_minSlotPrice"].get<int>());
+        for (auto* room : Process().Rooms())
+            EXPECT_EQ(room->GetRoomData()[1].Price, prices["_minSlotPrice"].get<int>());
         EXPECT_EQ(LevelText(), "Round 1");
         LeaveLevel();
         // Each level as a new kindergarten (as a completion leaves it), not with the last one's rooms.
@@ -82,14 +87,19 @@ TEST_F(LevelLayoutsTest, EachLevelHasItsOwnFloorAndTheEconomyOfItsSettings) {
         for (size_t b = a + 1; b < seen.size(); ++b) {
             EXPECT_GT(glm::length(seen[a].reception - seen[b].reception), 5.0f) << "the lobby elsewhere";
             for (auto type : {VisitRoomType::BATHROOM, VisitRoomType::BEDROOM})
-                EXPECT_GT(glm::length(seen[a].rooms[type] - seen[b].rooms[type]), 5.0f) << "rooms placed differently";
+                EXPECT_GT(glm::length(seen[a].rooms[type] - seen[b].rooms[type]), 5.0f)
+                    << "rooms placed differently";
         }
-    EXPECT_LT(seen[0].slots[VisitRoomType::BEDROOM], seen[1].slots[VisitRoomType::BEDROOM]) << "more beds later";
-    EXPECT_LT(seen[1].slots[VisitRoomType::BATHROOM], seen[2].slots[VisitRoomType::BATHROOM]) << "more baths later";
+    EXPECT_LT(seen[0].slots[VisitRoomType::BEDROOM], seen[1].slots[VisitRoomType::BEDROOM])
+        << "more beds later";
+    EXPECT_LT(seen[1].slots[VisitRoomType::BATHROOM], seen[2].slots[VisitRoomType::BATHROOM])
+        << "more baths later";
     // Later levels cost more and bring more families, sooner.
     auto unit = [&](size_t i) {
         const auto& s = levels["_scenes"][i]["_levelSettings"];
-        return s.value("_slotPriceSettings", config["GameProcessConfig"]["_slotPriceSettings"])["_minSlotPrice"].get<int>();
+        return s
+            .value("_slotPriceSettings", config["GameProcessConfig"]["_slotPriceSettings"])["_minSlotPrice"]
+            .get<int>();
     };
     EXPECT_LT(unit(0), unit(1));
     EXPECT_LT(unit(1), unit(2));
@@ -101,18 +111,23 @@ TEST_F(LevelLayoutsTest, ABrokenLevelSettingIsAnErrorNamingItsPlace) {
         nlohmann::json settings;
         const char* where;
     } cases[] = {
-        {"negative price", {{"_slotPriceSettings", {{"_minSlotPrice", -1}, {"_slotPriceMultiplier", 1}}}},
+        {"negative price",
+         {{"_slotPriceSettings", {{"_minSlotPrice", -1}, {"_slotPriceMultiplier", 1}}}},
          "/_scenes/0/_levelSettings/_slotPriceSettings/_minSlotPrice"},
-        {"no families", {{"_receptionSettings", {{"_maxChildrenCount", 0}}}},
+        {"no families",
+         {{"_receptionSettings", {{"_maxChildrenCount", 0}}}},
          "/_scenes/0/_levelSettings/_receptionSettings/_maxChildrenCount"},
-        {"pace of text", {{"_receptionSettings", {{"_nextRequestTime", "soon"}}}},
+        {"pace of text",
+         {{"_receptionSettings", {{"_nextRequestTime", "soon"}}}},
          "/_scenes/0/_levelSettings/_receptionSettings/_nextRequestTime"},
         {"unknown field", {{"_prices", 3}}, "/_scenes/0/_levelSettings/_prices"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const nlohmann::json document = {{"_scenes", {{{"_sceneName", "Level1"}, {"_levelSettings", c.settings}}}}};
-        const auto loaded = Services::Data::Scene::ParseScenesDataConfig(document, "config/ScenesDataConfig.json");
+        const nlohmann::json document = {
+            {"_scenes", {{{"_sceneName", "Level1"}, {"_levelSettings", c.settings}}}}};
+        const auto loaded =
+            Services::Data::Scene::ParseScenesDataConfig(document, "config/ScenesDataConfig.json");
         ASSERT_FALSE(loaded);
         EXPECT_EQ(loaded.Error().path, c.where) << loaded.Error().ToString();
     }

@@ -55,7 +55,9 @@ class UpgradesTest : public testing_support::GameFixture {
                                                       : Settings().Speed();
     }
     Gameplay::GameProcess* Process() { return E().FindObjectOfType<Gameplay::GameProcess>(); }
-    std::string Sign(const char* name) { return E().FindObject(name)->GetComponent<engine::Text>()->GetText(); }
+    std::string Sign(const char* name) {
+        return E().FindObject(name)->GetComponent<engine::Text>()->GetText();
+    }
 };
 
 TEST_F(UpgradesTest, EachUpgradeAddsItsStepUpToItsMaximumAtRisingPrices) {
@@ -143,7 +145,8 @@ TEST_F(UpgradesTest, TheTutorialAppliesNone) {
     Store().Save();
     MakeSingletons();
     Enter("GameTutorial");
-    const auto& stats = Services::Data::GameSettings::GameSettings::Instance()->GameProcessConfig().PlayerSettings();
+    const auto& stats =
+        Services::Data::GameSettings::GameSettings::Instance()->GameProcessConfig().PlayerSettings();
     EXPECT_EQ(Player().Stats()->MaxChildrenCapacity(), stats.StatsSettings().MaxChildrenCapacity());
     EXPECT_FLOAT_EQ(Player().WalkingSpeed(), stats.MovingSettings().Speed());
     EXPECT_EQ(E().FindObjectOfType<UpgradeStation>(), nullptr);

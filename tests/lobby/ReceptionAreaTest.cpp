@@ -66,7 +66,8 @@ TEST_F(ReceptionAreaTest, StartUpBurstThenOneRequestPerCheck) {
     Seconds(3.0);
     ASSERT_EQ(requests.size(), 5u);
     for (size_t i = 0; i < requests.size(); ++i) {
-        EXPECT_EQ(requests[i].time, 30 * engine::Ticks(i + 1)) << "request " << i << ": every 0.5 s, on its frame";
+        EXPECT_EQ(requests[i].time, 30 * engine::Ticks(i + 1))
+            << "request " << i << ": every 0.5 s, on its frame";
         EXPECT_EQ(requests[i].count, 1);
     }
     EXPECT_EQ(area.TotalCount(), 5);

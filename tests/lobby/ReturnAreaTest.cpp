@@ -45,9 +45,13 @@ class ReturnAreaTest : public testing_support::ItemWorld {
             {"children",
              {{{"name", "QueueOrigin"}, {"id", "queue"}, {"position", {6, 0, -2}}, {"rotation", {0, -90, 0}}},
               {{"name", "ReceiptPoint"}, {"id", "receipt"}, {"position", {0, 0, 1}}},
-              {{"name", "Gathering"}, {"id", "point"}, {"position", {-2, 0, 2}},
+              {{"name", "Gathering"},
+               {"id", "point"},
+               {"position", {-2, 0, 2}},
                {"components", {{{"type", "GatheringPoint"}}}}},
-              {{"name", "CashBox"}, {"id", "box"}, {"position", {4, 0, 3}},
+              {{"name", "CashBox"},
+               {"id", "box"},
+               {"position", {4, 0, 3}},
                {"components",
                 {{{"type", "BoxCollider"}, {"fields", {{"isTrigger", true}}}}, {{"type", "CashBox"}}}}}}}};
         auto t = engine::ObjectTemplate::FromJson("ReturnArea", root);
@@ -127,8 +131,9 @@ TEST_F(ReturnAreaTest, TheSecondParentMovesUpAtOnceAndWaitsForTheDelayAndTheFirs
         area->AddToParentQueue(first);
         area->AddToParentQueue(second);
         EXPECT_LT(glm::distance(second.positions.back(), area->GetQueuePosition(1)), 1e-4f);
-        EXPECT_LT(glm::distance(area->GetQueuePosition(1), area->QueueOrigin()->Position() + glm::vec3(1.5f, 0, 0)),
-                  1e-4f)
+        EXPECT_LT(
+            glm::distance(area->GetQueuePosition(1), area->QueueOrigin()->Position() + glm::vec3(1.5f, 0, 0)),
+            1e-4f)
             << "the line runs back against the origin's forward axis";
         FakeChild& a = Child();
         FakeChild& b = Child();

@@ -53,8 +53,10 @@ TEST_F(InteractionRoomTest, DefaultDataSellsTheSlotsInIndexOrderAndEveryPurchase
 
     Buy(room, 1);
     EXPECT_EQ(opened, 1);
-    EXPECT_EQ(room.GetRoomData(), (std::vector<InteractionSlotData>{
-                                      {0, 0, 25, W}, {0, 1, 25, W}, {0, 2, 50, B}, {0, 3, 75, C}, {0, 4, 100, C}, {0, 5, 125, C}}));
+    EXPECT_EQ(
+        room.GetRoomData(),
+        (std::vector<InteractionSlotData>{
+            {0, 0, 25, W}, {0, 1, 25, W}, {0, 2, 50, B}, {0, 3, 75, C}, {0, 4, 100, C}, {0, 5, 125, C}}));
     EXPECT_EQ(room.NextPurchasedSlot(), &slots[2]->GetTransform());
     EXPECT_TRUE(dynamic_cast<InteractionSlot*>(slots[1])->View()->ActiveSelf());
     EXPECT_FALSE(dynamic_cast<InteractionSlot*>(slots[1])->PayZone()->GetGameObject().ActiveSelf());
@@ -82,7 +84,8 @@ TEST_F(InteractionRoomTest, RecordsSetUpTheirSlotsOnlyAndExtraRecordsAreReported
         Buy(room, 0);
         EXPECT_EQ(room.GetRoomData()[0].CurrentState, SlotState::WORK);
         for (size_t i = 1; i < 6; ++i) {
-            EXPECT_EQ(room.GetRoomData()[i], (InteractionSlotData{0, static_cast<int>(i), 0, SlotState::CLOSE}));
+            EXPECT_EQ(room.GetRoomData()[i],
+                      (InteractionSlotData{0, static_cast<int>(i), 0, SlotState::CLOSE}));
             EXPECT_FALSE(room.InteractionSlots()[i]->IsAvailable());
         }
     }

@@ -46,7 +46,8 @@ TEST_F(InteractionSlotTest, ATaskOfMUnitsEndsOnItsFrameOfPerforming) {
     }
 }
 
-TEST_F(InteractionSlotTest, ABathSeatsInPointTwoPerformsTenSecondsReleasesOneSecondLaterAndTakesTheNextChild) {
+TEST_F(InteractionSlotTest,
+       ABathSeatsInPointTwoPerformsTenSecondsReleasesOneSecondLaterAndTakesTheNextChild) {
     InteractionRoom& room = MakeRoom("BathroomRoom", Defaults());  // only slot 0 works
     auto* bath = dynamic_cast<Bath*>(room.InteractionSlots()[0]);
     ASSERT_NE(bath, nullptr);

@@ -20,11 +20,11 @@
 
 namespace rooms_test {
 
+using Gameplay::Characters::Children::ChildStatus;
 using LevelEnvironment::Room::AbstractRoomInteractionSlot;
 using LevelEnvironment::Room::InteractionRoom;
 using LevelEnvironment::Room::SlotPayZone;
 using LevelEnvironment::Room::VisitRoomType;
-using Gameplay::Characters::Children::ChildStatus;
 using Services::Data::Player::RoomInfo::InteractionSlotData;
 using Services::Data::Player::RoomInfo::SlotState;
 
@@ -76,7 +76,8 @@ class RoomWorld : public testing_support::ItemWorld {
             Services::Data::Player::RoomDataProvider::SLOT_DEFAULT_COUNT);
     }
     static SlotPayZone* PayZoneOf(AbstractRoomInteractionSlot* slot) {
-        if (auto* single = dynamic_cast<LevelEnvironment::Room::InteractionSlot*>(slot)) return single->PayZone();
+        if (auto* single = dynamic_cast<LevelEnvironment::Room::InteractionSlot*>(slot))
+            return single->PayZone();
         if (auto* table = dynamic_cast<LevelEnvironment::Room::HierarchicalInteractionSlot*>(slot))
             return table->PayZone();
         return nullptr;

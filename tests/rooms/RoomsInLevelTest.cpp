@@ -70,7 +70,8 @@ TEST_F(RoomsInLevelTest, AChildQueuesIsSeatedPerformsEatsAndIsReleasedToEachRoom
     // A child carried to the bathroom's entrance and set down there, as the player's stack does.
     auto boy = Scenes().LoadTemplate("ChildBoy");
     ASSERT_TRUE(boy) << boy.Error().ToString();
-    engine::GameObject* o = engine::Instantiate(boy.Value(), bathroom->EnterPoint().Position(), glm::quat(1, 0, 0, 0));
+    engine::GameObject* o =
+        engine::Instantiate(boy.Value(), bathroom->EnterPoint().Position(), glm::quat(1, 0, 0, 0));
     auto* child = o->GetComponent<ChildController>();
     const auto& config = Services::Data::GameSettings::GameSettings::Instance()->GameProcessConfig();
     child->Init(config.CharacterSettings().ChildrenSettings(), children,
@@ -84,7 +85,8 @@ TEST_F(RoomsInLevelTest, AChildQueuesIsSeatedPerformsEatsAndIsReleasedToEachRoom
     auto* bath = bathroom->InteractionSlots()[0];
     ASSERT_TRUE(StepUntil([&] { return bath->CurrentChild() == child; }, 1)) << "called by the working bath";
     ASSERT_TRUE(StepUntil([&] { return bath->IsProcessRun(); }, 10)) << "seated";
-    EXPECT_LT(glm::length(child->GetTransform().Position() - bath->Origin().Position()), 0.01f) << "in the tub";
+    EXPECT_LT(glm::length(child->GetTransform().Position() - bath->Origin().Position()), 0.01f)
+        << "in the tub";
     ASSERT_TRUE(StepUntil([&] { return bathroom->ExitRoomCount() == 1; }, 5)) << "bathed and released";
     EXPECT_EQ(bath->CurrentChild(), nullptr);
     EXPECT_EQ(child->CurrentNeedVisitRoom(), VisitRoomType::DINING_ROOM);

@@ -28,7 +28,7 @@ struct FoodStorage : Services::Pooling::IFactoryStorage<FoodItem> {
 class TableTest : public RoomWorld {
   protected:
     TableTest() {
-        Seconds(2.5);  // a place's last portion counts from game time 0
+        Seconds(2.5);                                    // a place's last portion counts from game time 0
         room = &MakeRoom("DiningRoomRoom", Defaults());  // table 0 works
         table = dynamic_cast<Table*>(room->InteractionSlots()[0]);
     }

@@ -94,10 +94,8 @@ TEST_F(ProgressionTest, ARelaunchResumesTheStoredLevelAndOnlyACompletionMovesItO
         const char* level;
     };
     const Launch launches[] = {
-        {"first run after the tutorial", false, "Level1"},
-        {"relaunch without completing", false, "Level1"},
-        {"completion, then relaunch", true, "Level2"},
-        {"the next completion", true, "Level3"},
+        {"first run after the tutorial", false, "Level1"}, {"relaunch without completing", false, "Level1"},
+        {"completion, then relaunch", true, "Level2"},     {"the next completion", true, "Level3"},
         {"after the last level", true, "Level1"},
     };
     Store().SetInt("ShowGameTutorial", 1);  // a player who has done the tutorial

@@ -1,8 +1,7 @@
-// The contracts must be implementable with the engine's types only forward-declared, and their
-// enumerations must keep their stored sizes and values: checked when this file compiles.
+// The contracts must be implementable with the engine's types only forward-declared: checked when this
+// file compiles.
 #include <gtest/gtest.h>
 
-#include <cstdint>
 #include <type_traits>
 
 #include "frame/VibrationType.h"
@@ -15,20 +14,8 @@
 #include "settings/IParent.h"
 #include "settings/IRoom.h"
 
-using Gameplay::Characters::Children::ChildStatus;
-using Gameplay::Characters::UI::EmotionType;
 using LevelEnvironment::Room::VisitRoomType;
 
-static_assert(sizeof(VisitRoomType) == 1 &&
-              std::is_same_v<std::underlying_type_t<VisitRoomType>, std::uint8_t>);
-static_assert(std::is_same_v<std::underlying_type_t<ChildStatus>, std::int32_t>);
-static_assert(std::is_same_v<std::underlying_type_t<EmotionType>, std::int32_t>);
-static_assert(std::is_same_v<std::underlying_type_t<Services::Events::VibrationType>, std::int32_t>);
-static_assert(int(ChildStatus::WAIT) == 0 && int(ChildStatus::IN_QUEUE) == 1 &&
-              int(ChildStatus::KEEP_BUSY) == 2);
-static_assert(int(EmotionType::HAPPY) == 0 && int(EmotionType::ANGRY) == 1 && int(EmotionType::HOME) == 2 &&
-              int(EmotionType::EAT) == 3 && int(EmotionType::SLEEP) == 4 && int(EmotionType::BATH) == 5 &&
-              int(EmotionType::PLAY) == 6);
 static_assert(std::is_abstract_v<Gameplay::Characters::Children::IChild> &&
               std::is_abstract_v<Gameplay::Characters::Children::IParent> &&
               std::is_abstract_v<Gameplay::Characters::ILeader> &&

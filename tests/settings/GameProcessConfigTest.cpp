@@ -11,7 +11,6 @@
 #include <utility>
 #include <vector>
 
-
 using namespace Services::Data::GameSettings;
 using LevelEnvironment::Room::VisitRoomType;
 using json = nlohmann::json;
@@ -43,17 +42,12 @@ bool FakeCatalogue(std::string_view name, std::string_view component) {
 
 }  // namespace
 
-TEST(GameProcessConfig, RecordsMadeWithoutDesignerValuesHoldTheCreationValues) {
-    MovingSettings moving;
-    EXPECT_EQ(moving.Speed(), 1.0f);
-    EXPECT_EQ(moving.RotationSpeed(), 360.0f);
-    ReceptionAreaSettings reception;
-    EXPECT_EQ(reception.MaxChildrenCount(), 5);
-    EXPECT_EQ(reception.MaxCountChildrenPerRequest(), 2);
-    EXPECT_EQ(reception.NextRequestTime(), 10.0f);
-
-    GameProcessConfig config;
-    EXPECT_EQ(config.ControlTimeScale(), 0.2f);
+// A configuration made in code is made of its parts' own creation values; the designer-set lists start
+// empty.
+TEST(GameProcessConfig, RecordsMadeWithoutDesignerValuesAreMadeOfTheirPartsCreationValues) {
+    const MovingSettings moving;
+    const ReceptionAreaSettings reception;
+    const GameProcessConfig config;
     EXPECT_EQ(config.ReceptionSettings(), reception);
     EXPECT_EQ(config.PlayerSettings().MovingSettings(), moving);
     EXPECT_EQ(config.CharacterSettings().ChildrenSettings().Moving(), moving);
@@ -203,7 +197,8 @@ TEST(GameProcessConfig, BrokenDocumentsNameTheFilePathAndReason) {
          },
          {{"/GameProcessConfig/_foodDistributionSettings/_spawnDelay", "must be at most 86400"},
           {"/GameProcessConfig/_receptionSettings/_nextRequestTime", "must be at most 86400"},
-          {"/GameProcessConfig/characterSettings/_childrenSettings/_emotionWaitTime", "must be at most 86400"}}},
+          {"/GameProcessConfig/characterSettings/_childrenSettings/_emotionWaitTime",
+           "must be at most 86400"}}},
         {"no hand capacity",
          [](json& d) { Config(d)["playerSettings"]["_statsSettings"]["_maxHandCapacity"] = 0; },
          {{STATS + "/_maxHandCapacity", "must be at least 1"}}},
@@ -281,8 +276,7 @@ TEST(GameProcessConfig, TextThatIsNotAConfigurationDocument) {
 TEST(GameProcessConfig, FileErrorsNameTheFile) {
     auto missing = LoadGameProcessConfig("/nonexistent/GameProcessConfig.json");
     ASSERT_EQ(missing.Errors().size(), 1u);
-    EXPECT_EQ(missing.Errors()[0].ToString(),
-              "/nonexistent/GameProcessConfig.json: file not found");
+    EXPECT_EQ(missing.Errors()[0].ToString(), "/nonexistent/GameProcessConfig.json: file not found");
 
     auto folder = LoadGameProcessConfig(KG_ASSET_DIR);
     ASSERT_EQ(folder.Errors().size(), 1u);

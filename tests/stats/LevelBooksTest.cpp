@@ -14,12 +14,12 @@
 #include "characters/player/PlayerController.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
+#include "frame/GameProcess.h"
 #include "lobby/ChildrenReceptionArea.h"
 #include "lobby/ChildrenReturnArea.h"
 #include "lobby/GatheringPoint.h"
 #include "rooms/CashBox.h"
 #include "rooms/InteractionRoom.h"
-#include "frame/GameProcess.h"
 #include "stats/PlayStatistics.h"
 #include "support/GameFixture.h"
 
@@ -68,19 +68,24 @@ TEST_F(LevelBooksTest, BalanceWhileTheLevelPlaysAndEachFaultBreaksItsBook) {
     const Case cases[] = {
         {"a coin from nowhere in the player's balance",
          [](engine::Engine& e, IChild&) {
-             e.FindObject("Player")->GetComponent<Gameplay::Characters::Player::PlayerController>()->Stats()->AddMoney();
+             e.FindObject("Player")
+                 ->GetComponent<Gameplay::Characters::Player::PlayerController>()
+                 ->Stats()
+                 ->AddMoney();
          },
          "coins", "1 coins made from nothing", false},
         {"a waiting child also at a room's exit",
          [](engine::Engine& e, IChild& child) {
-             e.FindObjectOfType<Gameplay::GameProcess>()->Rooms().front()->GetGatheringPoint()->AddCharacter(child);
+             e.FindObjectOfType<Gameplay::GameProcess>()->Rooms().front()->GetGatheringPoint()->AddCharacter(
+                 child);
          },
          "places", "a child in 2 places", true},
         {"a waiting child put back into its pool",
          [](engine::Engine& e, IChild& child) {
              for (const auto& factory : e.FindObjectOfType<CharacterSpawner>()->ChildrenFactories())
                  for (const auto& element : factory->GetPool().Elements())
-                     if (static_cast<IChild*>(element.RealGO) == &child) factory->ReturnToStorage(element.RealGO);
+                     if (static_cast<IChild*>(element.RealGO) == &child)
+                         factory->ReturnToStorage(element.RealGO);
          },
          "places", "a child back in its pool, still in the reception", true},
         {"objects without end",
@@ -111,8 +116,9 @@ TEST_F(LevelBooksTest, BalanceWhileTheLevelPlaysAndEachFaultBreaksItsBook) {
         if (c.objectIsTheChild) {
             EXPECT_EQ(broken->object, childPath);
         }
-        EXPECT_NE(broken->ToString().find("frame " + std::to_string(broken->frame) + ", Level1, book " + c.book),
-                  std::string::npos)
+        EXPECT_NE(
+            broken->ToString().find("frame " + std::to_string(broken->frame) + ", Level1, book " + c.book),
+            std::string::npos)
             << broken->ToString();
     }
 }

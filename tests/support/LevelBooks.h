@@ -41,16 +41,18 @@ class LevelBooks {
         EXPECT_EQ(table.size(), process->Rooms().size() + 1);
         for (const auto* room : process->Rooms()) {
             const std::string name = Stats::RoomLabel(std::string(ToString(room->RoomType())));
-            const auto row = std::find_if(table.begin(), table.end(), [&](const auto& r) { return r[0] == name; });
+            const auto row =
+                std::find_if(table.begin(), table.end(), [&](const auto& r) { return r[0] == name; });
             if (row == table.end()) {
                 ADD_FAILURE() << "no overlay row for " << name;
                 continue;
             }
             EXPECT_EQ((*row)[1], std::to_string(room->ChildrenQueue().size())) << name;
             const auto slots = room->InteractionSlots();
-            const auto bought = std::count_if(slots.begin(), slots.end(),
-                                              [](const auto* s) { return s && s->State() == SlotState::WORK; });
-            EXPECT_EQ(std::count((*row)[3].begin(), (*row)[3].end(), '%'), bought) << name << ": " << (*row)[3];
+            const auto bought = std::count_if(
+                slots.begin(), slots.end(), [](const auto* s) { return s && s->State() == SlotState::WORK; });
+            EXPECT_EQ(std::count((*row)[3].begin(), (*row)[3].end(), '%'), bought)
+                << name << ": " << (*row)[3];
         }
     }
 

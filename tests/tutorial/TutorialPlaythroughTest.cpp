@@ -14,6 +14,7 @@
 #include "characters/player/PlayerController.h"
 #include "engine/GameObject.h"
 #include "engine/InputSystem.h"
+#include "engine/Text.h"
 #include "engine/Transform.h"
 #include "input/VirtualGamepadInputManager.h"
 #include "lobby/ChildrenReturnArea.h"
@@ -24,7 +25,6 @@
 #include "tutorial/GameProcessTutorial.h"
 #include "tutorial/NavigationArrow.h"
 #include "tutorial/states/TutorialChildrenVisitRoomState.h"
-#include "engine/Text.h"
 #include "ui/TutorialStepHints.h"
 
 namespace {
@@ -98,7 +98,6 @@ class TutorialPlaythroughTest : public testing_support::GameFixture {
 };
 
 TEST_F(TutorialPlaythroughTest, ANewPlayerFollowsTheArrowToTheEndOfTheTutorialAndOnToTheFirstLevel) {
-    InputSystem::Reset();
     ASSERT_TRUE(Scenes().LoadStartScene().Succeeded());
     ASSERT_TRUE(StepUntilActive("GameTutorial", 20)) << "a new player goes to the tutorial";
     E().StepFrame();
@@ -130,9 +129,10 @@ TEST_F(TutorialPlaythroughTest, ANewPlayerFollowsTheArrowToTheEndOfTheTutorialAn
     using Step = TutorialChildrenVisitRoomState::Step;
     std::vector<std::string> seen;  // the steps of the children's part, as they came
     for (; frame < MAX_FRAMES && !process->IsLevelCompleted(); ++frame) {
-        if (const auto* state =
-                dynamic_cast<const TutorialChildrenVisitRoomState*>(process->TutorialController()->CurrentState())) {
-            static const char* const NAMES[] = {"none", "shot", "take", "enter", "exit", "food", "return", "done"};
+        if (const auto* state = dynamic_cast<const TutorialChildrenVisitRoomState*>(
+                process->TutorialController()->CurrentState())) {
+            static const char* const NAMES[] = {"none", "shot", "take",   "enter",
+                                                "exit", "food", "return", "done"};
             std::string name = NAMES[static_cast<int>(state->CurrentStep())];
             if (state->CurrentRoomIndex() >= 0) name += std::to_string(state->CurrentRoomIndex());
             if (seen.empty() || seen.back() != name) seen.push_back(name);
@@ -170,26 +170,26 @@ TEST_F(TutorialPlaythroughTest, ANewPlayerFollowsTheArrowToTheEndOfTheTutorialAn
         }
     }
     InputSystem::QueueLeftStick({0.0f, 0.0f});
-    const auto* children = dynamic_cast<const TutorialChildrenVisitRoomState*>(
-        process->TutorialController()->CurrentState());
-    ASSERT_TRUE(process->IsLevelCompleted())
-        << "stuck at (" << At().x << ", " << At().y << "), step "
-        << (children ? static_cast<int>(children->CurrentStep()) : -1) << " room "
-        << (children ? children->CurrentRoomIndex() : -1);
+    const auto* children =
+        dynamic_cast<const TutorialChildrenVisitRoomState*>(process->TutorialController()->CurrentState());
+    ASSERT_TRUE(process->IsLevelCompleted()) << "stuck at (" << At().x << ", " << At().y << "), step "
+                                             << (children ? static_cast<int>(children->CurrentStep()) : -1)
+                                             << " room " << (children ? children->CurrentRoomIndex() : -1);
     EXPECT_EQ(seen, (std::vector<std::string>{"shot", "take", "enter0", "exit0", "enter1", "exit1", "enter2",
                                               "food2", "exit2", "enter3", "exit3", "return"}));
-    EXPECT_EQ(said, (std::vector<std::string>{"TAKE_MONEY", "BUY_SLOT_0", "BUY_SLOT_1", "BUY_SLOT_2", "BUY_SLOT_3",
-                                              "SHOW_RECEPTION", "TAKE_CHILDREN", "ENTER_ROOM_0", "WAIT_ROOM_0",
-                                              "EXIT_ROOM_0", "ENTER_ROOM_1", "WAIT_ROOM_1", "EXIT_ROOM_1",
-                                              "ENTER_ROOM_2", "TAKE_FOOD", "SERVE_FOOD", "WAIT_ROOM_2",
-                                              "EXIT_ROOM_2", "ENTER_ROOM_3", "WAIT_ROOM_3", "EXIT_ROOM_3",
-                                              "RETURN_CHILD", "COMPLETED"}));
+    EXPECT_EQ(said, (std::vector<std::string>{
+                        "TAKE_MONEY",     "BUY_SLOT_0",    "BUY_SLOT_1",   "BUY_SLOT_2",   "BUY_SLOT_3",
+                        "SHOW_RECEPTION", "TAKE_CHILDREN", "ENTER_ROOM_0", "WAIT_ROOM_0",  "EXIT_ROOM_0",
+                        "ENTER_ROOM_1",   "WAIT_ROOM_1",   "EXIT_ROOM_1",  "ENTER_ROOM_2", "TAKE_FOOD",
+                        "SERVE_FOOD",     "WAIT_ROOM_2",   "EXIT_ROOM_2",  "ENTER_ROOM_3", "WAIT_ROOM_3",
+                        "EXIT_ROOM_3",    "RETURN_CHILD",  "COMPLETED"}));
     EXPECT_EQ(hints->CurrentText(), "Well done! Your kindergarten opens with 20 coins")
         << "the end tells what the first level starts with (the configured start balance)";
     EXPECT_FALSE(input->IsActive()) << "the input is switched off at the end";
     auto* returnArea = E().FindObjectOfType<LevelEnvironment::Room::Lobby::ChildrenReturnArea>();
     ASSERT_NE(returnArea, nullptr);
-    EXPECT_GE(returnArea->ChildrenCount(), 1) << "completed as the child arrived, before a parent took it and paid";
+    EXPECT_GE(returnArea->ChildrenCount(), 1)
+        << "completed as the child arrived, before a parent took it and paid";
     EXPECT_EQ(arrow->Target(), nullptr);
 
     // The win screen's count-up leads to the first level; the tutorial left its flag and the start balance.

@@ -17,8 +17,8 @@
 #include "engine/Transform.h"
 #include "engine/VirtualCamera.h"
 #include "items/IFoodDistributionInfo.h"
-#include "lobby/ChildrenReturnArea.h"
 #include "items/MoneySpawner.h"
+#include "lobby/ChildrenReturnArea.h"
 #include "rooms/AbstractRoomInteractionSlot.h"
 #include "rooms/IRoomInfo.h"
 #include "rooms/InteractionRoom.h"
@@ -37,7 +37,6 @@
 
 namespace {
 
-using nlohmann::json;
 using Gameplay::GameProcessTutorial;
 using Gameplay::Tutorial::ArrowPointer;
 using Gameplay::Tutorial::GameTutorialController;
@@ -45,6 +44,7 @@ using Gameplay::Tutorial::NavigationArrow;
 using Gameplay::Tutorial::FSM::States::TutorialChildrenVisitRoomState;
 using Gameplay::Tutorial::FSM::States::TutorialSlotPurchaseState;
 using Gameplay::Tutorial::FSM::States::TutorialTakeMoneyState;
+using nlohmann::json;
 using Step = TutorialChildrenVisitRoomState::Step;
 
 // ------------------------------------------------------------------ the pointers
@@ -183,20 +183,22 @@ class ChildrenStepsTest : public testing_support::GameFixture {
     void SetUp() override {
         GameFixture::SetUp();
         json objects = json::array();
-        for (int i = 0; i < 4; ++i) objects.push_back({{"name", "Room" + std::to_string(i)}, {"position", {i * 10, 0, 0}}});
+        for (int i = 0; i < 4; ++i)
+            objects.push_back({{"name", "Room" + std::to_string(i)}, {"position", {i * 10, 0, 0}}});
         objects.push_back({{"name", "Food"}, {"position", {0, 0, 20}}});
         objects.push_back({{"name", "Return"}, {"components", {{{"type", "ChildrenReturnArea"}}}}});
         objects.push_back({{"name", "Arrow"}, {"components", {{{"type", "NavigationArrow"}}}}});
         EnterJson("Steps", {{"objects", objects}});
         std::vector<LevelEnvironment::Room::IRoomInfo*> list;
         for (int i = 0; i < 4; ++i) {
-            rooms.push_back(std::make_unique<FakeRoom>(E().FindObject("Room" + std::to_string(i))->GetTransform()));
+            rooms.push_back(
+                std::make_unique<FakeRoom>(E().FindObject("Room" + std::to_string(i))->GetTransform()));
             list.push_back(rooms.back().get());
         }
         area = E().FindObject("Return")->GetComponent<LevelEnvironment::Room::Lobby::ChildrenReturnArea>();
         arrow = E().FindObject("Arrow")->GetComponent<NavigationArrow>();
-        controller = std::make_unique<GameTutorialController>(nullptr, nullptr, area, nullptr, &player, nullptr,
-                                                              arrow, nullptr, list, &food, nullptr);
+        controller = std::make_unique<GameTutorialController>(nullptr, nullptr, area, nullptr, &player,
+                                                              nullptr, arrow, nullptr, list, &food, nullptr);
         controller->TutorialCompletedEvent.Subscribe(&completed, [this] { ++completed; });
         controller->SwitchState<TutorialChildrenVisitRoomState>();
         state = dynamic_cast<TutorialChildrenVisitRoomState*>(controller->CurrentState());
@@ -245,7 +247,8 @@ TEST_F(ChildrenStepsTest, TheStepsGoInOrderCountersThatOnlyGrowPassAtOnceAndCurr
     rooms[0]->exit = 1;
     Frames();
     EXPECT_EQ(state->CurrentStep(), Step::EXIT_ROOM);
-    EXPECT_EQ(state->CurrentRoomIndex(), 1) << "room 0's exit passed (taken already) and room 1's enter at once";
+    EXPECT_EQ(state->CurrentRoomIndex(), 1)
+        << "room 0's exit passed (taken already) and room 1's enter at once";
 
     rooms[1]->exit = 1;
     rooms[1]->taken = 1;
@@ -308,7 +311,9 @@ class TutorialSceneTest : public testing_support::GameFixture {
     }
     // Buys the slot a room has for sale, as a player paying the last coin would.
     static void Buy(LevelEnvironment::Room::InteractionRoom& room) {
-        auto* zone = room.NextPurchasedSlot()->GetGameObject().GetComponentInChildren<LevelEnvironment::Room::SlotPayZone>();
+        auto* zone = room.NextPurchasedSlot()
+                         ->GetGameObject()
+                         .GetComponentInChildren<LevelEnvironment::Room::SlotPayZone>();
         ASSERT_NE(zone, nullptr);
         zone->TryAddMoney(zone->Cost());
     }
@@ -328,8 +333,8 @@ TEST_F(TutorialSceneTest, WhatTheTutorialSavesWhenCompletedQuitOrEnteredAgain) {
     struct Case {
         const char* name;
         bool completedBefore;
-        bool complete;              // the tutorial reaches its end in this run
-        int balanceAtStart;         // what the player holds on entering
+        bool complete;       // the tutorial reaches its end in this run
+        int balanceAtStart;  // what the player holds on entering
         std::optional<std::string> flagAfter;
     };
     const Case cases[] = {
@@ -429,7 +434,9 @@ TEST_F(TutorialSceneTest, PurchasesLeadRoomByRoomAndTheChildrenComeOnlyAtTheirSt
     EXPECT_EQ(director.LiveCamera(), cameras.PlayerCamera()) << "and back to the player";
     EXPECT_GT(glm::length(player->GetTransform().Position() - before), 0.3f) << "the player walks again";
     engine::InputSystem::QueueLeftStick({0.0f, 0.0f});
-    EXPECT_TRUE(StepUntil([&] { return !E().FindObjectsOfType<Gameplay::Characters::Children::ParentController>().empty(); }, 10))
+    EXPECT_TRUE(StepUntil(
+        [&] { return !E().FindObjectsOfType<Gameplay::Characters::Children::ParentController>().empty(); },
+        10))
         << "the parents set off once the children's step began";
 }
 

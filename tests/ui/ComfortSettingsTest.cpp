@@ -3,8 +3,8 @@
 // not one the panel offers reads as the nearest one.
 #include <gtest/gtest.h>
 
-#include "data/ComfortSettings.h"
 #include "audio/GameSounds.h"
+#include "data/ComfortSettings.h"
 #include "engine/Audio.h"
 #include "engine/Button.h"
 #include "engine/Haptics.h"
@@ -38,7 +38,9 @@ class ComfortSettingsTest : public testing_support::GameFixture {
         ASSERT_TRUE(view && gamepad && stick);
     }
     engine::Button& Button(const char* name) { return *E().FindObject(name)->GetComponent<engine::Button>(); }
-    std::string Label(const char* name) { return E().FindObject(name)->GetComponent<engine::Text>()->GetText(); }
+    std::string Label(const char* name) {
+        return E().FindObject(name)->GetComponent<engine::Text>()->GetText();
+    }
     bool Shown(const char* name) { return E().FindObject(name) != nullptr; }
 
     ComfortSettingsView* view = nullptr;

@@ -32,8 +32,8 @@
 
 namespace {
 
-using Gameplay::Level::UI::GamePause;
 using Gameplay::Level::UI::ComfortSettingsView;
+using Gameplay::Level::UI::GamePause;
 using Gameplay::Level::UI::LevelProgressView;
 
 engine::Task<> WaitTenthOfASecond(int* doneAtFrame) {
@@ -45,16 +45,20 @@ class PlayerToldTest : public testing_support::GameFixture {
   protected:
     void LoadScreens() {
         E().System<engine::UiSystem>().SetScreenSize(540, 960);
-        ASSERT_TRUE(Scenes().LoadSceneFromJson("Screens", {{"objects", {{{"template", "Screens"}}}}}).Succeeded());
+        ASSERT_TRUE(
+            Scenes().LoadSceneFromJson("Screens", {{"objects", {{{"template", "Screens"}}}}}).Succeeded());
         E().StepFrame();
         pause = E().FindObjectOfType<GamePause>();
         ASSERT_NE(pause, nullptr);
     }
-    engine::Button& ButtonOf(const std::string& name) { return *E().FindObject(name)->GetComponent<engine::Button>(); }
+    engine::Button& ButtonOf(const std::string& name) {
+        return *E().FindObject(name)->GetComponent<engine::Button>();
+    }
     bool PanelShown() {
         for (engine::GameObject* root : E().RootObjects(E().ActiveSceneId()))
             for (engine::Transform* child : root->GetTransform().Children())
-                if (child->GetGameObject().Name() == "PauseBlockPanel") return child->GetGameObject().ActiveInHierarchy();
+                if (child->GetGameObject().Name() == "PauseBlockPanel")
+                    return child->GetGameObject().ActiveInHierarchy();
         return false;
     }
     // Frames from starting a 0.1 s wait to its end, with `pausedFrames` of pause after the second frame.
@@ -102,7 +106,8 @@ TEST_F(PlayerToldTest, ThePauseButtonStopsEveryTimerAndResumeGoesOnWhereItStood)
     comfort->Open();
     ButtonOf("PauseButton").Click();
     EXPECT_FALSE(pause->IsPaused());
-    EXPECT_EQ(E().FindObject("PauseResumeButton"), nullptr) << "the comfort settings' pause has no resume button";
+    EXPECT_EQ(E().FindObject("PauseResumeButton"), nullptr)
+        << "the comfort settings' pause has no resume button";
     comfort->Close();
     EXPECT_EQ(engine::Time::TimeScale(), 1.0f);
 
@@ -123,13 +128,15 @@ TEST_F(PlayerToldTest, TheArrowPointsAtThePathsNextCornerNotThroughTheWall) {
                     {"position", {x, 0, 0}},
                     {"components", {{{"type", "NavMeshObstacle"}, {"fields", {{"size", {8, 2, 0.4}}}}}}}};
     };
-    EnterJson("Walls", {{"objects",
-                         {{{"name", "Floor"},
-                           {"components", {{{"type", "NavMeshFloor"}, {"fields", {{"size", {20, 0.2, 20}}}}}}}},
-                          wall(-6.0f),
-                          wall(6.0f),
-                          {{"name", "Arrow"}, {"position", {-6, 0, -5}}, {"components", {{{"type", "NavigationArrow"}}}}},
-                          {{"name", "Target"}, {"position", {-6, 0, 5}}}}}});
+    EnterJson(
+        "Walls",
+        {{"objects",
+          {{{"name", "Floor"},
+            {"components", {{{"type", "NavMeshFloor"}, {"fields", {{"size", {20, 0.2, 20}}}}}}}},
+           wall(-6.0f),
+           wall(6.0f),
+           {{"name", "Arrow"}, {"position", {-6, 0, -5}}, {"components", {{{"type", "NavigationArrow"}}}}},
+           {{"name", "Target"}, {"position", {-6, 0, 5}}}}}});
     ASSERT_NE(E().FindSystem<engine::NavigationSystem>()->Mesh(), nullptr);
     auto* arrow = E().FindObject("Arrow")->GetComponent<Gameplay::Tutorial::NavigationArrow>();
     arrow->Init();
@@ -159,7 +166,9 @@ TEST_F(PlayerToldTest, TheProgressStripCountsBoughtSlotsAndShowsTheNextPrice) {
     auto* view = E().FindObjectOfType<LevelProgressView>();
     auto* process = E().FindObjectOfType<Gameplay::GameProcess>();
     ASSERT_TRUE(view && process);
-    auto text = [&](const char* name) { return E().FindObject(name)->GetComponent<engine::Text>()->GetText(); };
+    auto text = [&](const char* name) {
+        return E().FindObject(name)->GetComponent<engine::Text>()->GetText();
+    };
     EXPECT_EQ(text("LevelName"), "Level 1");
     // A new kindergarten: the first slot of each room works, the second of each is for sale at 3.
     int total = 0;

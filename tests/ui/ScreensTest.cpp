@@ -44,10 +44,18 @@ using Gameplay::Level::UI::MoneyView;
 namespace {
 
 int g_restarts = 0, g_continues = 0, g_mainMenus = 0, g_pauses = 0;
-void CountRestart(const PressRestartEvent&) { ++g_restarts; }
-void CountContinue(const PressContinueEvent&) { ++g_continues; }
-void CountMainMenu(const PressMainMenuEvent&) { ++g_mainMenus; }
-void CountPause(const PressPauseEvent&) { ++g_pauses; }
+void CountRestart(const PressRestartEvent&) {
+    ++g_restarts;
+}
+void CountContinue(const PressContinueEvent&) {
+    ++g_continues;
+}
+void CountMainMenu(const PressMainMenuEvent&) {
+    ++g_mainMenus;
+}
+void CountPause(const PressPauseEvent&) {
+    ++g_pauses;
+}
 
 // The screens template alone in a scene, on a screen of the test's shape.
 class ScreensTest : public testing_support::GameFixture {
@@ -70,7 +78,8 @@ class ScreensTest : public testing_support::GameFixture {
     // `step`: one frame after the load, so that every start-up hook has run.
     void LoadScreens(glm::ivec2 screen = {540, 960}, bool step = true) {
         E().System<engine::UiSystem>().SetScreenSize(screen.x, screen.y);
-        ASSERT_TRUE(Scenes().LoadSceneFromJson("Screens", {{"objects", {{{"template", "Screens"}}}}}).Succeeded());
+        ASSERT_TRUE(
+            Scenes().LoadSceneFromJson("Screens", {{"objects", {{{"template", "Screens"}}}}}).Succeeded());
         if (step) E().StepFrame();
     }
     // The first object of that name in the active scene, shown or hidden.
@@ -199,8 +208,8 @@ TEST_F(ScreensTest, CountUpClimbsInTenStepsAndCallsBackATenthOfASecondAfterTheLa
         auto& counter = *Find("Counter").GetComponent<MoneyCounter>();
         auto& text = *Find("CounterText").GetComponent<engine::Text>();
         const CountUp run = RunCountUp(E(), View(), counter, text, 0, 95);
-        EXPECT_EQ(run.texts, (std::vector<std::string>{"0", "9", "18", "27", "36", "45", "54", "63", "72",
-                                                       "81", "90"}))
+        EXPECT_EQ(run.texts,
+                  (std::vector<std::string>{"0", "9", "18", "27", "36", "45", "54", "63", "72", "81", "90"}))
             << "coins of 9: the remainder 5 is not shown";
         ASSERT_EQ(run.callbacks, 1);
         EXPECT_EQ(run.callbackAt - run.lastCoinAt, engine::Time::TicksFor(MoneyCounter::CALLBACK_DELAY))
@@ -301,7 +310,8 @@ TEST_F(ScreensTest, AWonLevelCountsUpAndContinuesToTheNextLevel) {
     EXPECT_FALSE(Shown("InGameScreen"));
     const auto* saved = EventBus<SaveMoneyEvent>::CurrentInfoState();
     ASSERT_NE(saved, nullptr);
-    const int expected = saved->CurrentSum + saved->AddedSum / MoneyView::PARTS_COUNT * MoneyView::PARTS_COUNT;
+    const int expected =
+        saved->CurrentSum + saved->AddedSum / MoneyView::PARTS_COUNT * MoneyView::PARTS_COUNT;
     std::string last;
     for (int i = 0; i < 300 && Scenes().ActiveSceneName() == "Level1"; ++i) {
         if (engine::GameObject* t = FindAny("CounterText")) last = t->GetComponent<engine::Text>()->GetText();

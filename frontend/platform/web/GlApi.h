@@ -26,6 +26,8 @@ inline void RequestContext() {
 }
 
 // A WebGL 2 context, once made, runs every shader and call the renderer uses.
-inline std::string CheckContext() { return {}; }
+inline std::string CheckContext() {
+    return {};
+}
 
 }  // namespace frontend::gl

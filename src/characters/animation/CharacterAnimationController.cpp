@@ -5,8 +5,6 @@
 
 namespace Characters::Animations {
 
-ENGINE_REGISTER_COMPONENT(CharacterAnimationController, "CharacterAnimationController");
-
 void CharacterAnimationController::Init(Gameplay::Characters::Movement::IChangeSpeed& engine) {
     _engine = &engine;
     _engine->ChangeMoveSpeedEvent().Subscribe(this, &CharacterAnimationController::OnChangeSpeedHandler);

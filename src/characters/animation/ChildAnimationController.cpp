@@ -10,8 +10,6 @@ using LevelEnvironment::Room::IChildrenInteractableSlot;
 using LevelEnvironment::Room::VisitRoomType;
 namespace Prm = ConstPrm::Animation;
 
-ENGINE_REGISTER_COMPONENT(ChildAnimationController, "ChildAnimationController");
-
 bool ChildAnimationController::IsSlide(const IChildrenInteractableSlot* slot) {
     return dynamic_cast<const LevelEnvironment::Room::Playground::Slide*>(slot) != nullptr;
 }

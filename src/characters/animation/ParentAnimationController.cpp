@@ -4,8 +4,6 @@
 
 namespace Characters::Animations {
 
-ENGINE_REGISTER_COMPONENT(ParentAnimationController, "ParentAnimationController");
-
 void ParentAnimationController::ThrowMoney() {
     if (_animator) _animator->SetTrigger(ConstPrm::Animation::THROW);
 }

@@ -5,8 +5,6 @@
 
 namespace Characters::Animations {
 
-ENGINE_REGISTER_COMPONENT(PlayerAnimationController, "PlayerAnimationController");
-
 void PlayerAnimationController::OnChangeSpeedHandler(float speed) {
     if (_animator) {
         if (speed > 0.0f && !_isActiveMove) _animator->SetTrigger(ConstPrm::Animation::MOVE);

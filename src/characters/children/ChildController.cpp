@@ -23,8 +23,6 @@ namespace Gameplay::Characters::Children {
 
 using namespace FSM::Children;
 
-ENGINE_REGISTER_COMPONENT(ChildController, "ChildController");
-
 void ChildController::Reflect(engine::ComponentType<ChildController>& t) {
     t.Field("_emotionView", &ChildController::_emotionView);
 }
@@ -73,6 +71,7 @@ void ChildController::Init(const Services::Data::GameSettings::CharacterSettings
                                  GetGameObject().Path());
 
         _stats = std::make_unique<ChildrenStats>(childrenTasks);
+        _tookChildEvent.Reserve(1);  // the gathering point it waits at, subscribed at each arrival
 
         _allStates.push_back(std::make_unique<ChildWaitState>(*this, *this, *_engine, *this, *_stats));
         _allStates.push_back(std::make_unique<ChildFollowLeaderState>(*this, *this, *_engine, *this));

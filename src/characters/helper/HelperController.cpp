@@ -26,17 +26,19 @@ using Gameplay::Characters::Children::IChild;
 using LevelEnvironment::Room::VisitRoomType;
 using Services::Data::Player::RoomInfo::SlotState;
 
-ENGINE_REGISTER_COMPONENT(HelperController, "HelperController");
-
 namespace {
-float Ground(const glm::vec3& a, const glm::vec3& b) { return glm::length(glm::vec2(a.x - b.x, a.z - b.z)); }
+float Ground(const glm::vec3& a, const glm::vec3& b) {
+    return glm::length(glm::vec2(a.x - b.x, a.z - b.z));
+}
 
 const engine::NavMesh* Mesh() {
     auto* navigation = engine::Engine::Current().FindSystem<engine::NavigationSystem>();
     return navigation ? navigation->Mesh() : nullptr;
 }
 
-engine::Ticks Now() { return engine::Time::Tick(); }
+engine::Ticks Now() {
+    return engine::Time::Tick();
+}
 }  // namespace
 
 void HelperController::Reflect(engine::ComponentType<HelperController>& t) {
@@ -48,7 +50,8 @@ void HelperController::Reflect(engine::ComponentType<HelperController>& t) {
 void HelperController::Init(const Services::Data::GameSettings::HelperSettings& settings,
                             std::vector<LevelEnvironment::Room::InteractionRoom*> rooms,
                             LevelEnvironment::Room::Lobby::ChildrenReceptionArea* reception,
-                            LevelEnvironment::Room::Lobby::ChildrenReturnArea* returnArea, const glm::vec3& post) {
+                            LevelEnvironment::Room::Lobby::ChildrenReturnArea* returnArea,
+                            const glm::vec3& post) {
     if (_isInit) return;
     _engine = GetComponent<Movement::PhysicsMoveEngine>();
     if (!_engine || !_stackOrigin) {
@@ -160,7 +163,8 @@ void HelperController::Act() {
         // The child may have been taken by the player meanwhile: only a waiting one is picked up.
         if (_target->Status() != ChildStatus::WAIT) {
             done = true;
-        } else if (Ground(_target->MyTransform().Position(), at) < REACH && _storage->ChildrenCount() < _capacity) {
+        } else if (Ground(_target->MyTransform().Position(), at) < REACH &&
+                   _storage->ChildrenCount() < _capacity) {
             _storage->Add(*_target);
             done = true;
         }

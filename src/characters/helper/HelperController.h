@@ -24,8 +24,8 @@
 #include "autopilot/RoutePlanner.h"
 #include "characters/player/ChildrenStorage.h"
 #include "engine/Component.h"
-#include "engine/Cooldown.h"
 #include "engine/ComponentRegistry.h"
+#include "engine/Cooldown.h"
 #include "frame/TickInterfaces.h"
 #include "settings/HelperSettings.h"
 #include "settings/IChild.h"
@@ -52,9 +52,9 @@ class HelperController final : public engine::Component,
                                public Gameplay::Level::GameEntity::ITick,
                                public Gameplay::Level::GameEntity::IFixedTick {
   public:
-    static constexpr float REACH = 1.6f;              // metres (ground) to take a child or reach a door
-    static constexpr float PICK_ON_THE_WAY = 4.0f;    // metres: a waiting child this close joins the stack
-    static constexpr double DECIDE_SECONDS = 0.25;    // game seconds between two choices of a job
+    static constexpr float REACH = 1.6f;            // metres (ground) to take a child or reach a door
+    static constexpr float PICK_ON_THE_WAY = 4.0f;  // metres: a waiting child this close joins the stack
+    static constexpr double DECIDE_SECONDS = 0.25;  // game seconds between two choices of a job
 
     enum class Job { NONE, PICK, DELIVER, POST };
 
@@ -112,7 +112,7 @@ class HelperController final : public engine::Component,
     glm::vec3 _goal{0.0f};
     Job _job = Job::NONE;
     Gameplay::Characters::Children::IChild* _target = nullptr;  // the child a PICK goes for
-    engine::Cooldown _nextDecision;  // over: choose the next job now
+    engine::Cooldown _nextDecision;                             // over: choose the next job now
     int _capacity = 1;
     int _delivered = 0;
     int _registeredId = 0;

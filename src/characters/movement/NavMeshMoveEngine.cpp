@@ -9,8 +9,6 @@
 
 namespace Gameplay::Characters::Movement {
 
-ENGINE_REGISTER_COMPONENT(NavMeshMoveEngine, "NavMeshMoveEngine");
-
 void NavMeshMoveEngine::Init(float speed, float rotateSpeed) {
     _agent = GetComponent<engine::NavMeshAgent>();
     if (_agent) _agent->SetAngularSpeed(rotateSpeed);
@@ -28,7 +26,8 @@ bool NavMeshMoveEngine::TakeDestination(glm::vec3 position) {
     // Off the floor (behind a wall, past the floor's edge): walk to the nearest place there is.
     const engine::NavMesh* mesh = engine::NavigationSystem::Get().Mesh();
     if (!mesh) return false;
-    const auto near = mesh->FindNearest(position, glm::vec3(FAR_SNAP_HALF_EXTENT, 2.0f, FAR_SNAP_HALF_EXTENT));
+    const auto near =
+        mesh->FindNearest(position, glm::vec3(FAR_SNAP_HALF_EXTENT, 2.0f, FAR_SNAP_HALF_EXTENT));
     return near && _agent->SetDestination(near->position);
 }
 
@@ -38,8 +37,9 @@ void NavMeshMoveEngine::MoveTo(glm::vec3 position) {
         const bool taken = TakeDestination(position);
         if (!taken) {
             if (!_refusedLogged)
-                engine::log::Warning("'{}' cannot walk to ({}, {}, {}): no floor near it; it stays where it is.",
-                                     GetGameObject().Path(), position.x, position.y, position.z);
+                engine::log::Warning(
+                    "'{}' cannot walk to ({}, {}, {}): no floor near it; it stays where it is.",
+                    GetGameObject().Path(), position.x, position.y, position.z);
             _agent->ResetPath();
         }
         _refusedLogged = !taken;

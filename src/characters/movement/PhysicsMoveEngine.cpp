@@ -12,8 +12,6 @@
 
 namespace Gameplay::Characters::Movement {
 
-ENGINE_REGISTER_COMPONENT(PhysicsMoveEngine, "PhysicsMoveEngine");
-
 namespace {
 // A direction this close to zero counts as none (squared length).
 constexpr float ZERO_SQR_LENGTH = 1e-10f;

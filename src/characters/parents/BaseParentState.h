@@ -14,7 +14,8 @@ namespace Gameplay::Characters::FSM::Parent {
 
 class BaseParentState {
   public:
-    BaseParentState(IParentContextSwitcher& context, IParentAgent& agent) : _context(context), _agent(agent) {}
+    BaseParentState(IParentContextSwitcher& context, IParentAgent& agent)
+        : _context(context), _agent(agent) {}
     virtual ~BaseParentState() = default;
     BaseParentState(const BaseParentState&) = delete;
     BaseParentState& operator=(const BaseParentState&) = delete;

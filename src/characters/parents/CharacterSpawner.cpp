@@ -58,7 +58,8 @@ void CharacterSpawner::Init(const Services::Data::GameSettings::CharacterSetting
 }
 
 glm::vec3 CharacterSpawner::GetSpawnPoint(int index) const {
-    return GetTransform().Position() + glm::vec3(1.0f, 0.0f, 0.0f) * (_spawnPositionStep * static_cast<float>(index));
+    return GetTransform().Position() +
+           glm::vec3(1.0f, 0.0f, 0.0f) * (_spawnPositionStep * static_cast<float>(index));
 }
 
 void CharacterSpawner::StartSpawnProcess(int amount) {
@@ -119,5 +120,3 @@ void CharacterSpawner::OnDestroy() {
 }
 
 }  // namespace LevelEnvironment::CharacterFactory
-
-ENGINE_REGISTER_COMPONENT(LevelEnvironment::CharacterFactory::CharacterSpawner, "CharacterSpawner");

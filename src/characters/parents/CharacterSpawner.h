@@ -43,14 +43,17 @@ class CharacterSpawner final : public engine::Component {
 
     // ---- for tests and tools
     int SpawnCount() const { return _spawnCount; }
-    const std::vector<std::unique_ptr<ChildrenFactory>>& ChildrenFactories() const { return _childrenFactories; }
+    const std::vector<std::unique_ptr<ChildrenFactory>>& ChildrenFactories() const {
+        return _childrenFactories;
+    }
     const std::vector<std::unique_ptr<ParentFactory>>& ParentFactories() const { return _parentFactories; }
 
   protected:
     void OnDestroy() override;
 
   private:
-    static engine::Task<> RunSpawnUnitAsync(engine::WeakRef<CharacterSpawner> self, engine::CancellationToken token);
+    static engine::Task<> RunSpawnUnitAsync(engine::WeakRef<CharacterSpawner> self,
+                                            engine::CancellationToken token);
     void SpawnUnit();
     void OnTookChildHandler(Gameplay::Characters::Children::IParent& parent);
 
@@ -61,7 +64,7 @@ class CharacterSpawner final : public engine::Component {
     Room::Lobby::ChildrenReceptionArea* _receptionArea = nullptr;
     engine::WeakRef<Room::Lobby::ChildrenReceptionArea> _receptionRef;  // it may go first at teardown
     Room::Lobby::ChildrenReturnArea* _returnArea = nullptr;
-    int _spawnCount = 0;  // pairs still to send
+    int _spawnCount = 0;                                  // pairs still to send
     std::optional<engine::CancellationTokenSource> _cts;  // of the spawn loop
 };
 

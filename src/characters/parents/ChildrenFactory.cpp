@@ -7,10 +7,11 @@ namespace LevelEnvironment::CharacterFactory {
 
 using Gameplay::Characters::Children::ChildController;
 
-ChildrenFactory::ChildrenFactory(const engine::ObjectTemplate& childTemplate,
-                                 const Services::Data::GameSettings::CharacterSettings::Children& childrenSettings,
-                                 std::vector<Services::Data::GameSettings::ChildValueTask> childrenTasks,
-                                 engine::Transform& root, glm::vec3 spawnPosition)
+ChildrenFactory::ChildrenFactory(
+    const engine::ObjectTemplate& childTemplate,
+    const Services::Data::GameSettings::CharacterSettings::Children& childrenSettings,
+    std::vector<Services::Data::GameSettings::ChildValueTask> childrenTasks, engine::Transform& root,
+    glm::vec3 spawnPosition)
     : _root(&root),
       _spawnPosition(spawnPosition),
       _childrenSettings(childrenSettings),

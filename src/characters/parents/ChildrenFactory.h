@@ -30,8 +30,8 @@ class ChildrenFactory final
     // The pool's container "[Pool] - {type}" goes under `root`, at `spawnPosition` with root's rotation.
     ChildrenFactory(const engine::ObjectTemplate& childTemplate,
                     const Services::Data::GameSettings::CharacterSettings::Children& childrenSettings,
-                    std::vector<Services::Data::GameSettings::ChildValueTask> childrenTasks, engine::Transform& root,
-                    glm::vec3 spawnPosition);
+                    std::vector<Services::Data::GameSettings::ChildValueTask> childrenTasks,
+                    engine::Transform& root, glm::vec3 spawnPosition);
 
     // A child initialised (waiting, first task current), then placed at the spawn point with the root's
     // rotation, out of the container. None only when the pool could not be created (logged).

@@ -13,13 +13,13 @@ class IParentAgent {
     virtual ~IParentAgent() = default;
 
     virtual Gameplay::Characters::Children::IChild* CurrentChild() const = 0;  // may be none
-    virtual ILeader& CurrentLeader() = 0;                // the parent itself
+    virtual ILeader& CurrentLeader() = 0;                                      // the parent itself
     virtual engine::Transform& MyTransform() const = 0;
     virtual glm::vec3 HomePosition() const = 0;
     virtual glm::vec3 MyDestinationPoint() const = 0;  // last point given by MoveToPosition
     virtual LevelEnvironment::Room::Lobby::ChildrenReceptionArea* ReceptionArea() const = 0;  // may be none
     virtual LevelEnvironment::Room::Lobby::ChildrenReturnArea* ReturnedArea() const = 0;      // may be none
-    virtual float ReturnForChildDelay() const = 0;  // seconds
+    virtual float ReturnForChildDelay() const = 0;                                            // seconds
 
     virtual engine::Event<>& TakingChildEvent() = 0;
     virtual engine::Event<>& ReturnForChildEvent() = 0;

@@ -31,7 +31,8 @@ engine::Task<> ParentBackToHomeState::StartBackToHomeAsync(engine::CancellationT
            SqrDistanceTo(child->MyTransform().Position()) > MIN_DIST_TO_MY_CHILD) {
         // The call found the child still walking to its waiting place and was ignored: call again now
         // that it waits.
-        if (child->Status() == Gameplay::Characters::Children::ChildStatus::WAIT) child->FollowLeader(_agent.CurrentLeader());
+        if (child->Status() == Gameplay::Characters::Children::ChildStatus::WAIT)
+            child->FollowLeader(_agent.CurrentLeader());
         co_await engine::Yield();
     }
     if (token.IsCancellationRequested()) co_return;

@@ -18,9 +18,9 @@ namespace Gameplay::Characters::FSM::Parent {
 
 class ParentBackToHomeState final : public BaseParentState {
   public:
-    static constexpr float MIN_DIST = 5.0f;                   // squared ground distance to home
-    static constexpr float MIN_DIST_TO_RECEIPT_POINT = 2.0f;  // squared ground distance
-    static constexpr float MIN_DIST_TO_MY_CHILD = 20.0f;      // squared ground distance
+    static constexpr float MIN_DIST = 5.0f;                       // squared ground distance to home
+    static constexpr float MIN_DIST_TO_RECEIPT_POINT = 2.0f;      // squared ground distance
+    static constexpr float MIN_DIST_TO_MY_CHILD = 20.0f;          // squared ground distance
     static constexpr int WAIT_THROW_MONEY_ANIMATION_TIME = 2200;  // milliseconds
 
     ParentBackToHomeState(IParentContextSwitcher& context, IParentAgent& agent, Movement::IMovable& engine)

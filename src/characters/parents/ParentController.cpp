@@ -155,5 +155,3 @@ void ParentController::OnDestroy() {
 }
 
 }  // namespace Gameplay::Characters::Children
-
-ENGINE_REGISTER_COMPONENT(Gameplay::Characters::Children::ParentController, "ParentController");

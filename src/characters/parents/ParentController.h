@@ -60,9 +60,10 @@ class ParentController final : public engine::Component,
     engine::Event<IParent&>& TookChildCompletedEvent() override { return _tookChildCompletedEvent; }
     engine::Event<IParent&>& PayForChildEvent() override { return _payForChildEvent; }
     // Without a child the parent goes straight back to its pool.
-    void TakingChildToKindergarten(IChild& child,
-                                   LevelEnvironment::Room::Lobby::ChildrenReceptionArea& receptionArea) override;
-    void TakingChildToKindergarten(IChild* child, LevelEnvironment::Room::Lobby::ChildrenReceptionArea& receptionArea);
+    void TakingChildToKindergarten(
+        IChild& child, LevelEnvironment::Room::Lobby::ChildrenReceptionArea& receptionArea) override;
+    void TakingChildToKindergarten(IChild* child,
+                                   LevelEnvironment::Room::Lobby::ChildrenReceptionArea& receptionArea);
     // ReturnForChildEvent follows one update later.
     void ReturnForChildWithDelay(LevelEnvironment::Room::Lobby::ChildrenReturnArea& returnedArea,
                                  float delay) override;
@@ -75,7 +76,9 @@ class ParentController final : public engine::Component,
     engine::Transform& MyTransform() const override { return GetTransform(); }
     glm::vec3 HomePosition() const override { return _homePosition; }
     glm::vec3 MyDestinationPoint() const override { return _myDestinationPoint; }
-    LevelEnvironment::Room::Lobby::ChildrenReceptionArea* ReceptionArea() const override { return _receptionArea; }
+    LevelEnvironment::Room::Lobby::ChildrenReceptionArea* ReceptionArea() const override {
+        return _receptionArea;
+    }
     LevelEnvironment::Room::Lobby::ChildrenReturnArea* ReturnedArea() const override { return _returnedArea; }
     float ReturnForChildDelay() const override { return _returnForChildDelay; }
     engine::Event<>& TakingChildEvent() override { return _takingChildEvent; }
@@ -119,7 +122,8 @@ class ParentController final : public engine::Component,
     // Runs `callback` one update later unless the parent is cleared first.
     void StartDeferred(std::function<void()> callback);
     static engine::Task<> StartActionWithDelayAsync(engine::WeakRef<ParentController> self,
-                                                    engine::CancellationToken token, std::function<void()> callback);
+                                                    engine::CancellationToken token,
+                                                    std::function<void()> callback);
 
     float _activeEmotionTime = 0.0f;  // seconds; from the settings at the first Init
     IChild* _currentChild = nullptr;  // may be none
@@ -127,7 +131,7 @@ class ParentController final : public engine::Component,
     glm::vec3 _myDestinationPoint{0.0f};
     LevelEnvironment::Room::Lobby::ChildrenReceptionArea* _receptionArea = nullptr;
     LevelEnvironment::Room::Lobby::ChildrenReturnArea* _returnedArea = nullptr;
-    float _returnForChildDelay = 0.0f;  // seconds
+    float _returnForChildDelay = 0.0f;                 // seconds
     UI::CharacterEmotionView* _emotionView = nullptr;  // designer-set; may be none
     Movement::NavMeshMoveEngine* _engine = nullptr;
     ::Characters::Animations::ParentAnimationController* _animationController = nullptr;  // may be none

@@ -20,7 +20,8 @@ class ParentController;
 
 namespace LevelEnvironment::CharacterFactory {
 
-class ParentFactory final : public Services::Pooling::IFactoryStorage<Gameplay::Characters::Children::ParentController> {
+class ParentFactory final
+    : public Services::Pooling::IFactoryStorage<Gameplay::Characters::Children::ParentController> {
   public:
     static constexpr int POOL_SIZE = 2;
 
@@ -34,7 +35,9 @@ class ParentFactory final : public Services::Pooling::IFactoryStorage<Gameplay::
     Gameplay::Characters::Children::ParentController* Get();
     void ReturnToStorage(Gameplay::Characters::Children::ParentController* parent) override;
 
-    const Services::Pooling::Pool<Gameplay::Characters::Children::ParentController>& GetPool() const { return *_pool; }
+    const Services::Pooling::Pool<Gameplay::Characters::Children::ParentController>& GetPool() const {
+        return *_pool;
+    }
     glm::vec3 SpawnPosition() const { return _spawnPosition; }
 
   private:

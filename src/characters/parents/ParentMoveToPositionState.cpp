@@ -20,13 +20,15 @@ void ParentMoveToPositionState::OnBackToHomeChildHandler() {
     _context.SwitchState<ParentBackToHomeState>();
 }
 
-engine::Task<> ParentMoveToPositionState::CheckDestinationAsync(int checkTime, engine::CancellationToken token) {
+engine::Task<> ParentMoveToPositionState::CheckDestinationAsync(int checkTime,
+                                                                engine::CancellationToken token) {
     if (IsDestinationPointReached()) {
         _context.SwitchState<ParentWaitState>();  // still inside OnStart
         co_return;
     }
     _engine.MoveTo(_agent.MyDestinationPoint());
-    while (!token.IsCancellationRequested() && !IsDestinationPointReached()) co_await engine::Delay(checkTime);
+    while (!token.IsCancellationRequested() && !IsDestinationPointReached())
+        co_await engine::Delay(checkTime);
     if (token.IsCancellationRequested()) co_return;
     _context.SwitchState<ParentWaitState>();
 }

@@ -19,7 +19,8 @@ class ParentMoveToPositionState final : public BaseParentState {
     static constexpr int CHECK_DESTINATION_TIME = 100;  // milliseconds between two arrival tests
     static constexpr float MIN_DIST_TO_POINT = 2.0f;    // squared ground distance, inclusive
 
-    ParentMoveToPositionState(IParentContextSwitcher& context, IParentAgent& agent, Movement::IMovable& engine)
+    ParentMoveToPositionState(IParentContextSwitcher& context, IParentAgent& agent,
+                              Movement::IMovable& engine)
         : BaseParentState(context, agent), _engine(engine) {}
 
     void OnStart() override;
@@ -27,7 +28,9 @@ class ParentMoveToPositionState final : public BaseParentState {
 
   private:
     void OnBackToHomeChildHandler();
-    bool IsDestinationPointReached() const { return SqrDistanceTo(_agent.MyDestinationPoint()) <= MIN_DIST_TO_POINT; }
+    bool IsDestinationPointReached() const {
+        return SqrDistanceTo(_agent.MyDestinationPoint()) <= MIN_DIST_TO_POINT;
+    }
     engine::Task<> CheckDestinationAsync(int checkTime, engine::CancellationToken token);
 
     Movement::IMovable& _engine;

@@ -16,7 +16,8 @@ void ParentReturnForChildState::OnStop() {
     StopToken(_cts);
 }
 
-engine::Task<> ParentReturnForChildState::ReturnForChildAsync(double seconds, engine::CancellationToken token) {
+engine::Task<> ParentReturnForChildState::ReturnForChildAsync(double seconds,
+                                                              engine::CancellationToken token) {
     _engine.Stop();
     co_await engine::DelaySeconds(seconds);
     if (token.IsCancellationRequested()) co_return;

@@ -16,7 +16,8 @@ class ParentReturnForChildState final : public BaseParentState {
   public:
     static constexpr float MIN_DIST_TO_QUEUE_POSITION = 200.0f;  // squared ground distance
 
-    ParentReturnForChildState(IParentContextSwitcher& context, IParentAgent& agent, Movement::IMovable& engine)
+    ParentReturnForChildState(IParentContextSwitcher& context, IParentAgent& agent,
+                              Movement::IMovable& engine)
         : BaseParentState(context, agent), _engine(engine) {}
 
     void OnStart() override;

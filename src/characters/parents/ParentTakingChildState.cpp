@@ -19,15 +19,19 @@ void ParentTakingChildState::OnStop() {
 
 engine::Task<> ParentTakingChildState::StartTakingChildToKindergartenAsync(engine::CancellationToken token) {
     if (token.IsCancellationRequested()) co_return;
-    if (Gameplay::Characters::Children::IChild* child = _agent.CurrentChild()) child->FollowLeader(_agent.CurrentLeader());
+    if (Gameplay::Characters::Children::IChild* child = _agent.CurrentChild())
+        child->FollowLeader(_agent.CurrentLeader());
 
     auto* reception = _agent.ReceptionArea();
-    const glm::vec3 point = reception ? reception->GetTransform().Position() : _agent.MyTransform().Position();
+    const glm::vec3 point =
+        reception ? reception->GetTransform().Position() : _agent.MyTransform().Position();
     _engine.MoveTo(point);
-    while (!token.IsCancellationRequested() && SqrDistanceTo(point) > MIN_DIST_TO_POINT) co_await engine::Yield();
+    while (!token.IsCancellationRequested() && SqrDistanceTo(point) > MIN_DIST_TO_POINT)
+        co_await engine::Yield();
     if (token.IsCancellationRequested()) co_return;
 
-    if (Gameplay::Characters::Children::IChild* child = _agent.CurrentChild(); child && reception) reception->AddChild(*child);
+    if (Gameplay::Characters::Children::IChild* child = _agent.CurrentChild(); child && reception)
+        reception->AddChild(*child);
     _agent.ResetChild();
     _engine.MoveTo(_agent.HomePosition());
     while (!token.IsCancellationRequested() && SqrDistanceTo(_agent.HomePosition()) > MIN_DIST_TO_POINT)

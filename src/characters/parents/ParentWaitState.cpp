@@ -23,7 +23,8 @@ void ParentWaitState::OnStart() {
     _agent.BackToHomeChildEvent().Subscribe(this, &ParentWaitState::OnBackToHomeChildHandler);
     const engine::CancellationToken token = StartToken(_cts);
     // Whole seconds only: 2.7 s waits 2 s.
-    ActiveAngryEmotionWithDelayAsync(std::max(std::trunc(double(_emotion.ActiveEmotionTime())), 0.0), token).Forget();
+    ActiveAngryEmotionWithDelayAsync(std::max(std::trunc(double(_emotion.ActiveEmotionTime())), 0.0), token)
+        .Forget();
 }
 
 void ParentWaitState::OnStop() {
@@ -51,7 +52,8 @@ void ParentWaitState::OnBackToHomeChildHandler() {
     if (_agent.CurrentChild()) _context.SwitchState<ParentBackToHomeState>();
 }
 
-engine::Task<> ParentWaitState::ActiveAngryEmotionWithDelayAsync(double seconds, engine::CancellationToken token) {
+engine::Task<> ParentWaitState::ActiveAngryEmotionWithDelayAsync(double seconds,
+                                                                 engine::CancellationToken token) {
     // A delay of 0 still resumes on the next frame; below one second the bubble should show at once.
     if (engine::Time::TicksFor(seconds) > 0) co_await engine::DelaySeconds(seconds);
     if (token.IsCancellationRequested()) co_return;

@@ -47,7 +47,19 @@ void ChildrenStorage::RefreshChildrenPositions() {
 }
 
 void ChildrenStorage::TryPutChildInRoom(LevelEnvironment::Room::IRoom& room) {
-    std::vector<IChild*> leaving;
+    // The kept list, unless a handler of this hand-over hands over again (that one takes a list of its own).
+    std::vector<IChild*> nested;
+    const bool outer = !_handingOver;
+    std::vector<IChild*>& leaving = outer ? _leaving : nested;
+    leaving.clear();
+    struct HandingOver {
+        ChildrenStorage& storage;
+        bool outer;
+        ~HandingOver() {
+            if (outer) storage._handingOver = false;
+        }
+    } handingOver{*this, outer};
+    _handingOver = true;
     for (IChild* child : _accompaniedChildren)
         if (child->CurrentNeedVisitRoom() == room.RoomType()) leaving.push_back(child);
 
@@ -60,7 +72,8 @@ void ChildrenStorage::TryPutChildInRoom(LevelEnvironment::Room::IRoom& room) {
         engine::tween::LocalRotateEuler(child->MyTransform(), glm::vec3(0.0f), CHILD_ROTATE_DURATION)
             .SetEase(engine::Ease::InOutSine);
         PutChildOnGround(*child);
-        Services::Audio::RaiseSound(Services::Events::SoundCue::ChildSetDown, child->MyTransform().Position());
+        Services::Audio::RaiseSound(Services::Events::SoundCue::ChildSetDown,
+                                    child->MyTransform().Position());
         Effects::PlayAt(Effects::CHILD_PUFF, child->MyTransform().Position());
         room.AddChild(*child);
         OnTakeChildEvent.Raise(*child);

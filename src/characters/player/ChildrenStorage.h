@@ -63,6 +63,8 @@ class ChildrenStorage {
 
     std::vector<Children::IChild*> _accompaniedChildren;  // pick-up order
     std::vector<Carry> _carries;                          // parallel to _accompaniedChildren
+    std::vector<Children::IChild*> _leaving;              // TryPutChildInRoom's list, kept between hand-overs
+    bool _handingOver = false;                            // TryPutChildInRoom is under way
     engine::Transform& _playerRoot;
     engine::Transform& _stackOrigin;
     float _stackHeightStep;  // local units along the origin's up axis

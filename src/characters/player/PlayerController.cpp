@@ -7,8 +7,8 @@
 #include "engine/Random.h"
 #include "engine/Transform.h"
 #include "frame/EventBus.h"
-#include "frame/GameEvents.h"
 #include "frame/GameEntityManager.h"
+#include "frame/GameEvents.h"
 #include "input/VirtualGamepadInputManager.h"
 
 namespace Gameplay::Characters::Player {
@@ -18,7 +18,6 @@ using Level::GameEntity::GameEntityManager;
 void PlayerController::Reflect(engine::ComponentType<PlayerController>& t) {
     t.Field("_resourcesController", &PlayerController::_resourcesController);
 }
-ENGINE_REGISTER_COMPONENT(PlayerController, "PlayerController");
 
 void PlayerController::Init(Core::Input::VirtualGamepadInputManager* virtualGamepad,
                             const Services::Data::GameSettings::PlayerSettings& settings,

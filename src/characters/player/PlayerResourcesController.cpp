@@ -50,7 +50,6 @@ void PlayerResourcesController::Reflect(engine::ComponentType<PlayerResourcesCon
         .Field("_childrenStackOrigin", &PlayerResourcesController::_childrenStackOrigin)
         .Field("_childHeightStep", &PlayerResourcesController::_childHeightStep);
 }
-ENGINE_REGISTER_COMPONENT(PlayerResourcesController, "PlayerResourcesController");
 
 void PlayerResourcesController::Init(PlayerStats& stats,
                                      ::Characters::Animations::PlayerAnimationController* animationController,
@@ -163,9 +162,7 @@ void PlayerResourcesController::InteractWithChild(IChild& child) {
 }
 
 void PlayerResourcesController::InteractWithPayZone(SlotPayZone& zone) {
-    if (zone.Cost() <= 0 || !_stats->PaymentDelayPassed() ||
-        _stats->MoneyBalance() <= 0)
-        return;
+    if (zone.Cost() <= 0 || !_stats->PaymentDelayPassed() || _stats->MoneyBalance() <= 0) return;
     if (auto* coin = _moneyFactory ? _moneyFactory->Get() : nullptr) {
         coin->Take(*_myTransform);
         coin->SetPosition(_myTransform->Position(), 0.0f, [coin] { coin->Show(); });
@@ -189,13 +186,13 @@ void PlayerResourcesController::InteractWithCashBox(CashBox& box) {
     if (!coin) return;
     coin->Show();
     coin->Take(*_itemOrigin);
-    coin->JumpToPosition(_itemOrigin->Position(), _stats->ItemJumpHeight(), _stats->ItemMoveDuration(),
-                         [this, coin] {
-                             _stats->AddMoney();
-                             Services::Audio::RaiseSound(Services::Events::SoundCue::CoinPickup, _itemOrigin->Position());
-                             coin->DestroyItem();
-                             UpdateBalanceView();
-                         });
+    coin->JumpToPosition(
+        _itemOrigin->Position(), _stats->ItemJumpHeight(), _stats->ItemMoveDuration(), [this, coin] {
+            _stats->AddMoney();
+            Services::Audio::RaiseSound(Services::Events::SoundCue::CoinPickup, _itemOrigin->Position());
+            coin->DestroyItem();
+            UpdateBalanceView();
+        });
 }
 
 void PlayerResourcesController::InteractWithCollectionPoint(ICollectionPoint& point) {
@@ -233,7 +230,8 @@ void PlayerResourcesController::InteractWithReceiver(IGameItemReceiver& receiver
     IGameItem* item = *it;
     _gameItems.erase(it);
     receiver.Add(*item);
-    if (item->Type() == GameItemType::FOOD) Services::Audio::RaiseSound(Services::Events::SoundCue::FoodGive, _itemOrigin->Position());
+    if (item->Type() == GameItemType::FOOD)
+        Services::Audio::RaiseSound(Services::Events::SoundCue::FoodGive, _itemOrigin->Position());
     RefreshItemList();
     _releaseWait.Start(_moveItemDelay);
     if (item->Type() == GameItemType::FOOD) ++_foodDeliveredCount;

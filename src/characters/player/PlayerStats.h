@@ -43,14 +43,17 @@ class PlayerStats {
     }
     // Many coins at once (kept within an int).
     void AddMoney(int coins) {
-        if (coins > 0) _moneyBalance = coins > std::numeric_limits<int>::max() - _moneyBalance ? std::numeric_limits<int>::max() : _moneyBalance + coins;
+        if (coins > 0)
+            _moneyBalance = coins > std::numeric_limits<int>::max() - _moneyBalance
+                                ? std::numeric_limits<int>::max()
+                                : _moneyBalance + coins;
     }
 
   private:
-    int _moneyBalance = 0;            // coins
-    engine::Cooldown _paymentWait;    // PaymentDelay from the last coin spent
-    int _extraChildren = 0;           // children carried beyond the configured capacity
-    int _extraHand = 0;               // portions carried beyond the configured capacity
+    int _moneyBalance = 0;          // coins
+    engine::Cooldown _paymentWait;  // PaymentDelay from the last coin spent
+    int _extraChildren = 0;         // children carried beyond the configured capacity
+    int _extraHand = 0;             // portions carried beyond the configured capacity
     Services::Data::GameSettings::PlayerSettings::Stats _settings;
 };
 

@@ -5,8 +5,6 @@
 
 namespace engine {
 
-ENGINE_REGISTER_SYSTEM(AnalyticsClient, 41);
-
 void AnalyticsClient::Initialise() {
     if (_initialised) return;
     _initialised = true;

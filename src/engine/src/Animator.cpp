@@ -154,5 +154,3 @@ std::vector<AnimatorParameter> Animator::Parameters() const {
 }
 
 }  // namespace engine
-
-ENGINE_REGISTER_COMPONENT(engine::Animator, "Animator");

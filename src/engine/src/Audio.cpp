@@ -13,8 +13,6 @@
 
 namespace engine {
 
-ENGINE_REGISTER_SYSTEM(Audio, 45);
-
 Audio::Audio(Engine& engine) : _engine(engine), _mixer(std::make_unique<AudioMixer>()) {}
 
 Audio::~Audio() {
@@ -46,7 +44,8 @@ std::uint32_t Audio::Play(const std::string& name, int variant, float gain, floa
     variant = std::clamp(variant, 0, static_cast<int>(s.variants.size()) - 1);
     ++_counts[name];
     if (_played.size() < MAX_PLAYED)
-        _played.push_back({_engine.GetClock().frameCount, Time::SecondsOf(_engine.GetClock().tick), name, variant, gain, pan});
+        _played.push_back({_engine.GetClock().frameCount, Time::SecondsOf(_engine.GetClock().tick), name,
+                           variant, gain, pan});
     if (!_output || gain <= 0.0f) return 0;
     const std::vector<float>& clip = s.variants[static_cast<size_t>(variant)];
     return _mixer->Play({clip.data(), static_cast<std::uint32_t>(clip.size())}, s.bus, gain, pan, s.loop);
@@ -96,7 +95,9 @@ void Audio::SetBackground(bool background) {
     ApplyMaster();
 }
 
-void Audio::ApplyMaster() { _mixer->SetMasterGain(_muted || _background ? 0.0f : 1.0f); }
+void Audio::ApplyMaster() {
+    _mixer->SetMasterGain(_muted || _background ? 0.0f : 1.0f);
+}
 
 int Audio::PlayCount(const std::string& name) const {
     auto it = _counts.find(name);
@@ -116,7 +117,8 @@ void Audio::CaptureFrame() {
     if (!_wav.IsOpen()) return;
     // Every frame is one tick of real time, paused or not: 800 samples at 60 frames a second.
     _capturedTicks += 1;
-    const auto target = static_cast<std::uint64_t>(_capturedTicks) * AudioMixer::SAMPLE_RATE / Clock::TICKS_PER_SECOND;
+    const auto target =
+        static_cast<std::uint64_t>(_capturedTicks) * AudioMixer::SAMPLE_RATE / Clock::TICKS_PER_SECOND;
     if (target <= _capturedFrames) return;
     const size_t frames = static_cast<size_t>(target - _capturedFrames);
     _scratch.resize(frames * 2);

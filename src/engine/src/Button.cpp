@@ -19,5 +19,3 @@ bool Button::Click() {
 }
 
 }  // namespace engine
-
-ENGINE_REGISTER_COMPONENT(engine::Button, "Button");

@@ -8,8 +8,6 @@
 
 namespace engine {
 
-ENGINE_REGISTER_SYSTEM(CameraDirector, 900);
-
 VirtualCamera* CameraDirector::LiveCamera() const {
     return _live.Get();
 }

@@ -65,5 +65,3 @@ void Canvas::OnDisable() {
 }
 
 }  // namespace engine
-
-ENGINE_REGISTER_COMPONENT(engine::Canvas, "Canvas");

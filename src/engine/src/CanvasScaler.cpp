@@ -44,5 +44,3 @@ float CanvasScaler::ScaleFactorFor(const glm::vec2& screenSize) const {
 }
 
 }  // namespace engine
-
-ENGINE_REGISTER_COMPONENT(engine::CanvasScaler, "CanvasScaler");

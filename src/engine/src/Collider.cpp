@@ -8,10 +8,6 @@
 #include "engine/PhysicsWorld.h"
 #include "engine/Rigidbody.h"
 
-ENGINE_REGISTER_COMPONENT(engine::SphereCollider, "SphereCollider");
-ENGINE_REGISTER_COMPONENT(engine::BoxCollider, "BoxCollider");
-ENGINE_REGISTER_COMPONENT(engine::CapsuleCollider, "CapsuleCollider");
-
 namespace engine {
 namespace {
 

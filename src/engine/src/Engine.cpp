@@ -12,6 +12,7 @@
 #include <stdexcept>
 
 #include "engine/Component.h"
+#include "engine/ComponentRegistry.h"
 #include "engine/Log.h"
 #include "engine/PreferenceStore.h"
 #include "engine/SceneManager.h"
@@ -24,8 +25,9 @@ namespace {
 
 Engine* g_current = nullptr;
 
-std::vector<SystemRegistration*>& SystemRegistrations() {
-    static std::vector<SystemRegistration*> regs;
+// The services of ENGINE_REGISTER_SYSTEM (tools and tests), filled before main.
+std::vector<SystemRegistration>& RegisteredSystems() {
+    static std::vector<SystemRegistration> regs;
     return regs;
 }
 
@@ -33,9 +35,8 @@ constexpr int MAX_TICKS_PER_FRAME = 8;  // a time scale above 8 runs at 8
 
 }  // namespace
 
-SystemRegistration::SystemRegistration(int o, std::function<std::unique_ptr<EngineSystem>(Engine&)> m)
-    : order(o), make(std::move(m)) {
-    SystemRegistrations().push_back(this);
+SystemRegistrar::SystemRegistrar(int order, std::function<std::unique_ptr<EngineSystem>(Engine&)> make) {
+    RegisteredSystems().push_back({order, std::move(make)});
 }
 
 const char* ToString(FramePhase phase) {
@@ -71,22 +72,52 @@ const char* ToString(FramePhase phase) {
 }
 
 Engine::Engine(EngineOptions options) : _options(std::move(options)), _random(_options.seed) {
-    if (g_current) throw std::logic_error("only one Engine may exist at a time");
+    // Current while it is made; the first engine of the process stays current.
+    Engine* const previous = g_current;
+    PreferenceStore* const previousStore = PreferenceStore::Current();
     g_current = this;
+    _components = std::make_unique<ComponentRegistry>(ComponentRegistry::Instance());
     _clock.tick = std::max<Ticks>(_options.startTick, 0);
     _tasks = std::make_unique<TaskScheduler>(*this);
     _sequences = std::make_unique<SequenceRunner>(*this);
     _tweens = std::make_unique<TweenManager>(*this);
-    const auto prefsFile = _options.prefsFile.empty()
-                               ? PreferenceStore::DefaultFolder() / PreferenceStore::FILE_NAME
-                               : _options.prefsFile;
+    const auto prefsFile =
+        _options.prefsFile.empty()
+            ? PreferenceStore::DefaultFolder(_options.dataFolderName) / PreferenceStore::FILE_NAME
+            : _options.prefsFile;
     _prefs = std::make_unique<PreferenceStore>(prefsFile);
     PreferenceStore::SetCurrent(_prefs.get());
     _scenes = std::make_unique<SceneManager>(*this);
 
-    std::vector<SystemRegistration*> regs = SystemRegistrations();
-    std::stable_sort(regs.begin(), regs.end(), [](auto* a, auto* b) { return a->order < b->order; });
-    for (auto* r : regs) _systems.push_back(r->make(*this));
+    std::vector<SystemRegistration> regs = EngineSystems();
+    regs.insert(regs.end(), RegisteredSystems().begin(), RegisteredSystems().end());
+    regs.insert(regs.end(), _options.systems.begin(), _options.systems.end());
+    std::stable_sort(regs.begin(), regs.end(),
+                     [](const auto& a, const auto& b) { return a.order < b.order; });
+    for (const SystemRegistration& r : regs) _systems.push_back(r.make(*this));
+    if (previous) {
+        g_current = previous;
+        PreferenceStore::SetCurrent(previousStore);
+    }
+}
+
+size_t Engine::NextLocalKey() {
+    static size_t next = 0;
+    return next++;
+}
+
+Engine::Scope::Scope(Engine& engine) : _previous(g_current), _previousStore(PreferenceStore::Current()) {
+    // The same engine again (a frame of the one engine) changes nothing, so a store a test made current
+    // stays current.
+    if (_previous == &engine) return;
+    g_current = &engine;
+    PreferenceStore::SetCurrent(engine._prefs.get());
+}
+
+Engine::Scope::~Scope() {
+    if (g_current == _previous) return;
+    g_current = _previous;
+    PreferenceStore::SetCurrent(_previousStore);
 }
 
 size_t Engine::NextSystemKey() {
@@ -95,6 +126,11 @@ size_t Engine::NextSystemKey() {
 }
 
 Engine::~Engine() {
+    // Current while it ends; afterwards the engine that was current before, none if that was this one.
+    Engine* const previous = g_current == this ? nullptr : g_current;
+    PreferenceStore* const previousStore = previous ? PreferenceStore::Current() : nullptr;
+    g_current = this;
+    if (previous) PreferenceStore::SetCurrent(_prefs.get());
     // Every object is torn down with its hooks while the services still exist; nothing is saved. Roots
     // go in creation order, as a scene unload takes them (an object listed first in its scene ends while
     // the rest of the scene still exists), whatever order earlier removals left the object list in.
@@ -115,9 +151,11 @@ Engine::~Engine() {
     _tweens.reset();
     _systemCache.clear();
     _systems.clear();
+    _locals.clear();
     if (PreferenceStore::Current() == _prefs.get()) PreferenceStore::SetCurrent(nullptr);
     _prefs.reset();
-    g_current = nullptr;
+    g_current = previous;
+    if (previous) PreferenceStore::SetCurrent(previousStore);
 }
 
 Engine& Engine::Current() {
@@ -225,9 +263,30 @@ void CollectSubtree(GameObject& o, std::vector<Handle>& out) {
 }
 }  // namespace
 
+// A subtree's handle list from the kept lists, one per nesting level (a teardown's hooks may tear down
+// other subtrees at once), handed back when the walk ends: objects handed out from pools and destroyed
+// during play allocate no list once the lists have their size.
+class Engine::SubtreeList {
+  public:
+    SubtreeList(Engine& engine, GameObject& root) : _engine(engine) {
+        if (_engine._subtreeLists.size() <= _engine._subtreeDepth) _engine._subtreeLists.emplace_back();
+        _list = &_engine._subtreeLists[_engine._subtreeDepth++];
+        _list->clear();
+        CollectSubtree(root, *_list);
+    }
+    ~SubtreeList() { --_engine._subtreeDepth; }
+    SubtreeList(const SubtreeList&) = delete;
+    SubtreeList& operator=(const SubtreeList&) = delete;
+    const std::vector<Handle>& Handles() const { return *_list; }
+
+  private:
+    Engine& _engine;
+    std::vector<Handle>* _list;  // stable: the lists live in a deque
+};
+
 void Engine::Reissue(GameObject& root) {
-    std::vector<Handle> subtree;
-    CollectSubtree(root, subtree);
+    const SubtreeList list(*this, root);
+    const std::vector<Handle>& subtree = list.Handles();
     for (Handle old : subtree) {
         auto* o = static_cast<GameObject*>(old.Get());
         if (!o) continue;
@@ -247,8 +306,8 @@ void Engine::TearDown(GameObject& root) {
     // Hooks may tear down other objects at once (outside a frame), this subtree's ancestors included:
     // everything is reached through handles and checked after each hook.
     const Handle rootHandle = root.GetHandle();
-    std::vector<Handle> subtree;
-    CollectSubtree(root, subtree);
+    const SubtreeList list(*this, root);
+    const std::vector<Handle>& subtree = list.Handles();
     for (Handle h : subtree) {
         auto* o = static_cast<GameObject*>(h.Get());
         if (!o) continue;
@@ -412,6 +471,7 @@ void Engine::StepSeconds(double seconds) {
 
 void Engine::StepFrame() {
     if (_quit || InFrame()) return;
+    const Scope current(*this);
 
     // 1. clock: whole ticks only; a time scale below 1 owes its part ticks to later frames.
     _phase = FramePhase::Clock;
@@ -504,7 +564,8 @@ void Engine::UnloadScene(int sceneId) {
     _tasks->DestroySceneTasks(sceneId);
 }
 
-std::vector<LoadError> Engine::CheckSceneSettings(const nlohmann::json& settings, const std::string& file) const {
+std::vector<LoadError> Engine::CheckSceneSettings(const nlohmann::json& settings,
+                                                  const std::string& file) const {
     std::vector<LoadError> errors;
     for (const auto& s : _systems)
         for (LoadError& e : s->CheckSceneSettings(settings, file)) errors.push_back(std::move(e));
@@ -517,6 +578,7 @@ void Engine::NotifySceneLoaded(int sceneId, const nlohmann::json& settings) {
 
 void Engine::Quit() {
     if (_quit) return;
+    const Scope current(*this);
     const FramePhase saved = _phase;
     _phase = FramePhase::Idle;
     _scenes->UnloadAll();

@@ -4,8 +4,6 @@
 
 namespace engine {
 
-ENGINE_REGISTER_SYSTEM(Haptics, 40);
-
 const char* ToString(HapticPulse pulse) {
     switch (pulse) {
         case HapticPulse::Selection:

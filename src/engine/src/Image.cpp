@@ -11,5 +11,3 @@ void Image::Reflect(RecordType<Image>& t) {
 }
 
 }  // namespace engine
-
-ENGINE_REGISTER_COMPONENT(engine::Image, "Image");

@@ -3,8 +3,9 @@
 #include "engine/EngineSystem.h"
 #include "engine/InputSystem.h"
 
+#include <memory>
+
 namespace engine {
-namespace {
 
 class InputPhase final : public EngineSystem {
   public:
@@ -13,8 +14,8 @@ class InputPhase final : public EngineSystem {
     void OnInputPhase() override { InputSystem::Update(); }
 };
 
-}  // namespace
-
-ENGINE_REGISTER_SYSTEM(InputPhase, 10);
+std::unique_ptr<EngineSystem> MakeInputPhase(Engine& engine) {
+    return std::make_unique<InputPhase>(engine);
+}
 
 }  // namespace engine

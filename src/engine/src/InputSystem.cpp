@@ -1,5 +1,6 @@
 #include "engine/InputSystem.h"
 
+#include "engine/Engine.h"
 #include "engine/InputAction.h"
 #include "engine/Log.h"
 
@@ -36,9 +37,12 @@ struct State {
     std::uint64_t nextListenerId = 1;
 };
 
+// The current engine's input: devices, queues, enabled actions and listeners of one engine are its own.
+// With no engine running, the process's own.
 State& S() {
-    static State state;
-    return state;
+    if (Engine* engine = Engine::TryCurrent()) return engine->Local<State>();
+    static State none;
+    return none;
 }
 
 void NotifyActions(const std::vector<const InputControl*>& changed) {

@@ -22,5 +22,3 @@ void MainCamera::OnDisable() {
 }
 
 }  // namespace engine
-
-ENGINE_REGISTER_COMPONENT(engine::MainCamera, "MainCamera");

@@ -15,5 +15,3 @@ void ModelRenderer::Reflect(RecordType<ModelRenderer>& t) {
 }
 
 }  // namespace engine
-
-ENGINE_REGISTER_COMPONENT(engine::ModelRenderer, "ModelRenderer");

@@ -186,7 +186,8 @@ bool NavCrowd::SetDestination(NavAgentHandle handle, const glm::vec3& point) {
     a->destinationPolygon = target->polygon;
     a->stuckRetries = 0;
     const glm::vec3 moved = target->position - a->requested;
-    if (walking && glm::dot(moved, moved) <= RETARGET_DISTANCE * RETARGET_DISTANCE) {
+    const float retarget = _mesh.Settings().retargetDistance;
+    if (walking && glm::dot(moved, moved) <= retarget * retarget) {
         a->retargetPending = true;  // sent by Update when the walk nears the target Detour has
         return true;
     }
@@ -277,9 +278,10 @@ void NavCrowd::Update(float dt) {
         }
         SetFinalApproach(a, distance <= a.params.stoppingDistance + a.params.radius);
         // A destination that moved a little goes to Detour before the walk to the old one slows down.
-        if (a.retargetPending &&
-            GroundDistance(position, a.requested) <=
-                RETARGET_DISTANCE + std::max(a.params.stoppingDistance, s.arriveTolerance) + 2 * a.params.radius)
+        if (a.retargetPending && GroundDistance(position, a.requested) <=
+                                     s.retargetDistance +
+                                         std::max(a.params.stoppingDistance, s.arriveTolerance) +
+                                         2 * a.params.radius)
             RequestTarget(a);
         if (a.params.speed <= 0) {
             // Halted on purpose: not stuck.

@@ -271,6 +271,9 @@ void NavMeshBuildSettings::Reflect(RecordType<NavMeshBuildSettings>& t) {
         .Max(3600.0f)
         .Field("stuckDistance", &NavMeshBuildSettings::stuckDistance)
         .Min(0.0f)
+        .Max(100.0f)
+        .Field("retargetDistance", &NavMeshBuildSettings::retargetDistance)
+        .Min(0.0f)
         .Max(100.0f);
 }
 
@@ -479,10 +482,12 @@ NavPathStatus NavMesh::FindPath(const glm::vec3& from, const glm::vec3& to,
     const auto end = FindNearest(to);
     if (!start || !end) return NavPathStatus::None;
 
-    std::vector<dtPolyRef> polys(MAX_PATH_POLYS);
+    static_assert(sizeof(dtPolyRef) == sizeof(uint32_t));
+    _pathPolys.resize(MAX_PATH_POLYS);
+    dtPolyRef* polys = _pathPolys.data();
     int count = 0;
     const dtStatus st = _query->findPath(start->polygon, end->polygon, &start->position.x, &end->position.x,
-                                         _filter.get(), polys.data(), &count, MAX_PATH_POLYS);
+                                         _filter.get(), polys, &count, MAX_PATH_POLYS);
     if (dtStatusFailed(st) || count == 0) return NavPathStatus::None;
     const bool complete = polys[count - 1] == end->polygon && !dtStatusDetail(st, DT_PARTIAL_RESULT);
 
@@ -495,9 +500,10 @@ NavPathStatus NavMesh::FindPath(const glm::vec3& from, const glm::vec3& to,
                     _query->closestPointOnPoly(polys[count - 1], &end->position.x, closest, nullptr)))
                 goal = ToVec(closest);
         }
-        std::vector<float> pts(MAX_PATH_POLYS * 3);
+        _pathPoints.resize(MAX_PATH_POLYS * 3);
+        const float* pts = _pathPoints.data();
         int n = 0;
-        _query->findStraightPath(&start->position.x, &goal.x, polys.data(), count, pts.data(), nullptr,
+        _query->findStraightPath(&start->position.x, &goal.x, polys, count, _pathPoints.data(), nullptr,
                                  nullptr, &n, MAX_PATH_POLYS);
         for (int i = 0; i < n; ++i) corners->push_back(ToVec(&pts[i * 3]));
     }

@@ -35,7 +35,6 @@ NavBox NavMeshFloor::WorldBox() const {
 void NavMeshFloor::Reflect(ComponentType<NavMeshFloor>& t) {
     t.Field("size", &NavMeshFloor::size).Field("center", &NavMeshFloor::center);
 }
-ENGINE_REGISTER_COMPONENT(NavMeshFloor, "NavMeshFloor");
 
 NavBox NavMeshObstacle::WorldBox() const {
     return BoxOf(GetTransform(), size, center);
@@ -43,7 +42,6 @@ NavBox NavMeshObstacle::WorldBox() const {
 void NavMeshObstacle::Reflect(ComponentType<NavMeshObstacle>& t) {
     t.Field("size", &NavMeshObstacle::size).Field("center", &NavMeshObstacle::center);
 }
-ENGINE_REGISTER_COMPONENT(NavMeshObstacle, "NavMeshObstacle");
 
 // ------------------------------------------------------------------ agent
 
@@ -55,7 +53,6 @@ void NavMeshAgent::Reflect(ComponentType<NavMeshAgent>& t) {
         .Field("radius", &NavMeshAgent::radius)
         .Field("height", &NavMeshAgent::height);
 }
-ENGINE_REGISTER_COMPONENT(NavMeshAgent, "NavMeshAgent");
 
 NavAgentParams NavMeshAgent::Params() const {
     NavAgentParams p;
@@ -247,7 +244,5 @@ void NavigationSystem::OnAfterFrameHooks(float dt) {
         }
     }
 }
-
-ENGINE_REGISTER_SYSTEM(NavigationSystem, 200);
 
 }  // namespace engine

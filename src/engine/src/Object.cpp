@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "engine/Engine.h"
+
 namespace engine {
 namespace {
 
@@ -12,9 +14,12 @@ struct Registry {
     int nextInstanceId = 1;
 };
 
+// The current engine's registry: ids and handles of one engine are its own, so two engines in one process
+// number their objects as they would alone. Objects made with no engine running use the process's own.
 Registry& Reg() {
-    static Registry r;
-    return r;
+    if (Engine* engine = Engine::TryCurrent()) return engine->Local<Registry>();
+    static Registry none;
+    return none;
 }
 
 }  // namespace

@@ -10,21 +10,37 @@
 namespace engine {
 
 void ParticleEffect::Reflect(RecordType<ParticleEffect>& t) {
-    t.Field("_burst", &ParticleEffect::_burst).Min(0)
-        .Field("_rate", &ParticleEffect::_rate).Min(0.0f)
-        .Field("_duration", &ParticleEffect::_duration).Min(0.0f)
-        .Field("_life", &ParticleEffect::_life).Above(0.0f)
-        .Field("_lifeJitter", &ParticleEffect::_lifeJitter).Min(0.0f).Max(1.0f)
-        .Field("_speed", &ParticleEffect::_speed).Min(0.0f)
-        .Field("_speedJitter", &ParticleEffect::_speedJitter).Min(0.0f).Max(1.0f)
+    t.Field("_burst", &ParticleEffect::_burst)
+        .Min(0)
+        .Field("_rate", &ParticleEffect::_rate)
+        .Min(0.0f)
+        .Field("_duration", &ParticleEffect::_duration)
+        .Min(0.0f)
+        .Field("_life", &ParticleEffect::_life)
+        .Above(0.0f)
+        .Field("_lifeJitter", &ParticleEffect::_lifeJitter)
+        .Min(0.0f)
+        .Max(1.0f)
+        .Field("_speed", &ParticleEffect::_speed)
+        .Min(0.0f)
+        .Field("_speedJitter", &ParticleEffect::_speedJitter)
+        .Min(0.0f)
+        .Max(1.0f)
         .Field("_direction", &ParticleEffect::_direction)
-        .Field("_spread", &ParticleEffect::_spread).Min(0.0f).Max(180.0f)
+        .Field("_spread", &ParticleEffect::_spread)
+        .Min(0.0f)
+        .Max(180.0f)
         .Field("_gravity", &ParticleEffect::_gravity)
-        .Field("_drag", &ParticleEffect::_drag).Min(0.0f)
-        .Field("_size", &ParticleEffect::_size).Min(0.0f)
-        .Field("_endSize", &ParticleEffect::_endSize).Min(0.0f)
-        .Field("_spin", &ParticleEffect::_spin).Min(0.0f)
-        .Field("_emitRadius", &ParticleEffect::_emitRadius).Min(0.0f)
+        .Field("_drag", &ParticleEffect::_drag)
+        .Min(0.0f)
+        .Field("_size", &ParticleEffect::_size)
+        .Min(0.0f)
+        .Field("_endSize", &ParticleEffect::_endSize)
+        .Min(0.0f)
+        .Field("_spin", &ParticleEffect::_spin)
+        .Min(0.0f)
+        .Field("_emitRadius", &ParticleEffect::_emitRadius)
+        .Min(0.0f)
         .Field("_colors", &ParticleEffect::_colors)
         .Field("_fade", &ParticleEffect::_fade)
         .Field("_round", &ParticleEffect::_round)
@@ -75,11 +91,10 @@ void ParticleEffect::OnFrame() {
         _carry -= static_cast<float>(whole);
         Emit(whole);
     } else if (_destroyWhenDone) {
-        const Ticks done = _enabledAt + Time::TicksFor(static_cast<double>(_duration) + static_cast<double>(_life));
+        const Ticks done =
+            _enabledAt + Time::TicksFor(static_cast<double>(_duration) + static_cast<double>(_life));
         if (engine.GetClock().tick >= done) engine.Destroy(GetGameObject());
     }
 }
 
 }  // namespace engine
-
-ENGINE_REGISTER_COMPONENT(engine::ParticleEffect, "ParticleEffect");

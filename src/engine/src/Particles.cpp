@@ -8,13 +8,12 @@
 
 namespace engine {
 
-ENGINE_REGISTER_SYSTEM(Particles, 210);
-
 glm::vec4 Particle::ColorNow() const {
     glm::vec4 c = color;
     if (fade) {
         const float t = life > 0.0f ? age / life : 1.0f;
-        c.w *= t < 0.6f ? 1.0f : std::max(0.0f, 1.0f - (t - 0.6f) / 0.4f);  // full, then out over the last 40%
+        c.w *=
+            t < 0.6f ? 1.0f : std::max(0.0f, 1.0f - (t - 0.6f) / 0.4f);  // full, then out over the last 40%
     }
     return c;
 }
@@ -24,7 +23,8 @@ float Particle::SizeNow() const {
     return size + (endSize - size) * t;
 }
 
-Particles::Particles(Engine& engine) : _engine(engine), _random(engine.Options().seed ^ 0x9e3779b97f4a7c15ull) {
+Particles::Particles(Engine& engine)
+    : _engine(engine), _random(engine.Options().seed ^ 0x9e3779b97f4a7c15ull) {
     _live.reserve(MAX_PARTICLES);
 }
 
@@ -49,7 +49,9 @@ int Particles::Emit(const ParticleEffect& e, const glm::vec3& origin, int count,
         const float phi = _random.Value() * 6.2831853f;
         const glm::vec3 dir = axis * cosT + (u * std::cos(phi) + v * std::sin(phi)) * sinT;
         p.velocity = dir * (e.Speed() * (1.0f - e.SpeedJitter() * _random.Value()));
-        p.color = colors.empty() ? glm::vec4(1.0f) : colors[static_cast<size_t>(_random.Range(0, static_cast<int>(colors.size())))];
+        p.color = colors.empty()
+                      ? glm::vec4(1.0f)
+                      : colors[static_cast<size_t>(_random.Range(0, static_cast<int>(colors.size())))];
         p.life = e.Life() * (1.0f - e.LifeJitter() * _random.Value());
         p.size = e.Size();
         p.endSize = e.EndSize();
@@ -81,10 +83,13 @@ void Particles::Simulate(float dt) {
     _live.resize(kept);
 }
 
-void Particles::OnAfterFrameHooks(float dt) { Simulate(dt); }
+void Particles::OnAfterFrameHooks(float dt) {
+    Simulate(dt);
+}
 
 void Particles::OnSceneUnloading(int sceneId) {
-    _live.erase(std::remove_if(_live.begin(), _live.end(), [sceneId](const Particle& p) { return p.scene == sceneId; }),
+    _live.erase(std::remove_if(_live.begin(), _live.end(),
+                               [sceneId](const Particle& p) { return p.scene == sceneId; }),
                 _live.end());
 }
 

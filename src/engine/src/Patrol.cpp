@@ -21,5 +21,3 @@ void Patrol::OnFrame() {
 }
 
 }  // namespace engine
-
-ENGINE_REGISTER_COMPONENT(engine::Patrol, "Patrol");

@@ -13,8 +13,6 @@
 
 namespace engine {
 
-ENGINE_REGISTER_SYSTEM(PhysicsWorld, 100);
-
 namespace {
 
 // A collider spanning more cells than this goes to the list every query checks.

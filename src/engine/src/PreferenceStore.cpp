@@ -314,15 +314,16 @@ bool PreferenceStore::Save() {
         return true;
     }
     if (!_db) {
-        _saveError = fmt::format("Preference store {}: cannot save, the store is not open ({})", _path.string(),
-                                 _openError.empty() ? "unknown reason" : _openError);
+        _saveError = fmt::format("Preference store {}: cannot save, the store is not open ({})",
+                                 _path.string(), _openError.empty() ? "unknown reason" : _openError);
         log::Error("{}", _saveError);
         return false;
     }
 
     auto fail = [this](std::string_view what) {
-        _saveError = fmt::format("Preference store {}: save failed ({}: {}); rolled back, writes kept pending",
-                                 _path.string(), what, sqlite3_errmsg(_db));
+        _saveError =
+            fmt::format("Preference store {}: save failed ({}: {}); rolled back, writes kept pending",
+                        _path.string(), what, sqlite3_errmsg(_db));
         log::Error("{}", _saveError);
         if (!sqlite3_get_autocommit(_db)) sqlite3_exec(_db, "ROLLBACK", nullptr, nullptr, nullptr);
         return false;
@@ -366,15 +367,15 @@ bool PreferenceStore::Save() {
     return true;
 }
 
-std::filesystem::path PreferenceStore::DefaultFolder() {
+std::filesystem::path PreferenceStore::DefaultFolder(std::string_view name) {
     if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg == '/')
-        return std::filesystem::path(xdg) / "kindergarten";
+        return std::filesystem::path(xdg) / name;
     const char* home = std::getenv("HOME");
     if (!home || !*home) {
         const passwd* pw = getpwuid(getuid());
         home = pw ? pw->pw_dir : ".";
     }
-    return std::filesystem::path(home) / ".local" / "share" / "kindergarten";
+    return std::filesystem::path(home) / ".local" / "share" / name;
 }
 
 PreferenceStore* PreferenceStore::Current() {

@@ -5,8 +5,6 @@
 #include "engine/Engine.h"
 #include "engine/PhysicsWorld.h"
 
-ENGINE_REGISTER_COMPONENT(engine::Rigidbody, "Rigidbody");
-
 namespace engine {
 
 void Rigidbody::Reflect(ComponentType<Rigidbody>& t) {

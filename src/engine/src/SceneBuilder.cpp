@@ -158,7 +158,7 @@ bool SceneBuilder::BuildComponent(GameObject& object, const json& entry) {
     if (!CheckKeys(entry, COMPONENT_KEYS, "a component", r)) return false;
     auto type = entry.find("type");
     if (type == entry.end()) return r.Fail("a component needs a \"type\"");
-    const ComponentRegistry& registry = ComponentRegistry::Instance();
+    const ComponentRegistry& registry = _engine.Components();
     const ComponentTypeInfo* info = nullptr;
     {
         auto scope = r.Enter("type");
@@ -188,7 +188,7 @@ bool SceneBuilder::BuildComponent(GameObject& object, const json& entry) {
 bool SceneBuilder::ApplyOverrides(GameObject& object, const json& overrides) {
     FieldReader& r = _reader;
     if (!overrides.is_object()) return r.Expected("an object of component type names", overrides);
-    const ComponentRegistry& registry = ComponentRegistry::Instance();
+    const ComponentRegistry& registry = _engine.Components();
     for (auto it = overrides.begin(); it != overrides.end(); ++it) {
         auto scope = r.Enter(it.key());
         const auto& components = object.Components();

@@ -2,7 +2,6 @@
 
 #include <fmt/format.h>
 
-
 #include "SceneBuilder.h"
 #include "engine/Engine.h"
 #include "engine/JsonDocument.h"
@@ -314,6 +313,22 @@ Result<ObjectTemplate> SceneManager::MakeTemplate(std::string name, json root) {
     std::string file = fmt::format("<template data '{}'>", name);
     return CheckTemplate(std::make_shared<detail::TemplateAsset>(
         detail::TemplateAsset{std::move(name), std::move(file), std::move(root)}));
+}
+
+bool SceneManager::TemplateRootCarries(std::string_view name, std::string_view typeName) {
+    Result<ObjectTemplate> t = LoadTemplate(name);
+    // A template that loads has been built once, so its chain of instances ends (a template that
+    // contains itself does not load); the bound only keeps the loop finite on principle.
+    for (int depth = 0; t && depth < SceneBuilder::MAX_OBJECT_DEPTH; ++depth) {
+        const json& root = t.Value()._asset->root;
+        if (auto components = root.find("components"); components != root.end() && components->is_array())
+            for (const json& c : *components)
+                if (c.is_object() && c.value("type", "") == typeName) return true;
+        auto base = root.find("template");
+        if (base == root.end() || !base->is_string()) return false;
+        t = LoadTemplate(base->get_ref<const std::string&>());
+    }
+    return false;
 }
 
 Result<ObjectTemplate> SceneManager::CheckTemplate(std::shared_ptr<detail::TemplateAsset> asset) {

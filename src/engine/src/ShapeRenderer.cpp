@@ -32,5 +32,3 @@ void ShapeRenderer::Reflect(RecordType<ShapeRenderer>& t) {
 }
 
 }  // namespace engine
-
-ENGINE_REGISTER_COMPONENT(engine::ShapeRenderer, "ShapeRenderer");

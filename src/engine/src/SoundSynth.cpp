@@ -19,7 +19,7 @@ enum class Wave { Sine, Triangle, Square, Saw, Noise };
 struct Layer {
     Wave wave = Wave::Sine;
     double freq = 440.0;
-    double slide = 0.0;  // semitones
+    double slide = 0.0;                                              // semitones
     double start = 0.0, attack = 0.005, hold = 0.05, release = 0.1;  // seconds
     double gain = 1.0, lowpass = 0.0, highpass = 0.0;
     std::uint32_t seed = 1;
@@ -30,11 +30,13 @@ class Reader {
   public:
     Reader(const std::string& file, std::vector<LoadError>& errors) : _file(file), _errors(errors) {}
 
-    void Error(const std::string& path, std::string message) { _errors.push_back({_file, path, std::move(message)}); }
+    void Error(const std::string& path, std::string message) {
+        _errors.push_back({_file, path, std::move(message)});
+    }
 
     // A number in [lo, hi] at key, or `fallback` when absent.
-    double Number(const nlohmann::json& j, const char* key, const std::string& path, double fallback, double lo,
-                  double hi) {
+    double Number(const nlohmann::json& j, const char* key, const std::string& path, double fallback,
+                  double lo, double hi) {
         auto it = j.find(key);
         if (it == j.end()) return fallback;
         const std::string at = path + "/" + key;
@@ -49,7 +51,8 @@ class Reader {
         }
         return v;
     }
-    std::string String(const nlohmann::json& j, const char* key, const std::string& path, std::string fallback) {
+    std::string String(const nlohmann::json& j, const char* key, const std::string& path,
+                       std::string fallback) {
         auto it = j.find(key);
         if (it == j.end()) return fallback;
         if (!it->is_string()) {
@@ -104,9 +107,12 @@ void RenderLayer(const Layer& l, double transpose, std::vector<float>& out, bool
     for (long long i = 0; i < count; ++i) {
         const double t = static_cast<double>(i) / RATE;
         double env;
-        if (t < l.attack) env = t / l.attack;
-        else if (t < l.attack + l.hold) env = 1.0;
-        else env = std::max(0.0, 1.0 - (t - l.attack - l.hold) / std::max(l.release, 1e-6));
+        if (t < l.attack)
+            env = t / l.attack;
+        else if (t < l.attack + l.hold)
+            env = 1.0;
+        else
+            env = std::max(0.0, 1.0 - (t - l.attack - l.hold) / std::max(l.release, 1e-6));
         env *= env > 0.0 ? env : 0.0;  // a squared envelope: soft tails, no corner at the top
         double s = Oscillator(l.wave, phase, noise);
         phase += freq / RATE;
@@ -135,30 +141,38 @@ double SoundSynth::NoteFrequency(const std::string& note) {
     if (letter < 'A' || letter > 'G') return -1.0;
     int semitone = SEMITONES[letter - 'A'];
     size_t i = 1;
-    if (note[i] == '#') ++semitone, ++i;
-    else if (note[i] == 'b') --semitone, ++i;
+    if (note[i] == '#')
+        ++semitone, ++i;
+    else if (note[i] == 'b')
+        --semitone, ++i;
     if (i + 1 != note.size() || note[i] < '0' || note[i] > '9') return -1.0;
     const int octave = note[i] - '0';
     const int fromA4 = (octave - 4) * 12 + semitone - 9;
     return 440.0 * std::pow(2.0, fromA4 / 12.0);
 }
 
-Result<SynthSound> SoundSynth::Render(const std::string& name, const nlohmann::json& sound, const std::string& file,
-                                      const std::string& path) {
+Result<SynthSound> SoundSynth::Render(const std::string& name, const nlohmann::json& sound,
+                                      const std::string& file, const std::string& path) {
     std::vector<LoadError> errors;
     Reader r(file, errors);
-    if (!sound.is_object()) return LoadError{file, path, fmt::format("expected an object, got {}", sound.type_name())};
-    r.OnlyKeys(sound, path, {"bus", "gain", "loop", "tempo", "length", "lengthBeats", "steps", "layers", "comment"});
+    if (!sound.is_object())
+        return LoadError{file, path, fmt::format("expected an object, got {}", sound.type_name())};
+    r.OnlyKeys(sound, path,
+               {"bus", "gain", "loop", "tempo", "length", "lengthBeats", "steps", "layers", "comment"});
 
     SynthSound out;
     out.name = name;
     const std::string bus = r.String(sound, "bus", path, "sfx");
-    if (bus == "music") out.bus = AudioBus::Music;
-    else if (bus != "sfx") r.Error(path + "/bus", fmt::format("expected \"sfx\" or \"music\", got \"{}\"", bus));
+    if (bus == "music")
+        out.bus = AudioBus::Music;
+    else if (bus != "sfx")
+        r.Error(path + "/bus", fmt::format("expected \"sfx\" or \"music\", got \"{}\"", bus));
     const double gain = r.Number(sound, "gain", path, 1.0, 0.0, 4.0);
     if (auto it = sound.find("loop"); it != sound.end()) {
-        if (it->is_boolean()) out.loop = it->get<bool>();
-        else r.Error(path + "/loop", fmt::format("expected true or false, got {}", it->type_name()));
+        if (it->is_boolean())
+            out.loop = it->get<bool>();
+        else
+            r.Error(path + "/loop", fmt::format("expected true or false, got {}", it->type_name()));
     }
     const double tempo = r.Number(sound, "tempo", path, 120.0, 1.0, 1000.0);
     const double beat = 60.0 / tempo;
@@ -167,11 +181,14 @@ Result<SynthSound> SoundSynth::Render(const std::string& name, const nlohmann::j
 
     std::vector<double> steps;
     if (auto it = sound.find("steps"); it != sound.end()) {
-        if (!it->is_array() || it->empty()) r.Error(path + "/steps", "expected a list of semitone offsets");
+        if (!it->is_array() || it->empty())
+            r.Error(path + "/steps", "expected a list of semitone offsets");
         else
             for (size_t i = 0; i < it->size(); ++i) {
-                if ((*it)[i].is_number()) steps.push_back((*it)[i].get<double>());
-                else r.Error(fmt::format("{}/steps/{}", path, i), "expected a number of semitones");
+                if ((*it)[i].is_number())
+                    steps.push_back((*it)[i].get<double>());
+                else
+                    r.Error(fmt::format("{}/steps/{}", path, i), "expected a number of semitones");
             }
     }
     if (steps.empty()) steps.push_back(0.0);
@@ -188,29 +205,36 @@ Result<SynthSound> SoundSynth::Render(const std::string& name, const nlohmann::j
                 r.Error(at, "expected an object");
                 continue;
             }
-            r.OnlyKeys(j, at, {"wave", "note", "freq", "slide", "start", "beat", "attack", "hold", "beats",
-                               "release", "gain", "lowpass", "highpass", "notes", "every", "comment"});
+            r.OnlyKeys(j, at,
+                       {"wave", "note", "freq", "slide", "start", "beat", "attack", "hold", "beats",
+                        "release", "gain", "lowpass", "highpass", "notes", "every", "comment"});
             Layer l;
             const std::string wave = r.String(j, "wave", at, "sine");
-            static const std::pair<const char*, Wave> WAVES[] = {{"sine", Wave::Sine}, {"triangle", Wave::Triangle},
-                                                                 {"square", Wave::Square}, {"saw", Wave::Saw},
+            static const std::pair<const char*, Wave> WAVES[] = {{"sine", Wave::Sine},
+                                                                 {"triangle", Wave::Triangle},
+                                                                 {"square", Wave::Square},
+                                                                 {"saw", Wave::Saw},
                                                                  {"noise", Wave::Noise}};
             bool known = false;
             for (const auto& [n, w] : WAVES)
                 if (wave == n) l.wave = w, known = true;
-            if (!known) r.Error(at + "/wave", fmt::format("unknown wave \"{}\" (sine, triangle, square, saw, noise)", wave));
+            if (!known)
+                r.Error(at + "/wave",
+                        fmt::format("unknown wave \"{}\" (sine, triangle, square, saw, noise)", wave));
             l.freq = r.Number(j, "freq", at, 440.0, 1.0, 20000.0);
             if (j.contains("note")) {
                 const std::string note = r.String(j, "note", at, "A4");
                 l.freq = NoteFrequency(note);
-                if (l.freq < 0.0) r.Error(at + "/note", fmt::format("\"{}\" is not a note (like \"C#5\")", note));
+                if (l.freq < 0.0)
+                    r.Error(at + "/note", fmt::format("\"{}\" is not a note (like \"C#5\")", note));
             }
             l.slide = r.Number(j, "slide", at, 0.0, -48.0, 48.0);
             l.start = r.Number(j, "start", at, 0.0, 0.0, MAX_SECONDS);
             if (j.contains("beat")) l.start = r.Number(j, "beat", at, 0.0, 0.0, 1000.0) * beat;
             l.attack = r.Number(j, "attack", at, 0.005, 0.0005, 10.0);
             l.hold = r.Number(j, "hold", at, 0.05, 0.0, MAX_SECONDS);
-            if (j.contains("beats")) l.hold = std::max(0.0, r.Number(j, "beats", at, 1.0, 0.0, 1000.0) * beat - l.attack);
+            if (j.contains("beats"))
+                l.hold = std::max(0.0, r.Number(j, "beats", at, 1.0, 0.0, 1000.0) * beat - l.attack);
             l.release = r.Number(j, "release", at, 0.1, 0.0, 10.0);
             l.gain = r.Number(j, "gain", at, 1.0, 0.0, 4.0);
             l.lowpass = r.Number(j, "lowpass", at, 0.0, 0.0, 20000.0);
@@ -226,9 +250,11 @@ Result<SynthSound> SoundSynth::Render(const std::string& name, const nlohmann::j
                     if (word == "-") continue;
                     Layer one = l;
                     one.freq = NoteFrequency(word);
-                    if (one.freq < 0.0) r.Error(at + "/notes", fmt::format("\"{}\" is not a note (like \"C#5\")", word));
+                    if (one.freq < 0.0)
+                        r.Error(at + "/notes", fmt::format("\"{}\" is not a note (like \"C#5\")", word));
                     one.start = l.start + n * every;
-                    if (!j.contains("beats") && !j.contains("hold")) one.hold = std::max(0.0, every - l.attack);
+                    if (!j.contains("beats") && !j.contains("hold"))
+                        one.hold = std::max(0.0, every - l.attack);
                     one.seed = static_cast<std::uint32_t>(li * 1000 + static_cast<size_t>(n) + 1);
                     layers.push_back(one);
                 }
@@ -261,8 +287,10 @@ Result<std::vector<SynthSound>> SoundSynth::RenderAll(const nlohmann::json& soun
     std::vector<LoadError> errors;
     for (auto it = sounds.begin(); it != sounds.end(); ++it) {
         Result<SynthSound> one = Render(it.key(), it.value(), file, path + "/" + it.key());
-        if (one) out.push_back(std::move(one.Value()));
-        else errors.insert(errors.end(), one.Errors().begin(), one.Errors().end());
+        if (one)
+            out.push_back(std::move(one.Value()));
+        else
+            errors.insert(errors.end(), one.Errors().begin(), one.Errors().end());
     }
     if (!errors.empty()) return errors;
     return out;

@@ -2,8 +2,6 @@
 
 #include "engine/Time.h"
 
-ENGINE_REGISTER_COMPONENT(engine::Spinner, "Spinner");
-
 namespace engine {
 
 void Spinner::OnFrame() {

@@ -1,6 +1,6 @@
-// from_chars for floating point on strtod/strtof (for a standard library without it): the longest prefix that from_chars would read is found
-// first (strtod reads more: blanks, '+', hex, and the locale's decimal point), then that prefix alone is
-// converted. The game never changes the C locale, so strtod's decimal point is '.'.
+// from_chars for floating point on strtod/strtof (for a standard library without it): the longest prefix that
+// from_chars would read is found first (strtod reads more: blanks, '+', hex, and the locale's decimal point),
+// then that prefix alone is converted. The game never changes the C locale, so strtod's decimal point is '.'.
 #include "engine/StrtodChars.h"
 
 #include <cctype>
@@ -12,7 +12,9 @@
 namespace engine {
 namespace {
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
 
 bool StartsWithNoCase(const char* p, const char* last, const char* word) {
     for (; *word; ++word, ++p)
@@ -58,7 +60,8 @@ const char* NumberEnd(const char* first, const char* last, std::chars_format for
 }
 
 template <class T, class Convert>
-std::from_chars_result Parse(const char* first, const char* last, T& out, std::chars_format format, Convert convert) {
+std::from_chars_result Parse(const char* first, const char* last, T& out, std::chars_format format,
+                             Convert convert) {
     const char* end = NumberEnd(first, last, format);
     if (!end) return {first, std::errc::invalid_argument};
     const std::string text(first, end);
@@ -75,11 +78,13 @@ std::from_chars_result Parse(const char* first, const char* last, T& out, std::c
 
 }  // namespace
 
-std::from_chars_result StrtodFromChars(const char* first, const char* last, double& out, std::chars_format format) {
+std::from_chars_result StrtodFromChars(const char* first, const char* last, double& out,
+                                       std::chars_format format) {
     return Parse(first, last, out, format, [](const char* s, char** e) { return std::strtod(s, e); });
 }
 
-std::from_chars_result StrtodFromChars(const char* first, const char* last, float& out, std::chars_format format) {
+std::from_chars_result StrtodFromChars(const char* first, const char* last, float& out,
+                                       std::chars_format format) {
     return Parse(first, last, out, format, [](const char* s, char** e) { return std::strtof(s, e); });
 }
 

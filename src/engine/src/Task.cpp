@@ -118,8 +118,11 @@ std::uint64_t TaskScheduler::AddWait(detail::TaskPromiseBase* promise, std::coro
 }
 
 void TaskScheduler::RemoveWait(std::uint64_t id) {
-    for (auto& w : _waits)
-        if (w.id == id) w.dead = true;
+    // Ids grow with every wait added and removal keeps the order, so the list is sorted by id: a state
+    // switch that drops a waiting task finds its entry without walking every wait of a large crowd.
+    auto it = std::lower_bound(_waits.begin(), _waits.end(), id,
+                               [](const Wait& w, std::uint64_t key) { return w.id < key; });
+    if (it != _waits.end() && it->id == id) it->dead = true;
 }
 
 size_t TaskScheduler::PendingCount() const {

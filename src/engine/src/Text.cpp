@@ -15,5 +15,3 @@ void Text::Reflect(RecordType<Text>& t) {
 }
 
 }  // namespace engine
-
-ENGINE_REGISTER_COMPONENT(engine::Text, "Text");

@@ -13,5 +13,3 @@ void TextLabel::Reflect(RecordType<TextLabel>& t) {
 }
 
 }  // namespace engine
-
-ENGINE_REGISTER_COMPONENT(engine::TextLabel, "TextLabel");

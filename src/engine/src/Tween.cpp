@@ -14,18 +14,13 @@
 #include <iterator>
 
 #include "engine/Component.h"
+#include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/MathUtil.h"
 #include "engine/Transform.h"
 
 namespace engine {
-namespace {
-
-TweenManager* g_manager = nullptr;
-
-
-}  // namespace
 
 float EaseValue(Ease ease, float t) {
     t = std::clamp(t, 0.0f, 1.0f);
@@ -102,8 +97,7 @@ TweenSequence& TweenSequence::AppendInterval(float seconds) {
 }
 
 namespace detail {
-TweenAwaiter::TweenAwaiter(Tween t)
-    : tween(t), wait{Time::Tick(), [t] { return !t.IsActive(); }} {}
+TweenAwaiter::TweenAwaiter(Tween t) : tween(t), wait{Time::Tick(), [t] { return !t.IsActive(); }} {}
 
 TweenAwaiter::~TweenAwaiter() {
     if (!pinned) return;
@@ -122,15 +116,14 @@ TweenManager::TweenManager(Engine& engine) : _engine(engine) {
         _freeSlots.push_back(slot);
     }
     _order.reserve(RESERVED_RECORDS);
-    g_manager = this;
 }
 
-TweenManager::~TweenManager() {
-    if (g_manager == this) g_manager = nullptr;
-}
+TweenManager::~TweenManager() = default;
 
+// The current engine's: tween handles of one engine never reach another's records.
 TweenManager* TweenManager::TryCurrent() {
-    return g_manager;
+    Engine* engine = Engine::TryCurrent();
+    return engine ? engine->TweensIfRunning() : nullptr;
 }
 
 TweenManager::Record* TweenManager::Find(Tween t) {

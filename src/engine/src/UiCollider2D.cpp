@@ -23,5 +23,3 @@ void UiCollider2D::OnDisable() {
 }
 
 }  // namespace engine
-
-ENGINE_REGISTER_COMPONENT(engine::UiCollider2D, "UiCollider2D");

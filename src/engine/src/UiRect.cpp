@@ -155,5 +155,3 @@ UiBounds UiElementBounds(const GameObject& object, const glm::vec2& size, const 
 }
 
 }  // namespace engine
-
-ENGINE_REGISTER_COMPONENT(engine::UiRect, "UiRect");

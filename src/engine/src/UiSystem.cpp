@@ -13,8 +13,6 @@
 
 namespace engine {
 
-ENGINE_REGISTER_SYSTEM(UiSystem, 700);
-
 namespace {
 
 Canvas* RootCanvasOf(const GameObject& o) {

@@ -51,5 +51,3 @@ void UiTriggerArea2D::OnDisable() {
 }
 
 }  // namespace engine
-
-ENGINE_REGISTER_COMPONENT(engine::UiTriggerArea2D, "UiTriggerArea2D");

@@ -85,5 +85,3 @@ void VirtualCamera::OnDisable() {
 }
 
 }  // namespace engine
-
-ENGINE_REGISTER_COMPONENT(engine::VirtualCamera, "VirtualCamera");

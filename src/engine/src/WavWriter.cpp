@@ -20,7 +20,9 @@ void Put32(unsigned char*& p, std::uint32_t v) {
 
 }  // namespace
 
-WavWriter::~WavWriter() { Close(); }
+WavWriter::~WavWriter() {
+    Close();
+}
 
 bool WavWriter::Open(const std::filesystem::path& path, int sampleRate, std::string& error) {
     Close();
@@ -44,13 +46,13 @@ void WavWriter::WriteHeader() {
     std::memcpy(p, "RIFF", 4), p += 4;
     Put32(p, 36 + data32);
     std::memcpy(p, "WAVEfmt ", 8), p += 8;
-    Put32(p, 16);                                   // fmt chunk size
-    Put16(p, 1);                                    // PCM
-    Put16(p, 2);                                    // channels
-    Put32(p, static_cast<std::uint32_t>(_rate));    // frames a second
+    Put32(p, 16);                                     // fmt chunk size
+    Put16(p, 1);                                      // PCM
+    Put16(p, 2);                                      // channels
+    Put32(p, static_cast<std::uint32_t>(_rate));      // frames a second
     Put32(p, static_cast<std::uint32_t>(_rate) * 4);  // bytes a second
-    Put16(p, 4);                                    // bytes a frame
-    Put16(p, 16);                                   // bits a sample
+    Put16(p, 4);                                      // bytes a frame
+    Put16(p, 16);                                     // bits a sample
     std::memcpy(p, "data", 4), p += 4;
     Put32(p, data32);
     if (std::fwrite(header, 1, sizeof header, _file) != sizeof header) _failed = true;
@@ -73,8 +75,10 @@ void WavWriter::Append(const float* stereo, size_t frames) {
 
 bool WavWriter::Close() {
     if (!_file) return !_failed;
-    if (std::fseek(_file, 0, SEEK_SET) == 0) WriteHeader();
-    else _failed = true;
+    if (std::fseek(_file, 0, SEEK_SET) == 0)
+        WriteHeader();
+    else
+        _failed = true;
     if (std::fclose(_file) != 0) _failed = true;
     _file = nullptr;
     return !_failed;

@@ -82,7 +82,8 @@ engine::Task<> TutorialChildrenVisitRoomState::TakeChildren(engine::Cancellation
     co_await WaitUntilAsync([player] { return player->ChildrenInHandCount() > 0; }, token);
 }
 
-engine::Task<> TutorialChildrenVisitRoomState::ChildrenVisitRoom(engine::CancellationToken token, IRoomInfo* room) {
+engine::Task<> TutorialChildrenVisitRoomState::ChildrenVisitRoom(engine::CancellationToken token,
+                                                                 IRoomInfo* room) {
     if (!room) co_return;
     _step = Step::ENTER_ROOM;
     PointAt(&room->EnterPoint());
@@ -101,7 +102,8 @@ engine::Task<> TutorialChildrenVisitRoomState::ExitRoom(engine::CancellationToke
     co_await WaitUntilAsync([room] { return room->TakenChildCount() > 0; }, token);
 }
 
-engine::Task<> TutorialChildrenVisitRoomState::ShowFoodTutorial(engine::CancellationToken token, IRoomInfo* dinnerRoom) {
+engine::Task<> TutorialChildrenVisitRoomState::ShowFoodTutorial(engine::CancellationToken token,
+                                                                IRoomInfo* dinnerRoom) {
     _step = Step::FOOD;
     StopPointing();
     auto* food = _controller.FoodDistributionInfo();
@@ -138,7 +140,8 @@ void TutorialChildrenVisitRoomState::OnChildReceiveHandler(ChildrenReturnArea& a
 
 void TutorialChildrenVisitRoomState::UnsubscribeReturnArea() {
     if (!_subscribedArea) return;
-    _subscribedArea->ReceiveChildEvent.Unsubscribe(this, &TutorialChildrenVisitRoomState::OnChildReceiveHandler);
+    _subscribedArea->ReceiveChildEvent.Unsubscribe(this,
+                                                   &TutorialChildrenVisitRoomState::OnChildReceiveHandler);
     _subscribedArea = nullptr;
 }
 

@@ -28,7 +28,16 @@ class TutorialChildrenVisitRoomState final : public TutorialState {
     void OnStop() override;
 
     // What the player is being asked now, for tests and the window's overlay.
-    enum class Step { NONE, SHOW_RECEPTION, TAKE_CHILDREN, ENTER_ROOM, EXIT_ROOM, FOOD, RETURN_AREA, COMPLETED };
+    enum class Step {
+        NONE,
+        SHOW_RECEPTION,
+        TAKE_CHILDREN,
+        ENTER_ROOM,
+        EXIT_ROOM,
+        FOOD,
+        RETURN_AREA,
+        COMPLETED
+    };
     Step CurrentStep() const { return _step; }
     int CurrentRoomIndex() const { return _roomIndex; }
 
@@ -36,9 +45,11 @@ class TutorialChildrenVisitRoomState final : public TutorialState {
     engine::Task<> ShowSpawnCharacterAsync(engine::CancellationToken token);
     engine::Task<> ShowReceptionPoint(engine::CancellationToken token);
     engine::Task<> TakeChildren(engine::CancellationToken token);
-    engine::Task<> ChildrenVisitRoom(engine::CancellationToken token, LevelEnvironment::Room::IRoomInfo* room);
+    engine::Task<> ChildrenVisitRoom(engine::CancellationToken token,
+                                     LevelEnvironment::Room::IRoomInfo* room);
     engine::Task<> ExitRoom(engine::CancellationToken token, LevelEnvironment::Room::IRoomInfo* room);
-    engine::Task<> ShowFoodTutorial(engine::CancellationToken token, LevelEnvironment::Room::IRoomInfo* dinnerRoom);
+    engine::Task<> ShowFoodTutorial(engine::CancellationToken token,
+                                    LevelEnvironment::Room::IRoomInfo* dinnerRoom);
     void WaitCompletedTutorial();
     void OnChildReceiveHandler(LevelEnvironment::Room::Lobby::ChildrenReturnArea& area);
     void UnsubscribeReturnArea();

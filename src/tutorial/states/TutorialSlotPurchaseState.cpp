@@ -29,7 +29,8 @@ engine::Task<> TutorialSlotPurchaseState::PurchaseSlotTutorialAsync(std::vector<
             if (_currentTargetRoom) {
                 _currentTargetRoom->SetActiveInteractionSlots(true);
                 UnsubscribeRoom();
-                _currentTargetRoom->OpenSlotEvent().Subscribe(this, &TutorialSlotPurchaseState::OpenSlotHandler);
+                _currentTargetRoom->OpenSlotEvent().Subscribe(this,
+                                                              &TutorialSlotPurchaseState::OpenSlotHandler);
                 _subscribedRoom = _currentTargetRoom;
                 PointAt(_currentTargetRoom->NextPurchasedSlot());
                 Say(RoomStep(Steps::BUY_SLOT, static_cast<size_t>(_roomIndex)));

@@ -42,11 +42,13 @@ void ChildWaitState::OnStart() {
 
     _cts.emplace();
     // Whole seconds only: the fraction is dropped (2.7 s waits 2 s).
-    ActiveAngryEmotionWithDelayAsync(std::max(std::trunc(double(_emotion.ActiveEmotionTime())), 0.0), _cts->Token())
+    ActiveAngryEmotionWithDelayAsync(std::max(std::trunc(double(_emotion.ActiveEmotionTime())), 0.0),
+                                     _cts->Token())
         .Forget();
 }
 
-engine::Task<> ChildWaitState::ActiveAngryEmotionWithDelayAsync(double seconds, engine::CancellationToken token) {
+engine::Task<> ChildWaitState::ActiveAngryEmotionWithDelayAsync(double seconds,
+                                                                engine::CancellationToken token) {
     // No wait at all shows the bubble inside OnStart rather than a frame later.
     if (engine::Time::TicksFor(seconds) > 0) co_await engine::DelaySeconds(seconds);
     if (token.IsCancellationRequested()) co_return;

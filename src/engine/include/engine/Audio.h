@@ -8,8 +8,9 @@
 // (Played() is what tests read) and the mixer is left alone.
 //
 // Positioned sounds: the listener is the live camera's follow target (the player, in a level), else the
-// live camera itself (no live camera: every sound as if at the listener); a sound within NEAR_DISTANCE plays at full gain, further ones soften with distance and
-// are silent beyond MAX_DISTANCE; the pan follows the sound's offset along the live camera's right axis.
+// live camera itself (no live camera: every sound as if at the listener); a sound within NEAR_DISTANCE plays
+// at full gain, further ones soften with distance and are silent beyond MAX_DISTANCE; the pan follows the
+// sound's offset along the live camera's right axis.
 #pragma once
 
 #include <glm/glm.hpp>
@@ -32,16 +33,16 @@ class Engine;
 
 class Audio final : public EngineSystem {
   public:
-    static constexpr float NEAR_DISTANCE = 4.0f;   // metres
-    static constexpr float ROLLOFF = 10.0f;         // metres past NEAR_DISTANCE that halve the gain
-    static constexpr float MAX_DISTANCE = 45.0f;   // metres
-    static constexpr float PAN_DISTANCE = 10.0f;   // metres to the side for a full pan
+    static constexpr float NEAR_DISTANCE = 4.0f;  // metres
+    static constexpr float ROLLOFF = 10.0f;       // metres past NEAR_DISTANCE that halve the gain
+    static constexpr float MAX_DISTANCE = 45.0f;  // metres
+    static constexpr float PAN_DISTANCE = 10.0f;  // metres to the side for a full pan
     static constexpr float MAX_PAN = 0.8f;
     static constexpr size_t MAX_PLAYED = 1 << 16;  // entries Played() keeps
 
     struct Played {
-        int frame = 0;       // the engine's frame count
-        double time = 0.0;   // game seconds at the frame's start
+        int frame = 0;      // the engine's frame count
+        double time = 0.0;  // game seconds at the frame's start
         std::string name;
         int variant = 0;
         float gain = 0.0f, pan = 0.0f;
@@ -62,7 +63,8 @@ class Audio final : public EngineSystem {
     // Plays variant `variant` (clamped into range) of a sound on its bus; 0 when it is unknown, out of
     // range of the listener, or there is no output. Unknown names are warned about once.
     std::uint32_t Play(const std::string& name, int variant = 0, float gain = 1.0f, float pan = 0.0f);
-    std::uint32_t PlayAt(const std::string& name, const glm::vec3& position, int variant = 0, float gain = 1.0f);
+    std::uint32_t PlayAt(const std::string& name, const glm::vec3& position, int variant = 0,
+                         float gain = 1.0f);
     void Stop(std::uint32_t voice);
     // Gain 0..1 and pan -1..1 of a sound at `position` as heard now.
     void Placement(const glm::vec3& position, float& gain, float& pan) const;

@@ -6,8 +6,9 @@
 //
 // Clicks are avoided by ramps: a voice fades in over FADE_IN_SAMPLES and out over FADE_OUT_SAMPLES
 // when stopped; bus gain changes ramp over BUS_RAMP_SAMPLES. When every voice is busy a new one takes
-// the place of the oldest (the oldest that does not loop: the music plays on under a flood of sounds). The limiter keeps every output sample within LIMIT of full scale: a peak
-// above it lowers the gain at once, which comes back over about RELEASE_SECONDS.
+// the place of the oldest (the oldest that does not loop: the music plays on under a flood of sounds). The
+// limiter keeps every output sample within LIMIT of full scale: a peak above it lowers the gain at once,
+// which comes back over about RELEASE_SECONDS.
 //
 // Clips are plain sample arrays at SAMPLE_RATE owned by the caller, which keeps them alive (and
 // unchanged) for as long as the mixer may play them.
@@ -33,11 +34,11 @@ struct AudioClipView {
 
 class AudioMixer {
   public:
-    static constexpr int SAMPLE_RATE = 48000;              // Hz
-    static constexpr int FADE_IN_SAMPLES = 96;             // 2 ms
-    static constexpr int FADE_OUT_SAMPLES = 480;           // 10 ms
-    static constexpr int BUS_RAMP_SAMPLES = 960;           // 20 ms
-    static constexpr float LIMIT = 0.89f;                  // about -1 dB of full scale
+    static constexpr int SAMPLE_RATE = 48000;     // Hz
+    static constexpr int FADE_IN_SAMPLES = 96;    // 2 ms
+    static constexpr int FADE_OUT_SAMPLES = 480;  // 10 ms
+    static constexpr int BUS_RAMP_SAMPLES = 960;  // 20 ms
+    static constexpr float LIMIT = 0.89f;         // about -1 dB of full scale
     static constexpr float RELEASE_SECONDS = 0.15f;
     static constexpr size_t COMMAND_CAPACITY = 1024;
 
@@ -89,8 +90,10 @@ class AudioMixer {
         void Set(float t) { target = t; }
         float Step() {
             const float step = 1.0f / BUS_RAMP_SAMPLES;
-            if (value < target) value = value + step > target ? target : value + step;
-            else if (value > target) value = value - step < target ? target : value - step;
+            if (value < target)
+                value = value + step > target ? target : value + step;
+            else if (value > target)
+                value = value - step < target ? target : value - step;
             return value;
         }
     };

@@ -20,6 +20,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <deque>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -66,6 +67,11 @@ struct EngineOptions {
     std::uint64_t seed = 1;           // the random source
     std::filesystem::path prefsFile;  // empty: the user's data folder
     std::filesystem::path assetRoot;  // folder with scenes/, templates/, config/
+    // The name of the user's data folder the saved game goes to when `prefsFile` is empty
+    // ($XDG_DATA_HOME/NAME, else ~/.local/share/NAME).
+    std::string dataFolderName = "engine";
+    // Services of the program's own, made after and beside the engine's (EngineSystems), by order.
+    std::vector<SystemRegistration> systems;
 };
 
 // Who is running right now: the scene and object whose hook, task or sequence is executing.
@@ -81,8 +87,38 @@ class Engine {
     Engine(const Engine&) = delete;
     Engine& operator=(const Engine&) = delete;
 
+    // The current engine: every static accessor (Time, the input system, the object registry, the
+    // preference store, a game's singletons and channels) resolves to it. The first engine made is current
+    // from then on; while another engine is made, steps a frame or ends, that one is current, and code
+    // that drives one of several engines from outside their frames opens a Scope for it.
     static Engine& Current();
     static Engine* TryCurrent();
+
+    // Makes `engine` current (with its preference store) until the scope ends.
+    class Scope {
+      public:
+        explicit Scope(Engine& engine);
+        ~Scope();
+        Scope(const Scope&) = delete;
+        Scope& operator=(const Scope&) = delete;
+
+      private:
+        Engine* _previous;
+        PreferenceStore* _previousStore;
+    };
+
+    // State of this engine's own behind a static accessor, made (default-constructed) on first use and
+    // ended with the engine, after its objects: so that two engines in one process share none of it.
+    template <class T>
+    T& Local() {
+        static const size_t key = NextLocalKey();
+        if (key >= _locals.size()) _locals.resize(key + 1);
+        if (!_locals[key]) _locals[key] = std::make_shared<T>();
+        return *static_cast<T*>(_locals[key].get());
+    }
+    // The component types this engine's scenes may name: the program's registrations (ComponentRegistry::
+    // Instance()) as they were when the engine was made.
+    const ComponentRegistry& Components() const { return *_components; }
 
     // ---- objects
     // A new active object in `parent`'s scene, or in the active scene.
@@ -110,15 +146,28 @@ class Engine {
     // Every component of type T on active objects, oldest object first.
     template <class T>
     std::vector<T*> FindObjectsOfType() const {
-        std::vector<std::pair<int, T*>> found;
-        for (const auto& o : _objects)
-            if (o->ActiveInHierarchy())
-                for (T* c : o->template GetComponents<T>()) found.push_back({o->InstanceId(), c});
-        std::stable_sort(found.begin(), found.end(), [](auto& a, auto& b) { return a.first < b.first; });
         std::vector<T*> out;
-        out.reserve(found.size());
-        for (auto& f : found) out.push_back(f.second);
+        FindObjectsOfType(out);
         return out;
+    }
+    // The same into `out` (cleared first): a caller that keeps its list between calls allocates nothing
+    // once the list and the engine's sorting scratch have their size.
+    template <class T>
+    void FindObjectsOfType(std::vector<T*>& out) const {
+        out.clear();
+        _foundScratch.clear();
+        for (const auto& o : _objects)
+            if (o->ActiveInHierarchy()) {
+                int order = 0;  // the component's place on its object: ties keep the object's order
+                for (const auto& c : o->Components())
+                    if (T* t = detail::ComponentCast<T>(c.get()))
+                        _foundScratch.push_back({o->InstanceId(), order++, t});
+            }
+        std::sort(_foundScratch.begin(), _foundScratch.end(), [](const Found& a, const Found& b) {
+            return a.object != b.object ? a.object < b.object : a.order < b.order;
+        });
+        out.reserve(_foundScratch.size());
+        for (const Found& f : _foundScratch) out.push_back(static_cast<T*>(f.component));
     }
 
     // Objects built by a load or an instantiation are staged: no hooks run until CommitStaged activates
@@ -149,6 +198,7 @@ class Engine {
     TaskScheduler& Tasks() { return *_tasks; }
     SequenceRunner& Sequences() { return *_sequences; }
     TweenManager& Tweens() { return *_tweens; }
+    TweenManager* TweensIfRunning() { return _tweens.get(); }  // none while the engine is made or ends
     SceneManager& Scenes() { return *_scenes; }
     PreferenceStore& Prefs() { return *_prefs; }
     const EngineOptions& Options() const { return _options; }
@@ -228,6 +278,15 @@ class Engine {
     bool _quitRequested = false;
 
     std::vector<std::unique_ptr<GameObject>> _objects;
+    struct Found {
+        int object;       // the owner's instance id
+        int order;        // the component's place among the owner's matches
+        void* component;  // a T* of the query that found it
+    };
+    mutable std::vector<Found> _foundScratch;  // FindObjectsOfType's sorting list, kept between queries
+    class SubtreeList;
+    std::deque<std::vector<Handle>> _subtreeLists;  // Reissue's and TearDown's walks, one per nesting level
+    size_t _subtreeDepth = 0;                       // lists in use
     std::vector<Component*> _hooks[3];
     bool _hooksDirty[3] = {false, false, false};
     std::vector<Handle> _pendingStarts;
@@ -246,6 +305,9 @@ class Engine {
     // Systems found by FindSystem, at their type's key (the systems never change after construction).
     std::vector<EngineSystem*> _systemCache;
     static size_t NextSystemKey();
+    static size_t NextLocalKey();
+    std::unique_ptr<ComponentRegistry> _components;
+    std::vector<std::shared_ptr<void>> _locals;  // at their type's key (Local)
 };
 
 }  // namespace engine

@@ -38,20 +38,30 @@ class EngineSystem {
     virtual void OnSceneUnloading(int sceneId) {}
 };
 
+// A service an engine makes at its start: systems run in ascending `order` within a phase (the engine's
+// own: input 10, haptics 40, analytics 41, physics 100, navigation 200, UI 700, cameras 900).
 struct SystemRegistration {
     int order;
     std::function<std::unique_ptr<EngineSystem>(Engine&)> make;
-    SystemRegistration(int order, std::function<std::unique_ptr<EngineSystem>(Engine&)> make);
+};
+// The engine's own services (EngineSystems.cpp); every engine makes them, then those of its options.
+std::vector<SystemRegistration> EngineSystems();
+
+// What ENGINE_REGISTER_SYSTEM leaves: a service every engine of the process makes, for tools and tests.
+// The engine's own are listed in EngineSystems and a game's go into EngineOptions::systems, so that
+// nothing depends on which object files a program links.
+struct SystemRegistrar {
+    SystemRegistrar(int order, std::function<std::unique_ptr<EngineSystem>(Engine&)> make);
 };
 
 }  // namespace engine
 
 #define ENGINE_SYSTEM_CONCAT2(a, b) a##b
 #define ENGINE_SYSTEM_CONCAT(a, b) ENGINE_SYSTEM_CONCAT2(a, b)
-// Use in one .cpp: ENGINE_REGISTER_SYSTEM(PhysicsWorld, 100); T needs a constructor taking Engine&.
-#define ENGINE_REGISTER_SYSTEM(T, ORDER)                                                    \
-    static const ::engine::SystemRegistration ENGINE_SYSTEM_CONCAT(_systemReg_, __LINE__) { \
-        ORDER, [](::engine::Engine& e) -> std::unique_ptr<::engine::EngineSystem> {         \
-            return std::make_unique<T>(e);                                                  \
-        }                                                                                   \
+// Tools and tests, in one .cpp: ENGINE_REGISTER_SYSTEM(MySystem, 100); T needs a constructor taking Engine&.
+#define ENGINE_REGISTER_SYSTEM(T, ORDER)                                                 \
+    static const ::engine::SystemRegistrar ENGINE_SYSTEM_CONCAT(_systemReg_, __LINE__) { \
+        ORDER, [](::engine::Engine& e) -> std::unique_ptr<::engine::EngineSystem> {      \
+            return std::make_unique<T>(e);                                               \
+        }                                                                                \
     }

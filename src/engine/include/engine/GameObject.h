@@ -6,6 +6,8 @@
 
 #include <memory>
 #include <string>
+#include <typeinfo>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -16,6 +18,29 @@ namespace engine {
 
 class Component;
 class Engine;
+
+namespace detail {
+// Whether components of each dynamic type are T's, learnt at the first cast of that type: a search for
+// a T over a level's objects meets mostly components that are not, and a dynamic_cast that fails walks
+// the class's bases comparing type names. Main thread only, like the objects themselves.
+// Made at first use and never destroyed: objects torn down at exit still search their components.
+template <class T>
+std::unordered_map<const std::type_info*, bool>& ComponentKinds() {
+    static auto* isT = new std::unordered_map<const std::type_info*, bool>();
+    return *isT;
+}
+
+template <class T, class C>
+T* ComponentCast(C* component) {
+    auto& kinds = ComponentKinds<T>();
+    const std::type_info* type = &typeid(*component);
+    if (auto it = kinds.find(type); it != kinds.end())
+        return it->second ? dynamic_cast<T*>(component) : nullptr;
+    T* cast = dynamic_cast<T*>(component);
+    kinds.emplace(type, cast != nullptr);
+    return cast;
+}
+}  // namespace detail
 
 class GameObject final : public Object {
   public:
@@ -49,15 +74,21 @@ class GameObject final : public Object {
     template <class T>
     T* GetComponent() const {
         for (const auto& c : _components)
-            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+            if (auto* t = detail::ComponentCast<T>(c.get())) return t;
         return nullptr;
     }
     template <class T>
     std::vector<T*> GetComponents() const {
         std::vector<T*> out;
-        for (const auto& c : _components)
-            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+        GetComponents(out);
         return out;
+    }
+    // The same into `out` (cleared first), for a caller that keeps its list between calls.
+    template <class T>
+    void GetComponents(std::vector<T*>& out) const {
+        out.clear();
+        for (const auto& c : _components)
+            if (auto* t = detail::ComponentCast<T>(c.get())) out.push_back(t);
     }
     // Depth first, this object first.
     template <class T>
@@ -91,7 +122,7 @@ class GameObject final : public Object {
     void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
         if (!includeInactive && !_activeInHierarchy) return;
         for (const auto& c : _components)
-            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+            if (auto* t = detail::ComponentCast<T>(c.get())) out.push_back(t);
         for (Transform* child : _transform.Children())
             child->GetGameObject().CollectInChildren(out, includeInactive);
     }

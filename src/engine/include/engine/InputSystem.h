@@ -12,7 +12,8 @@
 // Events queued during Update (by a handler, a listener or the on-screen stick) are applied in the same
 // Update, after the ones already queued. An Update called from inside Update does nothing.
 //
-// The system is process-wide: its functions are static. Tests call Reset() before each case.
+// Its functions are static and act on the current engine's input (each engine has its own devices,
+// queues and actions); with no engine running, on the process's own, which Reset() clears.
 #pragma once
 
 #include "engine/InputDevices.h"

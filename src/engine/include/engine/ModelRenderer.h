@@ -43,13 +43,13 @@ class ModelRenderer : public Component {
     void SetAmount(float amount) { _amount = amount < 0.0f ? 0.0f : (amount > 1.0f ? 1.0f : amount); }
 
   private:
-    std::string _model;             // a name of the front-end's model library
-    glm::vec3 _size{1.0f};          // local units, per model
-    std::vector<glm::vec4> _colors; // RGBA 0..1, replacing the model's own in order
-    glm::vec3 _offset{0.0f};        // local units
-    int _variant = -1;              // >= 0 a look of the model; -1 chosen per object
-    glm::vec4 _tint{1.0f};          // RGBA 0..1 over the whole model; alpha < 1 shows it as a ghost
-    float _amount = 1.0f;           // 0..1: how full a model that fills is (a pay zone's paid share)
+    std::string _model;              // a name of the front-end's model library
+    glm::vec3 _size{1.0f};           // local units, per model
+    std::vector<glm::vec4> _colors;  // RGBA 0..1, replacing the model's own in order
+    glm::vec3 _offset{0.0f};         // local units
+    int _variant = -1;               // >= 0 a look of the model; -1 chosen per object
+    glm::vec4 _tint{1.0f};           // RGBA 0..1 over the whole model; alpha < 1 shows it as a ghost
+    float _amount = 1.0f;            // 0..1: how full a model that fills is (a pay zone's paid share)
 };
 
 }  // namespace engine

@@ -82,13 +82,12 @@ class NavCrowd {
 
     // Walks to the mesh point nearest `point`. False, leaving the agent as it was, when no mesh lies near
     // `point` or the handle is stale. Arrival is judged by the next Update.
-    // A walking agent whose new destination lies within RETARGET_DISTANCE of the target Detour walks it
-    // to keeps its path for now: arrival is judged against the new destination at once, and the new
-    // target goes to Detour when the walk nears the old one (a request makes Detour plan the path again,
-    // which a follower asking every frame for a point that creeps along would pay for at every frame).
+    // A walking agent whose new destination lies within the mesh settings' retargetDistance of the target
+    // Detour walks it to keeps its path for now: arrival is judged against the new destination at once,
+    // and the new target goes to Detour when the walk nears the old one (a request makes Detour plan the
+    // path again, which a follower asking every frame for a point that creeps along would pay for at every
+    // frame).
     bool SetDestination(NavAgentHandle handle, const glm::vec3& point);
-    // Kept small: 20 cm changed how the tutorial's families walk enough to stall its playthrough.
-    static constexpr float RETARGET_DISTANCE = 0.05f;  // metres
     // Drops the destination; the agent slows down and holds its place.
     bool ClearDestination(NavAgentHandle handle);
     // Moves the agent at once to the mesh point nearest `point` (velocity reset); it goes on toward its

@@ -71,6 +71,10 @@ struct NavMeshBuildSettings {
     float arriveTolerance = 0.05f;  // metres, [0, 100]; an agent with stopping distance 0 arrives this close
     float stuckTime = 1.5f;      // seconds, [0, 3600], without progress before the target is requested again
     float stuckDistance = 0.1f;  // metres, [0, 100]; less ground movement in stuckTime is no progress
+    // metres, [0, 100]: a walking agent given a new destination this close to the target it walks to keeps
+    // its path for now (NavCrowd::SetDestination); wider bands spare path planning but change how a
+    // follower walks, so a scene whose walks are tuned names its value.
+    float retargetDistance = 0.05f;
 
     static void Reflect(RecordType<NavMeshBuildSettings>& t);
 };
@@ -132,6 +136,10 @@ class NavMesh {
     dtNavMesh* _mesh = nullptr;
     dtNavMeshQuery* _query = nullptr;
     std::unique_ptr<dtQueryFilter> _filter;
+    // FindPath's polygon and corner lists, sized at the first query and kept: routes planned during play
+    // allocate nothing but the caller's corners.
+    mutable std::vector<uint32_t> _pathPolys;
+    mutable std::vector<float> _pathPoints;
 };
 
 }  // namespace engine

@@ -1,7 +1,7 @@
 // A particle effect: a template of little coloured quads thrown from the object's position. A burst of
-// `_burst` at its first frame after it is enabled, then `_rate` a second for `_duration` seconds (0: as long as it is
-// enabled). Each particle lives `_life` seconds (less up to `_lifeJitter` of it), leaves at `_speed` m/s
-// (less up to `_speedJitter` of it) within `_spread` degrees of `_direction`, falls with `_gravity`
+// `_burst` at its first frame after it is enabled, then `_rate` a second for `_duration` seconds (0: as long
+// as it is enabled). Each particle lives `_life` seconds (less up to `_lifeJitter` of it), leaves at `_speed`
+// m/s (less up to `_speedJitter` of it) within `_spread` degrees of `_direction`, falls with `_gravity`
 // (m/s^2; negative rises), slows with `_drag` (1/s), grows from `_size` to `_endSize` metres, spins up
 // to `_spin` degrees a second, takes one of `_colors` at random and fades out when `_fade`. With
 // `_destroyWhenDone` the object destroys itself once it has stopped emitting and its particles are gone.
@@ -61,27 +61,27 @@ class ParticleEffect : public Component {
     void Emit(int count);
 
     int _burst = 10;
-    float _rate = 0.0f;       // particles a second
-    float _duration = 0.0f;   // seconds of `_rate`; 0: while enabled
-    float _life = 1.0f;       // seconds, > 0
-    float _lifeJitter = 0.0f; // 0..1
-    float _speed = 2.0f;      // m/s
+    float _rate = 0.0f;         // particles a second
+    float _duration = 0.0f;     // seconds of `_rate`; 0: while enabled
+    float _life = 1.0f;         // seconds, > 0
+    float _lifeJitter = 0.0f;   // 0..1
+    float _speed = 2.0f;        // m/s
     float _speedJitter = 0.0f;  // 0..1
     glm::vec3 _direction{0.0f, 1.0f, 0.0f};
-    float _spread = 30.0f;    // degrees, 0..180
-    float _gravity = 9.81f;   // m/s^2 downwards
-    float _drag = 0.0f;       // 1/s
-    float _size = 0.1f;       // metres
-    float _endSize = 0.1f;    // metres
-    float _spin = 0.0f;       // degrees a second, at most
-    float _emitRadius = 0.0f; // metres: particles start within a disc this wide around the object
+    float _spread = 30.0f;     // degrees, 0..180
+    float _gravity = 9.81f;    // m/s^2 downwards
+    float _drag = 0.0f;        // 1/s
+    float _size = 0.1f;        // metres
+    float _endSize = 0.1f;     // metres
+    float _spin = 0.0f;        // degrees a second, at most
+    float _emitRadius = 0.0f;  // metres: particles start within a disc this wide around the object
     std::vector<glm::vec4> _colors{glm::vec4(1.0f)};
     bool _fade = true;
-    bool _round = false;      // discs instead of squares
+    bool _round = false;  // discs instead of squares
     bool _destroyWhenDone = false;
 
-    Ticks _enabledAt = 0;     // game tick it was enabled at
-    float _carry = 0.0f;      // fractional particles owed by `_rate`
+    Ticks _enabledAt = 0;  // game tick it was enabled at
+    float _carry = 0.0f;   // fractional particles owed by `_rate`
     int _emitted = 0;
     bool _burstDue = false;
 };

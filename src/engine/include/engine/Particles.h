@@ -19,10 +19,10 @@ class Engine;
 class ParticleEffect;
 
 struct Particle {
-    glm::vec3 position{0.0f};  // world metres
-    glm::vec3 velocity{0.0f};  // m/s
-    glm::vec4 color{1.0f};     // RGBA 0..1 at birth
-    float age = 0.0f, life = 1.0f;  // seconds
+    glm::vec3 position{0.0f};           // world metres
+    glm::vec3 velocity{0.0f};           // m/s
+    glm::vec4 color{1.0f};              // RGBA 0..1 at birth
+    float age = 0.0f, life = 1.0f;      // seconds
     float size = 0.1f, endSize = 0.1f;  // metres
     float gravity = 0.0f, drag = 0.0f;
     float angle = 0.0f, spin = 0.0f;  // radians, radians a second

@@ -14,7 +14,10 @@ class NavMeshAgent;
 class Patrol : public Component {
   public:
     static void Reflect(ComponentType<Patrol>& t) {
-        t.Field("_points", &Patrol::_points).Field("_wait", &Patrol::_wait).Min(0.0f).Max(Time::MAX_DELAY_SECONDS);
+        t.Field("_points", &Patrol::_points)
+            .Field("_wait", &Patrol::_wait)
+            .Min(0.0f)
+            .Max(Time::MAX_DELAY_SECONDS);
     }
     int ArrivalCount() const { return _arrivals; }
 

@@ -60,8 +60,8 @@ class PreferenceStore {
     // Where the moved-aside copy of an unusable file went, if the last open found one.
     const std::optional<std::filesystem::path>& MovedAsideFile() const { return _movedAside; }
 
-    // The user's data folder: $XDG_DATA_HOME/kindergarten, else ~/.local/share/kindergarten.
-    static std::filesystem::path DefaultFolder();
+    // The user's data folder of a program: $XDG_DATA_HOME/NAME, else ~/.local/share/NAME.
+    static std::filesystem::path DefaultFolder(std::string_view name);
     static constexpr const char* FILE_NAME = "prefs.sqlite";
 
     // The store the running game uses (set by the engine; tests may set their own). Never null while a

@@ -129,6 +129,10 @@ class SceneManager {
     Result<ObjectTemplate> LoadTemplate(std::string_view name);
     // Checks a template given as data; not cached by name.
     Result<ObjectTemplate> MakeTemplate(std::string name, nlohmann::json root);
+    // Whether the root object of a copy of template `name` carries a component of type `typeName`: the
+    // template's root entry lists one, or the template that entry is an instance of does (and so on).
+    // False for a template that does not load.
+    bool TemplateRootCarries(std::string_view name, std::string_view typeName);
 
     // Frame phase 11: completes the loads that are due.
     void CompletePendingLoads();

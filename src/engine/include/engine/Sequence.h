@@ -11,12 +11,12 @@
 // run their destructors) and never resumes.
 #pragma once
 
-#include "engine/Coroutine.h"
 #include <cstdint>
 #include <exception>
 #include <functional>
 #include <utility>
 #include <vector>
+#include "engine/Coroutine.h"
 
 #include "engine/Time.h"
 
@@ -30,7 +30,7 @@ class Sequence {
     struct promise_type {
         enum class Wait { None, Frame, Seconds, Condition, Nested };
         Wait wait = Wait::None;
-        Ticks waitUntilTick = 0;  // Wait::Seconds: the game tick it resumes at
+        Ticks waitUntilTick = 0;          // Wait::Seconds: the game tick it resumes at
         std::function<bool()> condition;  // resumes when it returns true
         std::coroutine_handle<promise_type> nested;
         std::exception_ptr exception;

@@ -43,8 +43,8 @@ class SoundSynth {
     // JSON path under `path`.
     static Result<std::vector<SynthSound>> RenderAll(const nlohmann::json& sounds, const std::string& file,
                                                      const std::string& path = "/sounds");
-    static Result<SynthSound> Render(const std::string& name, const nlohmann::json& sound, const std::string& file,
-                                     const std::string& path);
+    static Result<SynthSound> Render(const std::string& name, const nlohmann::json& sound,
+                                     const std::string& file, const std::string& path);
     // "A4" = 440 Hz; sharps with '#', flats with 'b'; octave 0..9. Negative: not a note.
     static double NoteFrequency(const std::string& note);
 };

@@ -42,7 +42,9 @@ class SpscQueue {
 
     size_t Capacity() const { return _mask + 1; }
     // Either side; exact only when the other side is idle.
-    size_t Size() const { return _tail.load(std::memory_order_acquire) - _head.load(std::memory_order_acquire); }
+    size_t Size() const {
+        return _tail.load(std::memory_order_acquire) - _head.load(std::memory_order_acquire);
+    }
 
   private:
     std::unique_ptr<T[]> _slots;

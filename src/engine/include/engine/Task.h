@@ -13,7 +13,6 @@
 // Delays are not cancellable: a task tests its CancellationToken after each wait.
 #pragma once
 
-#include "engine/Coroutine.h"
 #include <cstdint>
 #include <exception>
 #include <functional>
@@ -21,6 +20,7 @@
 #include <optional>
 #include <utility>
 #include <vector>
+#include "engine/Coroutine.h"
 
 #include "engine/Engine.h"
 

@@ -214,11 +214,11 @@ class TweenManager {
         std::uint32_t pins = 0;
         int frameMade = 0;
         int jumps = 1;
-        float power = 0.0f;     // jump height, world units of the tween's space
-        Ticks duration = 0;     // game ticks
-        Ticks delay = 0;        // game ticks
-        Ticks elapsed = 0;      // game ticks, delay included
-        Handle target;          // the transform's object, or the value tween's owner
+        float power = 0.0f;  // jump height, world units of the tween's space
+        Ticks duration = 0;  // game ticks
+        Ticks delay = 0;     // game ticks
+        Ticks elapsed = 0;   // game ticks, delay included
+        Handle target;       // the transform's object, or the value tween's owner
         glm::vec3 from{0.0f}, to{0.0f};
         glm::quat qFrom{1, 0, 0, 0}, qTo{1, 0, 0, 0};
         std::function<void()> onComplete;

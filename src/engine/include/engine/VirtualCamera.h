@@ -6,8 +6,8 @@
 // a look-at target it turns to face it (forward +z, world up), otherwise it keeps its rotation. With a
 // follow lag the followed point trails the target (an exponential ease: after `followLag` seconds it has
 // come 63% of the way), and a camera that looks at what it follows looks at that trailing point, so the
-// view glides instead of jerking with every step; a jump of more than 8 m (a new level, a teleport) cuts. The pose
-// is written into the camera's own transform, so a camera that is not live stays ready to take over.
+// view glides instead of jerking with every step; a jump of more than 8 m (a new level, a teleport) cuts. The
+// pose is written into the camera's own transform, so a camera that is not live stays ready to take over.
 // Targets are weak: a destroyed target is as good as none.
 #pragma once
 

@@ -6,8 +6,8 @@
 #pragma once
 
 #include <cstddef>
-#include <memory>
 #include <functional>
+#include <memory>
 
 namespace std {
 
@@ -54,7 +54,9 @@ struct coroutine_handle : coroutine_handle<void> {
         h._frame = __builtin_coro_promise(std::addressof(promise), alignof(Promise), true);
         return h;
     }
-    Promise& promise() const { return *static_cast<Promise*>(__builtin_coro_promise(_frame, alignof(Promise), false)); }
+    Promise& promise() const {
+        return *static_cast<Promise*>(__builtin_coro_promise(_frame, alignof(Promise), false));
+    }
 };
 
 // A coroutine that does nothing when resumed and is never done: what an awaiter hands back to mean
@@ -73,7 +75,9 @@ struct coroutine_handle<noop_coroutine_promise> : coroutine_handle<void> {
     void destroy() const noexcept {}
 };
 using noop_coroutine_handle = coroutine_handle<noop_coroutine_promise>;
-inline noop_coroutine_handle noop_coroutine() noexcept { return noop_coroutine_handle::Make(); }
+inline noop_coroutine_handle noop_coroutine() noexcept {
+    return noop_coroutine_handle::Make();
+}
 
 struct suspend_never {
     constexpr bool await_ready() const noexcept { return true; }
@@ -88,7 +92,9 @@ struct suspend_always {
 
 template <class Promise>
 struct hash<coroutine_handle<Promise>> {
-    size_t operator()(const coroutine_handle<Promise>& h) const noexcept { return hash<void*>()(h.address()); }
+    size_t operator()(const coroutine_handle<Promise>& h) const noexcept {
+        return hash<void*>()(h.address());
+    }
 };
 
 }  // namespace std

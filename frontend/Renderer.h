@@ -123,8 +123,8 @@ class Renderer {
     AntiAliasing _requested = AntiAliasing::Automatic, _active = AntiAliasing::None;
     AntiAliasing _automatic = AntiAliasing::Multisample;  // what Automatic means on this driver
     glm::ivec2 _fboSize{0};
-    unsigned _fboFormat = 0;            // the multisampled colour buffer's format (the target's own)
-    int _formatTarget = -1;             // the framebuffer _targetFormat was asked of
+    unsigned _fboFormat = 0;  // the multisampled colour buffer's format (the target's own)
+    int _formatTarget = -1;   // the framebuffer _targetFormat was asked of
     unsigned _targetFormat = 0;
     int _samples = 1;
     unsigned _queries[2] = {0, 0};

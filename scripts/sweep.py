@@ -320,9 +320,6 @@ def run_sweep(args):
             for name in ("report.json", "report.html", "log.txt", "tries.txt"):
                 cmd += ["--return", os.path.join(out, "runs", "{= s:^.*/runs/([^/ ]+)/.*$:$1: =}", name)]
         cmd += ["--arg-file", jobs]
-        if args.hosts:
-            # With --return the input must name the run; the job line is the command itself.
-            pass
         # parallel keeps its state in a folder of the sweep's own, so sweeps side by side never share one.
         env = dict(os.environ, PARALLEL_HOME=os.path.join(out, ".parallel"))
         os.makedirs(env["PARALLEL_HOME"], exist_ok=True)
@@ -379,9 +376,9 @@ def last_lines(path, count=3):
         return ["(no log)"]
 
 
-def joblog_attempts(out):
+def last_try_status(out):
     """Run id -> the last try's exit status and signal, from parallel's job log."""
-    tries = {}
+    status = {}
     try:
         with open(os.path.join(out, "joblog.txt"), encoding="utf-8") as f:
             next(f, None)
@@ -392,11 +389,11 @@ def joblog_attempts(out):
                 for token in shlex.split(cols[8]):
                     if token.endswith("report.json") and "/runs/" in token:
                         rid = token.split("/runs/")[1].split("/")[0]
-                        tries[rid] = {"exit": int(cols[6]), "signal": int(cols[7])}
+                        status[rid] = {"exit": int(cols[6]), "signal": int(cols[7])}
                         break
     except OSError:
         pass
-    return tries
+    return status
 
 
 def pick(variants, target):
@@ -419,7 +416,7 @@ def write_results(out):
     with open(os.path.join(out, "plan.json"), encoding="utf-8") as f:
         plan = json.load(f)
     sweep, runs = plan["sweep"], plan["runs"]
-    tries = joblog_attempts(out)
+    last_status = last_try_status(out)
     by_variant = {}
     failed = []
     for r in runs:
@@ -427,7 +424,7 @@ def write_results(out):
         report = complete_report(os.path.join(d, "report.json"), sweep["minutes"])
         v = by_variant.setdefault(r["variant"], {"id": r["variant"], "values": r["values"], "figures": []})
         if report is None:
-            t = tries.get(r["id"], {})
+            t = last_status.get(r["id"], {})
             try:
                 with open(os.path.join(d, "tries.txt"), encoding="utf-8") as f:
                     count = sum(1 for _ in f)

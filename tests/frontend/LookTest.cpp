@@ -54,6 +54,15 @@ const std::filesystem::path REFERENCES =
 constexpr double MAX_MEAN_DIFFERENCE = 1.5;
 constexpr double MAX_DIFFERENT_SHARE = 0.005;
 
+// The shipped game with the seed, on a saved game of its own in `dir`.
+engine::EngineOptions ShippedGame(const std::filesystem::path& dir, std::uint64_t seed) {
+    engine::EngineOptions o;
+    o.prefsFile = dir / "prefs.sqlite";
+    o.assetRoot = KG_ASSET_DIR;
+    o.seed = seed;
+    return o;
+}
+
 Image LoadPng(const std::filesystem::path& file) {
     Image img;
     int w = 0, h = 0, channels = 0;
@@ -304,11 +313,7 @@ TEST(SafeArea, SignsSlideInsideTheViewAndBelowTheTopBarAndFarOrCoveredOnesGo) {
 // the sanitizer build's run at a minute or two.
 TEST_F(Look, TheWholeFirstLevelKeepsThePlayerInViewAndTheSignsOffTheTopBar) {
     testing_support::TempDir dir;
-    engine::EngineOptions o;
-    o.prefsFile = dir / "prefs.sqlite";
-    o.assetRoot = KG_ASSET_DIR;
-    o.seed = 3;
-    engine::Engine e(o);
+    engine::Engine e(ShippedGame(dir.Path(), 3));
     e.Prefs().SetInt("ShowGameTutorial", 1);
     ASSERT_TRUE(e.Scenes().LoadStartScene().Succeeded());
     for (int i = 0; i < 20 && e.Scenes().ActiveSceneName() != "Level1"; ++i) e.StepFrame();
@@ -364,11 +369,7 @@ TEST_F(Look, TheWholeFirstLevelKeepsThePlayerInViewAndTheSignsOffTheTopBar) {
 // up, against reference pictures: the words, the arrow and the marker, the HUD, as a player sees them.
 TEST_F(Look, ThreeStepsOfTheTutorialMatchTheirReferencePictures) {
     testing_support::TempDir dir;
-    engine::EngineOptions o;
-    o.prefsFile = dir / "prefs.sqlite";
-    o.assetRoot = KG_ASSET_DIR;
-    o.seed = 2;
-    engine::Engine e(o);
+    engine::Engine e(ShippedGame(dir.Path(), 2));
     ASSERT_TRUE(e.Scenes().LoadStartScene().Succeeded());
     for (int i = 0; i < 20 && e.Scenes().ActiveSceneName() != "GameTutorial"; ++i) e.StepFrame();
     ASSERT_EQ(e.Scenes().ActiveSceneName(), "GameTutorial");
@@ -420,11 +421,7 @@ TEST(Gallery, DISABLED_WritesTheGallery) {
                     int limit) {
         setenv("SDL_VIDEODRIVER", "offscreen", 1);
         testing_support::TempDir dir;
-        engine::EngineOptions o;
-        o.prefsFile = dir / "prefs.sqlite";
-        o.assetRoot = KG_ASSET_DIR;
-        o.seed = 3;
-        engine::Engine e(o);
+        engine::Engine e(ShippedGame(dir.Path(), 3));
         e.Prefs().SetInt("ShowGameTutorial", 1);
         ASSERT_TRUE(e.Scenes().LoadStartScene().Succeeded());
         for (int i = 0; i < 20 && e.Scenes().ActiveSceneName() != "Level1"; ++i) e.StepFrame();

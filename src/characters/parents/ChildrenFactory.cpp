@@ -17,7 +17,8 @@ ChildrenFactory::ChildrenFactory(
       _childrenSettings(childrenSettings),
       _childrenTasks(std::move(childrenTasks)) {
     engine::Transform& container = CreateSpawnContainer(typeid(ChildController), root, spawnPosition);
-    _pool = std::make_unique<Services::Pooling::Pool<ChildController>>(childTemplate, &container, POOL_SIZE);
+    _pool = std::make_unique<Services::Pooling::Pool<ChildController>>(childTemplate, &container, POOL_SIZE,
+                                                                        Services::Pooling::PoolShrink::Never);
 }
 
 ChildController* ChildrenFactory::Get() {

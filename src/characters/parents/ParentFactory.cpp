@@ -13,7 +13,8 @@ ParentFactory::ParentFactory(const engine::ObjectTemplate& parentTemplate,
     : _root(&root), _spawnPosition(spawnPosition), _parentSettings(parentSettings) {
     engine::Transform& container = CreateSpawnContainer(typeid(ParentController), root, spawnPosition);
     _pool =
-        std::make_unique<Services::Pooling::Pool<ParentController>>(parentTemplate, &container, POOL_SIZE);
+        std::make_unique<Services::Pooling::Pool<ParentController>>(parentTemplate, &container, POOL_SIZE,
+                                                                    Services::Pooling::PoolShrink::Never);
 }
 
 ParentController* ParentFactory::Get() {

@@ -250,7 +250,13 @@ bool NavCrowd::SetStoppingDistance(NavAgentHandle handle, float distance) {
 
 void NavCrowd::Update(float dt) {
     if (!_crowd || !(dt > 0)) return;
-    _crowd->update(dt, nullptr);
+    if (_detourClock) {
+        const double start = _detourClock();
+        _crowd->update(dt, nullptr);
+        _detourSeconds += _detourClock() - start;
+    } else {
+        _crowd->update(dt, nullptr);
+    }
 
     const NavMeshBuildSettings& s = _mesh.Settings();
     for (Agent& a : _agents) {

@@ -1,6 +1,7 @@
 #include "engine/Task.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "engine/GameObject.h"
 #include "engine/Log.h"
@@ -207,6 +208,7 @@ void TaskScheduler::ResumeDue() {
         (_slots[r.slot].frameAdded < frame ? _due : _keep).push_back(r);
     }
     _nextFrame.swap(_keep);
+    const size_t yields = _due.size();
 
     // Delays whose tick has come: a delay is due after the tick it was registered at, so never in its
     // own frame.
@@ -220,6 +222,7 @@ void TaskScheduler::ResumeDue() {
         else
             --_deadTimed;
     }
+    const size_t timed = _due.size() - yields;
 
     // Conditions are asked in their turn below; those not yet due stay.
     _keep.clear();
@@ -229,8 +232,23 @@ void TaskScheduler::ResumeDue() {
         (w.frameAdded < frame && w.due <= now ? _due : _keep).push_back(r);
     }
     _polled.swap(_keep);
+    const size_t polled = _due.size() - yields - timed;
 
-    std::sort(_due.begin(), _due.end(), [](const Ref& a, const Ref& b) { return a.order < b.order; });
+    // Each list's part is in registration order already (the heap's too, unless several ticks came due
+    // at once): merging the three runs costs what sorting them would not.
+    const auto byOrder = [](const Ref& a, const Ref& b) { return a.order < b.order; };
+    const auto first = _due.begin();
+    const auto timedAt = first + static_cast<std::ptrdiff_t>(yields);
+    const auto polledAt = first + static_cast<std::ptrdiff_t>(yields + timed);
+    if (!std::is_sorted(timedAt, polledAt, byOrder)) std::sort(timedAt, polledAt, byOrder);
+    if (!std::is_sorted(polledAt, _due.end(), byOrder)) std::sort(polledAt, _due.end(), byOrder);
+    if (timed + polled > 0) {
+        _keep.clear();
+        std::merge(first, timedAt, timedAt, polledAt, std::back_inserter(_keep), byOrder);
+        _merged.clear();
+        std::merge(_keep.begin(), _keep.end(), polledAt, _due.end(), std::back_inserter(_merged), byOrder);
+        _due.swap(_merged);
+    }
     for (const Ref& r : _due) {
         // A task resumed before may have dropped this one (its slot released, perhaps reused since).
         if (!Holds(r)) continue;

@@ -268,6 +268,7 @@ class TaskScheduler {
     std::vector<Ref> _due;        // scratch: this frame's candidates
     std::vector<Ref> _keep;       // scratch: what stays in a list
     std::vector<Ref> _gathered;   // scratch: the live waits of a scene unload
+    std::vector<Ref> _merged;     // scratch: the candidates in registration order
     size_t _live = 0;
     size_t _deadTimed = 0;  // released waits still in the heap
     std::uint64_t _nextOrder = 1;

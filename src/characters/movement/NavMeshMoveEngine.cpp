@@ -60,7 +60,7 @@ bool NavMeshMoveEngine::IsWalkingNear(glm::vec3 position, float distance) const 
     const float dx = position.x - _requested.x, dz = position.z - _requested.z;
     if (dx * dx + dz * dz > distance * distance) return false;
     // Arrived, or out of the crowd since (a disabled object, a rebuilt mesh): not walking any more.
-    return _agent->HasDestination() && !_agent->Arrived();
+    return _agent->IsWalking();
 }
 
 void NavMeshMoveEngine::ChangeSpeedMultiplier(float speedMultiplier) {

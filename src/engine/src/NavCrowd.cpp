@@ -307,6 +307,11 @@ void NavCrowd::Update(float dt) {
     }
 }
 
+bool NavCrowd::IsWalking(NavAgentHandle handle) const {
+    const Agent* a = Find(handle);
+    return a && a->hasDestination && !a->arrived;
+}
+
 std::optional<NavAgentState> NavCrowd::State(NavAgentHandle handle) const {
     const Agent* a = Find(handle);
     if (!a) return std::nullopt;

@@ -112,6 +112,11 @@ bool NavMeshAgent::Arrived() const {
     return s && s->hasDestination && s->arrived;
 }
 
+bool NavMeshAgent::IsWalking() const {
+    NavCrowd* crowd = NavigationSystem::Get().Crowd();
+    return crowd && crowd->IsWalking(_handle);
+}
+
 glm::vec3 NavMeshAgent::Velocity() const {
     const auto s = State();
     return s ? s->velocity : glm::vec3(0.0f);

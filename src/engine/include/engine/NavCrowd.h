@@ -104,6 +104,8 @@ class NavCrowd {
 
     // None for a stale handle.
     std::optional<NavAgentState> State(NavAgentHandle handle) const;
+    // State's hasDestination && !arrived alone, without reading Detour's agent (false for a stale handle).
+    bool IsWalking(NavAgentHandle handle) const;
     // Position and velocity of State alone, for what reads every agent every frame; false for a stale
     // handle.
     bool Motion(NavAgentHandle handle, glm::vec3& position, glm::vec3& velocity) const;

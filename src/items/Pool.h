@@ -120,6 +120,13 @@ class Pool {
         CheckPoolSize();
     }
 
+    // Builds free instances until the pool holds `count` (a level sizing its pools up front, so play does
+    // not build them); never fewer than it has.
+    void Reserve(size_t count) {
+        while (_isCreated && _pool.size() < count)
+            if (SpawnElements(1) != Spawned::All) break;
+    }
+
     // ---- for diagnostics and tests
     bool IsCreated() const { return _isCreated; }
     int StartSize() const { return _startSize; }

@@ -29,6 +29,10 @@ ChildController* ChildrenFactory::Get() {
     return child;
 }
 
+void ChildrenFactory::Reserve(size_t count) {
+    _pool->Reserve(count);
+}
+
 void ChildrenFactory::ReturnToStorage(ChildController* child) {
     _pool->ReturnToPool(child);
 }

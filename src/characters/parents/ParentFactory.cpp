@@ -28,6 +28,10 @@ ParentController* ParentFactory::Get() {
     return parent;
 }
 
+void ParentFactory::Reserve(size_t count) {
+    _pool->Reserve(count);
+}
+
 void ParentFactory::ReturnToStorage(ParentController* parent) {
     _pool->ReturnToPool(parent);
 }

@@ -31,6 +31,8 @@ ChildController* ChildrenFactory::Get() {
 
 void ChildrenFactory::Reserve(size_t count) {
     _pool->Reserve(count);
+    for (const auto& element : _pool->Elements())
+        if (!element.Used && element.Ref.IsAlive()) element.RealGO->Prepare(_childrenSettings, _childrenTasks);
 }
 
 void ChildrenFactory::ReturnToStorage(ChildController* child) {

@@ -30,6 +30,8 @@ ParentController* ParentFactory::Get() {
 
 void ParentFactory::Reserve(size_t count) {
     _pool->Reserve(count);
+    for (const auto& element : _pool->Elements())
+        if (!element.Used && element.Ref.IsAlive()) element.RealGO->Prepare(_parentSettings);
 }
 
 void ParentFactory::ReturnToStorage(ParentController* parent) {

@@ -10,6 +10,9 @@ namespace Characters::Animations {
 void CharacterAnimationController::Init(Gameplay::Characters::Movement::IChangeSpeed& engine) {
     _engine = &engine;
     _engine->ChangeMoveSpeedEvent().Subscribe(this, &CharacterAnimationController::OnChangeSpeedHandler);
+    // The animator builds its parameter table at its first lookup: made here, when the character is
+    // wired (a pooled one ahead of play), rather than at its first report.
+    if (_animator) _animator->HasParameter(ConstPrm::Animation::MOVE);
 }
 
 void CharacterAnimationController::Clear() {

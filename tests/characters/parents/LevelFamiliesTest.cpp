@@ -268,16 +268,14 @@ TEST_F(LevelFamiliesTest, LongLinesStandOnTheFloorInsideTheLevelAndAreServedToTh
                 EXPECT_GT(glm::distance(at, area->GetQueuePosition(static_cast<int>(j))), 1.0f)
                     << "places " << j << " and " << i << " are apart";
         }
-        // Every parent reaches its place (those still walking in are given the time to), none left outside.
+        // Every parent reaches its place, none left outside: the reception is left to fill, so that no
+        // new families come, and those still walking in are given the time to.
         auto everyParentArrived = [&] {
             for (const IParent* p : area->Parents())
                 if (!static_cast<const ParentController*>(p)->IsIn<ParentWaitState>()) return false;
             return true;
         };
-        for (int frame = 0; frame < 60 * 20 && !everyParentArrived(); ++frame) {
-            keepNewChildren();
-            E().StepFrame();
-        }
+        for (int frame = 0; frame < 60 * 60 && !everyParentArrived(); ++frame) E().StepFrame();
         ASSERT_TRUE(everyParentArrived());
         for (size_t i = 0; i < area->Parents().size(); ++i) {
             const auto* parent = static_cast<const ParentController*>(area->Parents()[i]);

@@ -72,6 +72,13 @@ class BusyLevel {
             characterSettings["_childPrefabs"].push_back(i % 2 ? "ChildGirl" : "ChildBoy");
         }
         std::ofstream(_dir / "config.json") << config.dump();
+        // A level's own reception (the scene list's economy) comes before the configuration's: the same
+        // room there.
+        ordered_json scenes = Read(assets / "config/ScenesDataConfig.json");
+        for (auto& scene : scenes["_scenes"])
+            if (scene["_levelSettings"].contains("_receptionSettings"))
+                scene["_levelSettings"]["_receptionSettings"]["_maxChildrenCount"] = families;
+        std::ofstream(_dir / "scenes.json") << scenes.dump();
 
         // The level: a crowd big enough, single spawn, a long approach from the south.
         ordered_json level = Read(assets / "scenes/Level1.json");
@@ -112,7 +119,7 @@ class BusyLevel {
               {{"name", "SceneDataManager"},
                {"components",
                 {{{"type", "SceneDataManager"},
-                  {"fields", {{"_scenesDataConfig", "config/ScenesDataConfig.json"}}}}}}}}}};
+                  {"fields", {{"_scenesDataConfig", (_dir / "scenes.json").string()}}}}}}}}}};
         _engine->Scenes().LoadSceneFromJson("Boot", boot);
         _engine->Scenes().LoadSceneFromJson("Level1", nlohmann::json::parse(level.dump()));
         _engine->StepFrame();

@@ -14,6 +14,7 @@
 #include <memory>
 
 #include "Overlay.h"
+#include "ParticleRenderer.h"
 #include "Renderer.h"
 #include "SafeArea.h"
 #include "SceneAdapter.h"
@@ -76,6 +77,11 @@ void BM_OffscreenFrameBusyLevel1(benchmark::State& state) {
         // 0: the frame as the game draws it; 1: without the edge filter; 2: without shadows.
         if (state.range(0) == 1) renderer.SetAntiAliasing(frontend::AntiAliasing::None);
         if (state.range(0) == 2) renderer.SetShadows(false);
+        frontend::ParticleRenderer particles;
+        if (!particles.Init(error)) {
+            state.SkipWithError(error.c_str());
+            return;
+        }
         frontend::SceneAdapter adapter(e);
         frontend::ScreenUi ui;
         frontend::FrameDrawList list;
@@ -90,13 +96,15 @@ void BM_OffscreenFrameBusyLevel1(benchmark::State& state) {
             list = frontend::FrameDrawList{};
             adapter.Gather(size, list);
             frontend::KeepOnScreen(list, size);
+            frontend::GatherParticles(e, list);
             ui.SetElements(list.ui);
             window->BeginFrame();
             renderer.Draw(list, window->DrawableSize());
+            particles.Draw(list, window->DrawableSize());
             frontend::DrawOverlay(list, size, window->GetFonts(), ui);
             window->EndFrame();
             window->Swap();  // offscreen: waits for the frame
-            calls += renderer.LastDrawCalls();
+            calls += renderer.LastDrawCalls() + particles.LastDrawCalls();
             items += double(list.items.size());
         }
         // All threads' CPU a frame: on a machine shared with other work the wall time stretches, this

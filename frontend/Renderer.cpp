@@ -24,16 +24,21 @@ constexpr float SHADOW_REACH = 45.0f;  // metres from the camera: the farthest g
 constexpr float CASTER_HEIGHT = 4.0f;  // metres: the tallest shadow caster the map is fitted for
 
 // Position only: the shadow map and the focus's occlusion queries.
+// Every shape is drawn instanced: its transform, colour and mesh scale come with the instance, so the
+// items that share a mesh (the parts of every child, the coins, the chairs) go in one draw call.
 const char* const DEPTH_VERTEX = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 2) in float aCapSide;
-uniform mat4 uModel;
+layout(location = 4) in vec4 iModel0;
+layout(location = 5) in vec4 iModel1;
+layout(location = 6) in vec4 iModel2;
+layout(location = 7) in vec4 iModel3;
+layout(location = 9) in vec4 iScale;
 uniform mat4 uViewProjection;
-uniform vec3 uScale;
-uniform float uCapOffset;
 void main() {
-    vec3 local = aPosition * uScale + vec3(0.0, aCapSide * uCapOffset, 0.0);
-    gl_Position = uViewProjection * (uModel * vec4(local, 1.0));
+    mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
+    vec3 local = aPosition * iScale.xyz + vec3(0.0, aCapSide * iScale.w, 0.0);
+    gl_Position = uViewProjection * (model * vec4(local, 1.0));
 }
 )";
 
@@ -49,22 +54,31 @@ layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in float aCapSide;
 layout(location = 3) in vec3 aColor;
-uniform mat4 uModel;
+layout(location = 4) in vec4 iModel0;  // the item's model matrix, by columns
+layout(location = 5) in vec4 iModel1;
+layout(location = 6) in vec4 iModel2;
+layout(location = 7) in vec4 iModel3;
+layout(location = 8) in vec4 iColor;   // sRGB, alpha
+layout(location = 9) in vec4 iScale;   // xyz: the mesh's scale; w: the capsule halves' offset, metres
 uniform mat4 uViewProjection;
 uniform mat4 uLightMatrix;
-uniform mat3 uNormalMatrix;
-uniform vec3 uScale;
-uniform float uCapOffset;
 out vec3 vNormal;
 out vec4 vShadow;
-out vec3 vColor;
+out vec4 vColor;
 void main() {
-    vColor = aColor;
-    vec3 local = aPosition * uScale + vec3(0.0, aCapSide * uCapOffset, 0.0);
+    vColor = vec4(iColor.rgb * aColor, iColor.a);
+    mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
+    vec3 local = aPosition * iScale.xyz + vec3(0.0, aCapSide * iScale.w, 0.0);
     // Normals take the inverse scale; a flat axis (a plane's y) must not divide by zero.
-    vec3 localNormal = aNormal / max(abs(uScale), vec3(1e-4));
-    vNormal = normalize(uNormalMatrix * localNormal);
-    vec4 world = uModel * vec4(local, 1.0);
+    vec3 localNormal = aNormal / max(abs(iScale.xyz), vec3(1e-4));
+    // The inverse transpose of the model's 3x3 up to a positive factor (normalised below): its
+    // cofactors, turned by the sign of its determinant. A degenerate matrix keeps its own columns.
+    vec3 a = iModel0.xyz, b = iModel1.xyz, c = iModel2.xyz;
+    float det = dot(a, cross(b, c));
+    vec3 n = abs(det) > 1e-12 ? mat3(cross(b, c), cross(c, a), cross(a, b)) * localNormal * sign(det)
+                              : mat3(a, b, c) * localNormal;
+    vNormal = normalize(n);
+    vec4 world = model * vec4(local, 1.0);
     // Looked up a little off the surface, so a surface does not shadow itself.
     vShadow = uLightMatrix * vec4(world.xyz + vNormal * 0.05, 1.0);
     gl_Position = uViewProjection * world;
@@ -74,8 +88,7 @@ void main() {
 const char* const LIT_FRAGMENT = R"(
 in vec3 vNormal;
 in vec4 vShadow;
-in vec3 vColor;
-uniform vec4 uColor;
+in vec4 vColor;
 uniform vec3 uLight;
 uniform sampler2DShadow uShadowMap;
 uniform float uTexel;
@@ -100,11 +113,11 @@ void main() {
     float sun = max(dot(n, uLight), 0.0);
     if (sun > 0.0) sun *= Sunlit(vShadow);
     // sRGB to linear and back with a gamma of 2 (a square and a square root: cheap on software GL).
-    vec3 base = uColor.rgb * vColor;
+    vec3 base = vColor.rgb;
     base *= base;
     vec3 ambient = mix(GROUND, SKY, 0.5 + 0.5 * n.y);
     vec3 lit = base * (ambient + sun * SUN);
-    fragColor = vec4(sqrt(min(lit, vec3(1.0))), uColor.w);
+    fragColor = vec4(sqrt(min(lit, vec3(1.0))), vColor.a);
 }
 )";
 
@@ -297,6 +310,12 @@ Renderer::Mesh Renderer::Upload(const MeshData& data) {
     glEnableVertexAttribArray(3);
     glVertexAttribPointer(3, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
                           reinterpret_cast<void*>(offsetof(MeshVertex, color)));
+    // The instance's attributes (4-9), read once per instance from the frame's instance buffer at the
+    // batch's offset (DrawBatches points them there).
+    for (GLuint a = 4; a <= 9; ++a) {
+        glEnableVertexAttribArray(a);
+        glVertexAttribDivisor(a, 1);
+    }
     m.indexCount = static_cast<int>(data.indices.size());
     glBindVertexArray(0);
     return m;
@@ -327,6 +346,7 @@ Renderer::~Renderer() {
     }
     if (_gridVao) glDeleteVertexArrays(1, &_gridVao);
     if (_gridVbo) glDeleteBuffers(1, &_gridVbo);
+    if (_instanceVbo) glDeleteBuffers(1, &_instanceVbo);
     for (Program* p : {&_lit, &_depth})
         if (p->id) glDeleteProgram(p->id);
     if (_lineProgram) glDeleteProgram(_lineProgram);
@@ -343,12 +363,7 @@ bool Renderer::Init(std::string& error) {
     _openGlEs = version && std::string(version).rfind("OpenGL ES", 0) == 0;
     g_openGlEs = _openGlEs;
     auto locate = [](Program& p) {
-        p.model = glGetUniformLocation(p.id, "uModel");
         p.viewProjection = glGetUniformLocation(p.id, "uViewProjection");
-        p.normalMatrix = glGetUniformLocation(p.id, "uNormalMatrix");
-        p.scale = glGetUniformLocation(p.id, "uScale");
-        p.capOffset = glGetUniformLocation(p.id, "uCapOffset");
-        p.color = glGetUniformLocation(p.id, "uColor");
         p.light = glGetUniformLocation(p.id, "uLight");
         p.lightMatrix = glGetUniformLocation(p.id, "uLightMatrix");
         p.shadowMap = glGetUniformLocation(p.id, "uShadowMap");
@@ -372,6 +387,7 @@ bool Renderer::Init(std::string& error) {
     _uLineCentre = glGetUniformLocation(_lineProgram, "uCentre");
     _uLineRadius = glGetUniformLocation(_lineProgram, "uRadius");
 
+    glGenBuffers(1, &_instanceVbo);
     for (int s = 0; s < SHAPE_COUNT; ++s) _meshes[s] = Upload(BuildMesh(static_cast<Shape>(s)));
 
     // Grid lines around the origin; the vertex shader moves them to the camera's ground point.
@@ -638,33 +654,69 @@ void Renderer::Draw(const FrameDrawList& list, glm::ivec2 drawableSize) {
         _scratch.push_back(high);
     }
 
-    // The sun's depth map: every opaque shape but the flat ones (they lie on the floor), faded walls
-    // included (their shadow is part of the room).
+    // This frame's batches, every instance in one buffer. The sun's depth map: every opaque shape but
+    // the flat ones (they lie on the floor), faded walls included (their shadow is part of the room).
     const glm::mat4 lightMatrix = FitShadow(list.camera, aspect);
     const std::array<glm::vec4, 6> lightPlanes = FrustumPlanes(lightMatrix);
+    _instances.clear();
+    _picked.clear();
+    if (_shadows)
+        for (const frontend::DrawItem& item : list.items)
+            if (item.color.w >= 1.0f && CastsShadow(item) && Visible(item, lightPlanes)) _picked.push_back(&item);
+    AddBatches(_picked, true, _shadowBatches);
+    // Opaque shapes standing up first, then what lies flat (floors, mats): a floor drawn last is only
+    // shaded where nothing stands on it.
+    _picked.clear();
+    _flat.clear();
+    _blended.clear();
+    for (const frontend::DrawItem& item : _scratch) {
+        if (item.color.w <= 0.0f || !Visible(item, viewPlanes)) continue;
+        if (item.color.w < 1.0f)
+            _blended.push_back(&item);
+        else
+            (CastsShadow(item) ? _picked : _flat).push_back(&item);
+    }
+    AddBatches(_picked, true, _opaqueBatches);
+    AddBatches(_flat, true, _flatBatches);
+    if (!_blended.empty()) {
+        const glm::vec3 eye = list.camera.position;
+        auto distance = [&](const frontend::DrawItem* i) {
+            return glm::length(glm::vec3(i->model[3]) - eye);
+        };
+        std::stable_sort(_blended.begin(), _blended.end(),
+                         [&](auto* a, auto* b) { return distance(a) > distance(b); });
+    }
+    AddBatches(_blended, false, _blendedBatches);
+    _picked.clear();
+    if (_measureFocus)
+        for (const frontend::DrawItem& item : list.items)
+            if (item.focus && item.color.w > 0.0f) _picked.push_back(&item);
+    AddBatches(_picked, true, _focusBatches);
+    glBindBuffer(GL_ARRAY_BUFFER, _instanceVbo);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(_instances.size() * sizeof(Instance)), _instances.data(),
+                 GL_STREAM_DRAW);
+
     glBindFramebuffer(GL_FRAMEBUFFER, _shadowFbo);
     glViewport(0, 0, SHADOW_MAP_SIZE, SHADOW_MAP_SIZE);
     glDepthMask(GL_TRUE);
     glClear(GL_DEPTH_BUFFER_BIT);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
-    glDisable(GL_CULL_FACE);
+    // Only the faces turned to the sun: the far side of a closed shape adds nothing but raster work.
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
     glDisable(GL_BLEND);
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(1.5f, 3.0f);
     glUseProgram(_depth.id);
     glUniformMatrix4fv(_depth.viewProjection, 1, GL_FALSE, glm::value_ptr(lightMatrix));
-    if (_shadows)
-        for (const frontend::DrawItem& item : list.items)
-            if (item.color.w >= 1.0f && CastsShadow(item) && Visible(item, lightPlanes))
-                DrawItem(_depth, item);
+    DrawBatches(_shadowBatches, false);
     glDisable(GL_POLYGON_OFFSET_FILL);
 
     glBindFramebuffer(GL_FRAMEBUFFER, _fbo ? _fbo : GLuint(target));
     glViewport(0, 0, drawableSize.x, drawableSize.y);
     glClearColor(list.clearColor.x, list.clearColor.y, list.clearColor.z, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
     glUseProgram(_lit.id);
     glUniformMatrix4fv(_lit.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
@@ -676,26 +728,14 @@ void Renderer::Draw(const FrameDrawList& list, glm::ivec2 drawableSize) {
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, _shadowTexture);
     glUniform1i(_lit.shadowMap, 0);
-
-    std::vector<const frontend::DrawItem*> blended;
-    for (const frontend::DrawItem& item : _scratch) {
-        if (item.color.w <= 0.0f || !Visible(item, viewPlanes)) continue;
-        if (item.color.w < 1.0f) {
-            blended.push_back(&item);
-            continue;
-        }
-        DrawItem(_lit, item);
-    }
+    DrawBatches(_opaqueBatches, true);
+    DrawBatches(_flatBatches, true);
 
 #ifdef GL_SAMPLES_PASSED
     const GLenum focusQuery = _openGlEs ? GL_ANY_SAMPLES_PASSED : GL_SAMPLES_PASSED;
 #else
     const GLenum focusQuery = GL_ANY_SAMPLES_PASSED;  // OpenGL ES headers know no sample counts
 #endif
-    auto drawFocus = [&] {
-        for (const frontend::DrawItem& item : list.items)
-            if (item.focus && item.color.w > 0.0f) DrawItem(_depth, item);
-    };
     if (_measureFocus) {
         // The focus again, depth only, against the opaque scene: only its front surface passes where
         // nothing stands before it (a model's own parts hide one another, and those count once).
@@ -705,7 +745,7 @@ void Renderer::Draw(const FrameDrawList& list, glm::ivec2 drawableSize) {
         glDepthMask(GL_FALSE);
         glDepthFunc(GL_LEQUAL);
         glBeginQuery(focusQuery, _queries[0]);
-        drawFocus();
+        DrawBatches(_focusBatches, true);
         glEndQuery(focusQuery);
         glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     }
@@ -715,15 +755,9 @@ void Renderer::Draw(const FrameDrawList& list, glm::ivec2 drawableSize) {
     glDepthMask(GL_FALSE);
     if (list.drawGrid) DrawGrid(list.camera, viewProjection);
 
-    if (!blended.empty()) {
-        const glm::vec3 eye = list.camera.position;
-        auto distance = [&](const frontend::DrawItem* i) {
-            return glm::length(glm::vec3(i->model[3]) - eye);
-        };
-        std::stable_sort(blended.begin(), blended.end(),
-                         [&](auto* a, auto* b) { return distance(a) > distance(b); });
+    if (!_blendedBatches.empty()) {
         glUseProgram(_lit.id);
-        for (const frontend::DrawItem* item : blended) DrawItem(_lit, *item);
+        DrawBatches(_blendedBatches, true);
     }
 
     if (_measureFocus) {
@@ -734,11 +768,11 @@ void Renderer::Draw(const FrameDrawList& list, glm::ivec2 drawableSize) {
         glDepthMask(GL_TRUE);
         glClear(GL_DEPTH_BUFFER_BIT);
         glDepthFunc(GL_LESS);
-        drawFocus();
+        DrawBatches(_focusBatches, true);
         glDepthMask(GL_FALSE);
         glDepthFunc(GL_LEQUAL);
         glBeginQuery(focusQuery, _queries[1]);
-        drawFocus();
+        DrawBatches(_focusBatches, true);
         glEndQuery(focusQuery);
         GLuint visible = 0, total = 0;
         glGetQueryObjectuiv(_queries[0], GL_QUERY_RESULT, &visible);
@@ -778,25 +812,55 @@ void Renderer::Draw(const FrameDrawList& list, glm::ivec2 drawableSize) {
     }
 }
 
-void Renderer::DrawItem(const Program& p, const frontend::DrawItem& item) {
-    const Mesh* mesh = MeshFor(item);
-    if (!mesh) return;
-    const ShapeScaling s = item.mesh ? ShapeScaling{item.size, 0.0f} : ScalingFor(item.shape, item.size);
-    // The view flips z (Camera.h), so an outward counter-clockwise triangle reaches the screen clockwise.
-    glFrontFace(Handedness(item.model, s.scale) > 0.0f ? GL_CW : GL_CCW);
-    glUniformMatrix4fv(p.model, 1, GL_FALSE, glm::value_ptr(item.model));
-    if (p.normalMatrix >= 0) {
-        glm::mat3 normalMatrix = glm::mat3(item.model);
-        if (std::abs(glm::determinant(normalMatrix)) > 1e-12f)
-            normalMatrix = glm::transpose(glm::inverse(normalMatrix));
-        glUniformMatrix3fv(p.normalMatrix, 1, GL_FALSE, glm::value_ptr(normalMatrix));
+void Renderer::AddBatches(const std::vector<const frontend::DrawItem*>& items, bool byMesh,
+                          std::vector<Batch>& out) {
+    out.clear();
+    _keyed.clear();
+    for (const frontend::DrawItem* item : items) {
+        if (!MeshFor(*item)) continue;
+        const ShapeScaling s = item->mesh ? ShapeScaling{item->size, 0.0f} : ScalingFor(item->shape, item->size);
+        const std::uint32_t mesh = item->mesh ? std::uint32_t(SHAPE_COUNT) + item->mesh
+                                              : std::uint32_t(static_cast<int>(item->shape) % SHAPE_COUNT);
+        const bool mirrored = Handedness(item->model, s.scale) < 0.0f;
+        Instance instance;
+        instance.model = item->model;
+        instance.color = item->color;
+        instance.scale = glm::vec4(s.scale, s.capOffset);
+        _keyed.push_back({(std::uint64_t(mesh) << 1) | (mirrored ? 1u : 0u), instance});
     }
-    glUniform3fv(p.scale, 1, glm::value_ptr(s.scale));
-    glUniform1f(p.capOffset, s.capOffset);
-    if (p.color >= 0) glUniform4fv(p.color, 1, glm::value_ptr(item.color));
-    glBindVertexArray(mesh->vao);
-    glDrawElements(GL_TRIANGLES, mesh->indexCount, GL_UNSIGNED_SHORT, nullptr);
-    ++_drawCalls;
+    // One batch per mesh and handedness, each in the items' order; or, where the order is the point
+    // (blended shapes, farthest first), one per run of neighbours that share them.
+    if (byMesh)
+        std::stable_sort(_keyed.begin(), _keyed.end(), [](const Keyed& a, const Keyed& b) { return a.key < b.key; });
+    for (const Keyed& k : _keyed) {
+        if (out.empty() || out.back().key != k.key)
+            out.push_back({k.key, static_cast<int>(_instances.size()), 0});
+        _instances.push_back(k.instance);
+        ++out.back().count;
+    }
+}
+
+void Renderer::DrawBatches(const std::vector<Batch>& batches, bool cameraView) {
+    for (const Batch& b : batches) {
+        const std::uint32_t mesh = std::uint32_t(b.key >> 1);
+        const Mesh& m = mesh < std::uint32_t(SHAPE_COUNT) ? _meshes[mesh] : _library[mesh - SHAPE_COUNT - 1];
+        // The camera's view flips z (Camera.h): an outward counter-clockwise triangle reaches its screen
+        // clockwise; the sun's view keeps it counter-clockwise. A mirrored model turns both.
+        const bool mirrored = (b.key & 1u) != 0;
+        glFrontFace(cameraView != mirrored ? GL_CW : GL_CCW);
+        glBindVertexArray(m.vao);
+        glBindBuffer(GL_ARRAY_BUFFER, _instanceVbo);
+        const std::size_t first = std::size_t(b.first) * sizeof(Instance);
+        for (GLuint i = 0; i < 4; ++i)
+            glVertexAttribPointer(4 + i, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
+                                  reinterpret_cast<void*>(first + offsetof(Instance, model) + i * sizeof(glm::vec4)));
+        glVertexAttribPointer(8, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
+                              reinterpret_cast<void*>(first + offsetof(Instance, color)));
+        glVertexAttribPointer(9, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
+                              reinterpret_cast<void*>(first + offsetof(Instance, scale)));
+        glDrawElementsInstanced(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_SHORT, nullptr, b.count);
+        ++_drawCalls;
+    }
 }
 
 void Renderer::DrawGrid(const ViewPose& camera, const glm::mat4& viewProjection) {

@@ -89,13 +89,32 @@ class Renderer {
     };
     struct Program {
         unsigned id = 0;
-        int model = -1, viewProjection = -1, normalMatrix = -1, scale = -1, capOffset = -1, color = -1,
-            light = -1, lightMatrix = -1, shadowMap = -1, texel = -1;
+        int viewProjection = -1, light = -1, lightMatrix = -1, shadowMap = -1, texel = -1;
+    };
+    // One drawn shape as the vertex shaders read it, per instance.
+    struct Instance {
+        glm::mat4 model{1.0f};
+        glm::vec4 color{1.0f};
+        glm::vec4 scale{1.0f};  // xyz: the mesh's scale; w: the capsule halves' offset (ShapeScaling)
+    };
+    // Instances [first, first + count) of the frame's buffer, drawn with one mesh in one call. key: the
+    // mesh (a shape's index, or SHAPE_COUNT + a library id) times two, plus one for a mirrored model.
+    struct Batch {
+        std::uint64_t key = 0;
+        int first = 0, count = 0;
+    };
+    struct Keyed {
+        std::uint64_t key = 0;
+        Instance instance;
     };
     static Mesh Upload(const MeshData& data);
     // The shape's mesh, or the library mesh the item names (uploaded on first use); null for an unknown id.
     const Mesh* MeshFor(const frontend::DrawItem& item);
-    void DrawItem(const Program& p, const frontend::DrawItem& item);
+    // Appends the items' instances to _instances and their batches to `out` (cleared first): by mesh
+    // (each batch in the items' order) when `byMesh`, else one batch per run of neighbours.
+    void AddBatches(const std::vector<const frontend::DrawItem*>& items, bool byMesh, std::vector<Batch>& out);
+    // `cameraView`: the camera's view (which mirrors), else the sun's.
+    void DrawBatches(const std::vector<Batch>& batches, bool cameraView);
     void DrawGrid(const ViewPose& camera, const glm::mat4& viewProjection);
     // The frame's own framebuffer for the anti-aliasing in use, sized and formatted for the framebuffer
     // `target` it ends up in.
@@ -136,6 +155,12 @@ class Renderer {
     int _drawCalls = 0;
     int _fadedWalls = 0;
     std::vector<frontend::DrawItem> _scratch;  // this frame's items after wall fading
+    // This frame's instances and batches, and the lists they are made from (kept to spare allocations).
+    unsigned _instanceVbo = 0;
+    std::vector<Instance> _instances;
+    std::vector<Keyed> _keyed;
+    std::vector<const frontend::DrawItem*> _picked, _flat, _blended;
+    std::vector<Batch> _shadowBatches, _opaqueBatches, _flatBatches, _blendedBatches, _focusBatches;
 };
 
 }  // namespace frontend

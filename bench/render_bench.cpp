@@ -29,6 +29,10 @@
 
 namespace {
 
+// Frames measured in a row: always the same frames of the same play (the game is deterministic with its
+// seed), so that rows and runs compare the same pictures.
+constexpr int FRAMES = 300;
+
 // Seconds of CPU the whole process (the game's thread and the GL driver's) has used.
 double ProcessCpuSeconds() {
     timespec t{};
@@ -86,7 +90,7 @@ void BM_OffscreenFrameBusyLevel1(benchmark::State& state) {
         frontend::ScreenUi ui;
         frontend::FrameDrawList list;
         const glm::ivec2 size = window->Size();
-        double calls = 0, items = 0;
+        double calls = 0, items = 0, triangles = 0;
         const double cpuStart = ProcessCpuSeconds();
         for (auto _ : state) {
             window->PollEvents(nullptr);
@@ -106,18 +110,26 @@ void BM_OffscreenFrameBusyLevel1(benchmark::State& state) {
             window->Swap();  // offscreen: waits for the frame
             calls += renderer.LastDrawCalls() + particles.LastDrawCalls();
             items += double(list.items.size());
+            triangles += double(renderer.LastTriangles());
         }
         // All threads' CPU a frame: on a machine shared with other work the wall time stretches, this
         // does not; two free cores give at least 1000 / (cpu_ms / 2) frames a second.
         state.counters["cpu_ms"] =
             benchmark::Counter(1e3 * (ProcessCpuSeconds() - cpuStart), benchmark::Counter::kAvgIterations);
         state.counters["draw_calls"] = benchmark::Counter(calls, benchmark::Counter::kAvgIterations);
+        state.counters["triangles"] = benchmark::Counter(triangles, benchmark::Counter::kAvgIterations);
         state.counters["shapes"] = benchmark::Counter(items, benchmark::Counter::kAvgIterations);
         state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
     }
     window.reset();
     engine::InputSystem::Reset();
 }
-BENCHMARK(BM_OffscreenFrameBusyLevel1)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_OffscreenFrameBusyLevel1)
+    ->Arg(0)
+    ->Arg(1)
+    ->Arg(2)
+    ->Iterations(FRAMES)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 }  // namespace

@@ -597,6 +597,7 @@ bool Renderer::CastsShadow(const frontend::DrawItem& item) const {
 
 void Renderer::Draw(const FrameDrawList& list, glm::ivec2 drawableSize) {
     _drawCalls = 0;
+    _triangles = 0;
     _fadedWalls = 0;
     _focus = {};
     GLint target = 0;
@@ -676,10 +677,23 @@ void Renderer::Draw(const FrameDrawList& list, glm::ivec2 drawableSize) {
         else
             (CastsShadow(item) ? _picked : _flat).push_back(&item);
     }
+    // Nearest first, so that what stands behind fails the depth test before it is shaded: the shapes
+    // by distance (each mesh's batch keeps that order), the flat ones highest first (a room's floor
+    // over the hall's: the hall is then shaded only between the rooms).
+    const glm::vec3 eye = list.camera.position;
+    auto nearer = [&](const frontend::DrawItem* a, const frontend::DrawItem* b) {
+        return glm::length(glm::vec3(a->model[3]) - eye) < glm::length(glm::vec3(b->model[3]) - eye);
+    };
+    std::stable_sort(_picked.begin(), _picked.end(), nearer);
     AddBatches(_picked, true, _opaqueBatches);
-    AddBatches(_flat, true, _flatBatches);
+    auto top = [&](const frontend::DrawItem* i) {
+        glm::vec3 lo, hi;
+        const float y = i->model[3].y;
+        return LocalBounds(*i, lo, hi) ? y + hi.y * glm::length(glm::vec3(i->model[1])) : y;
+    };
+    std::stable_sort(_flat.begin(), _flat.end(), [&](auto* a, auto* b) { return top(a) > top(b); });
+    AddBatches(_flat, false, _flatBatches);
     if (!_blended.empty()) {
-        const glm::vec3 eye = list.camera.position;
         auto distance = [&](const frontend::DrawItem* i) {
             return glm::length(glm::vec3(i->model[3]) - eye);
         };
@@ -860,6 +874,7 @@ void Renderer::DrawBatches(const std::vector<Batch>& batches, bool cameraView) {
                               reinterpret_cast<void*>(first + offsetof(Instance, scale)));
         glDrawElementsInstanced(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_SHORT, nullptr, b.count);
         ++_drawCalls;
+        _triangles += static_cast<long long>(m.indexCount / 3) * b.count;
     }
 }
 

@@ -61,6 +61,8 @@ class Renderer {
     void Draw(const FrameDrawList& list, glm::ivec2 drawableSize);
 
     int LastDrawCalls() const { return _drawCalls; }
+    // Triangles sent in the last Draw, every pass (the shadow map's, the scene's) counted.
+    long long LastTriangles() const { return _triangles; }
     int LastFadedWalls() const { return _fadedWalls; }
     // Counting the focus's samples costs a wait for the frame; off unless asked for.
     void SetMeasureFocus(bool measure) { _measureFocus = measure; }
@@ -153,6 +155,7 @@ class Renderer {
     bool _clearTheView = true;
     FocusVisibility _focus;
     int _drawCalls = 0;
+    long long _triangles = 0;
     int _fadedWalls = 0;
     std::vector<frontend::DrawItem> _scratch;  // this frame's items after wall fading
     // This frame's instances and batches, and the lists they are made from (kept to spare allocations).

@@ -63,7 +63,7 @@ layout(location = 9) in vec4 iScale;   // xyz: the mesh's scale; w: the capsule 
 uniform mat4 uViewProjection;
 uniform mat4 uLightMatrix;
 out vec3 vNormal;
-out vec4 vShadow;
+out vec3 vShadow;
 out vec4 vColor;
 void main() {
     vColor = vec4(iColor.rgb * aColor, iColor.a);
@@ -79,15 +79,16 @@ void main() {
                               : mat3(a, b, c) * localNormal;
     vNormal = normalize(n);
     vec4 world = model * vec4(local, 1.0);
-    // Looked up a little off the surface, so a surface does not shadow itself.
-    vShadow = uLightMatrix * vec4(world.xyz + vNormal * 0.05, 1.0);
+    // Looked up a little off the surface, so a surface does not shadow itself. (The sun's projection is
+    // orthographic: w stays 1.)
+    vShadow = (uLightMatrix * vec4(world.xyz + vNormal * 0.05, 1.0)).xyz;
     gl_Position = uViewProjection * world;
 }
 )";
 
 const char* const LIT_FRAGMENT = R"(
 in vec3 vNormal;
-in vec4 vShadow;
+in vec3 vShadow;
 in vec4 vColor;
 uniform vec3 uLight;
 uniform sampler2DShadow uShadowMap;
@@ -100,10 +101,9 @@ const vec3 GROUND = vec3(0.30, 0.25, 0.20);
 
 // Two taps of the hardware's 2x2 filtered comparison, a texel and a half apart across the sun's
 // diagonal: a soft edge about three texels wide. (Software GL pays for every tap on every pixel, and
-// branches do not spare it: two is what a 60 fps frame affords.)
-float Sunlit(vec4 p) {
-    vec3 s = p.xyz / p.w;
-    if (s.x <= 0.0 || s.x >= 1.0 || s.y <= 0.0 || s.y >= 1.0 || s.z >= 1.0) return 1.0;
+// branches do not spare it: two is what a 60 fps frame affords.) Outside the map the lookup clamps to
+// its border, which no caster touches: sunlit.
+float Sunlit(vec3 s) {
     vec2 d = vec2(0.75, -0.75) * uTexel;
     return 0.5 * (texture(uShadowMap, vec3(s.xy - d, s.z)) + texture(uShadowMap, vec3(s.xy + d, s.z)));
 }
@@ -724,7 +724,10 @@ void Renderer::Draw(const FrameDrawList& list, glm::ivec2 drawableSize) {
     glPolygonOffset(1.5f, 3.0f);
     glUseProgram(_depth.id);
     glUniformMatrix4fv(_depth.viewProjection, 1, GL_FALSE, glm::value_ptr(lightMatrix));
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(1, 1, SHADOW_MAP_SIZE - 2, SHADOW_MAP_SIZE - 2);  // the border stays clear
     DrawBatches(_shadowBatches, false);
+    glDisable(GL_SCISSOR_TEST);
     glDisable(GL_POLYGON_OFFSET_FILL);
 
     glBindFramebuffer(GL_FRAMEBUFFER, _fbo ? _fbo : GLuint(target));

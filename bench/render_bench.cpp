@@ -117,6 +117,7 @@ void BM_OffscreenFrameBusyLevel1(benchmark::State& state) {
         state.counters["cpu_ms"] =
             benchmark::Counter(1e3 * (ProcessCpuSeconds() - cpuStart), benchmark::Counter::kAvgIterations);
         state.counters["draw_calls"] = benchmark::Counter(calls, benchmark::Counter::kAvgIterations);
+        state.counters["still_shadow_redraws"] = double(renderer.StillShadowRedraws());
         state.counters["triangles"] = benchmark::Counter(triangles, benchmark::Counter::kAvgIterations);
         state.counters["shapes"] = benchmark::Counter(items, benchmark::Counter::kAvgIterations);
         state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);

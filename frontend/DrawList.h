@@ -44,6 +44,9 @@ struct DrawItem {
     // Part of what the camera keeps in view (the player and what it carries); the renderer counts how
     // much of it is visible (Renderer::LastFocusSamples).
     bool focus = false;
+    // Has stood still for a while (a wall, bought furniture): the renderer keeps its shadow from frame
+    // to frame (it notices when such an item changes after all, and draws the shadows afresh).
+    bool still = false;
 };
 
 // The camera: a pose in the engine's convention (looks along rotation * +z, up rotation * +y).

@@ -22,6 +22,20 @@ constexpr float GRID_HEIGHT = 0.01f;   // metres above y = 0, over a floor whose
 constexpr int MAX_SAMPLES = 4;         // multisampling of the 3D frame
 constexpr float SHADOW_REACH = 45.0f;  // metres from the camera: the farthest ground that gets shadows
 constexpr float CASTER_HEIGHT = 4.0f;  // metres: the tallest shadow caster the map is fitted for
+constexpr float SHADOW_MARGIN = 3.0f;  // metres the sun's box reaches past the view on every side
+
+// FNV-1a over an item's bytes that decide its shadow.
+std::uint64_t MixShadow(std::uint64_t h, const frontend::DrawItem& item) {
+    auto mix = [&h](const void* data, std::size_t n) {
+        const auto* b = static_cast<const unsigned char*>(data);
+        for (std::size_t i = 0; i < n; ++i) h = (h ^ b[i]) * 1099511628211ull;
+    };
+    mix(&item.model, sizeof item.model);
+    mix(&item.size, sizeof item.size);
+    mix(&item.mesh, sizeof item.mesh);
+    mix(&item.shape, sizeof item.shape);
+    return h;
+}
 
 // Position only: the shadow map and the focus's occlusion queries.
 // Every shape is drawn instanced: its transform, colour and mesh scale come with the instance, so the
@@ -118,6 +132,25 @@ void main() {
     vec3 ambient = mix(GROUND, SKY, 0.5 + 0.5 * n.y);
     vec3 lit = base * (ambient + sun * SUN);
     fragColor = vec4(sqrt(min(lit, vec3(1.0))), vColor.a);
+}
+)";
+
+// The still casters' depth put back into the shadow map over rectangles (texture units x0, y0, x1, y1):
+// where the moving casters stood the frame before.
+const char* const RESTORE_VERTEX = R"(
+layout(location = 0) in vec4 aRect;
+void main() {
+    vec2 corner = vec2(float(gl_VertexID & 1), float((gl_VertexID >> 1) & 1));
+    gl_Position = vec4(mix(aRect.xy, aRect.zw, corner) * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+const char* const RESTORE_FRAGMENT = R"(
+uniform highp sampler2D uStill;
+out vec4 fragColor;
+void main() {
+    gl_FragDepth = texelFetch(uStill, ivec2(gl_FragCoord.xy), 0).r;
+    fragColor = vec4(1.0);
 }
 )";
 
@@ -347,6 +380,11 @@ Renderer::~Renderer() {
     if (_gridVao) glDeleteVertexArrays(1, &_gridVao);
     if (_gridVbo) glDeleteBuffers(1, &_gridVbo);
     if (_instanceVbo) glDeleteBuffers(1, &_instanceVbo);
+    if (_restoreVao) glDeleteVertexArrays(1, &_restoreVao);
+    if (_restoreVbo) glDeleteBuffers(1, &_restoreVbo);
+    if (_restoreProgram) glDeleteProgram(_restoreProgram);
+    if (_stillFbo) glDeleteFramebuffers(1, &_stillFbo);
+    if (_stillTexture) glDeleteTextures(1, &_stillTexture);
     for (Program* p : {&_lit, &_depth})
         if (p->id) glDeleteProgram(p->id);
     if (_lineProgram) glDeleteProgram(_lineProgram);
@@ -379,6 +417,17 @@ bool Renderer::Init(std::string& error) {
     if (!_lineProgram) return false;
     _edgeProgram = Link(EDGE_VERTEX, EDGE_FRAGMENT, error);
     if (!_edgeProgram) return false;
+    _restoreProgram = Link(RESTORE_VERTEX, RESTORE_FRAGMENT, error);
+    if (!_restoreProgram) return false;
+    _uRestoreStill = glGetUniformLocation(_restoreProgram, "uStill");
+    glGenVertexArrays(1, &_restoreVao);
+    glBindVertexArray(_restoreVao);
+    glGenBuffers(1, &_restoreVbo);
+    glBindBuffer(GL_ARRAY_BUFFER, _restoreVbo);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 4, GL_FLOAT, GL_FALSE, sizeof(glm::vec4), nullptr);
+    glVertexAttribDivisor(0, 1);
+    glBindVertexArray(0);
     _uEdgeFrame = glGetUniformLocation(_edgeProgram, "uFrame");
     _uEdgeTexel = glGetUniformLocation(_edgeProgram, "uTexel");
     glGenVertexArrays(1, &_emptyVao);
@@ -428,7 +477,23 @@ bool Renderer::Init(std::string& error) {
     const GLenum none = GL_NONE;
     glDrawBuffers(1, &none);
     glReadBuffer(GL_NONE);
-    const bool shadowOk = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    bool shadowOk = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    // The still casters' depth alone, read texel by texel (no comparison).
+    glGenTextures(1, &_stillTexture);
+    glBindTexture(GL_TEXTURE_2D, _stillTexture);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, SHADOW_MAP_SIZE, SHADOW_MAP_SIZE, 0,
+                 GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glGenFramebuffers(1, &_stillFbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, _stillFbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, _stillTexture, 0);
+    glDrawBuffers(1, &none);
+    glReadBuffer(GL_NONE);
+    shadowOk = shadowOk && glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
     glBindFramebuffer(GL_FRAMEBUFFER, GLuint(previous));
     if (!shadowOk) {
         error = "the shadow map's framebuffer is incomplete";
@@ -516,10 +581,13 @@ void Renderer::EnsureFramebuffer(glm::ivec2 size, unsigned target) {
 }
 
 // The sun's view: an orthographic box around the ground the camera sees (out to SHADOW_REACH) and the
-// casters that stand on it, moved in whole texels so that a moving camera does not make edges crawl.
-glm::mat4 Renderer::FitShadow(const ViewPose& camera, float aspect) const {
+// casters that stand on it, reaching SHADOW_MARGIN further on every side so that it stays put while the
+// camera follows the player (and the still casters' shadows are kept); it moves, its corner on a texel
+// so that edges do not crawl, once the view leaves it. Sets _regionMoved.
+glm::mat4 Renderer::FitShadow(const ViewPose& camera, float aspect) {
     const glm::mat4 inverse = glm::inverse(ProjectionMatrix(camera, aspect) * ViewMatrix(camera));
-    std::vector<glm::vec3> points;
+    std::array<glm::vec3, 8> points;
+    int next = 0;
     for (float x : {-1.0f, 1.0f})
         for (float y : {-1.0f, 1.0f}) {
             glm::vec4 n = inverse * glm::vec4(x, y, -1.0f, 1.0f), f = inverse * glm::vec4(x, y, 1.0f, 1.0f);
@@ -528,8 +596,8 @@ glm::mat4 Renderer::FitShadow(const ViewPose& camera, float aspect) const {
             float t = SHADOW_REACH;
             if (dir.y < -1e-4f) t = std::min(t, -a.y / dir.y);
             const glm::vec3 ground = a + dir * std::max(t, 0.0f);
-            points.push_back({ground.x, 0.0f, ground.z});
-            points.push_back({ground.x, CASTER_HEIGHT, ground.z});
+            points[next++] = {ground.x, 0.0f, ground.z};
+            points[next++] = {ground.x, CASTER_HEIGHT, ground.z};
         }
     const glm::vec3 light = glm::normalize(LIGHT_DIRECTION);
     const glm::mat4 view = glm::lookAt(glm::vec3(0.0f), -light, glm::vec3(0.0f, 1.0f, 0.0f));
@@ -539,17 +607,26 @@ glm::mat4 Renderer::FitShadow(const ViewPose& camera, float aspect) const {
         lo = glm::min(lo, v);
         hi = glm::max(hi, v);
     }
-    // A square of whole metres (its size then only changes with the camera's framing), its corner on a
-    // texel.
-    const float extent = std::ceil(std::max(hi.x - lo.x, hi.y - lo.y) + 1.0f);
-    const float texel = extent / float(SHADOW_MAP_SIZE);
-    lo.x = std::floor(lo.x / texel) * texel;
-    lo.y = std::floor(lo.y / texel) * texel;
-    // Eye space looks along -z: near is -hi.z; casters up to 20 m nearer the sun than the view's
-    // points still land in the map.
-    const glm::mat4 projection =
-        glm::ortho(lo.x, lo.x + extent, lo.y, lo.y + extent, -hi.z - 20.0f, -lo.z + 1.0f);
-    return projection * view;
+    // Whole metres (the size then only changes with the camera's framing). Eye space looks along -z:
+    // near is -hi.z; casters up to 20 m nearer the sun than the view's points still land in the map.
+    const glm::vec2 extent{std::ceil(hi.x - lo.x + 1.0f + 2.0f * SHADOW_MARGIN),
+                           std::ceil(hi.y - lo.y + 1.0f + 2.0f * SHADOW_MARGIN)};
+    const float nearZ = -hi.z - 20.0f, farZ = -lo.z + 1.0f;
+    ShadowRegion& r = _region;
+    const bool inside = r.valid && r.extent == extent && lo.x >= r.lo.x && lo.y >= r.lo.y &&
+                        hi.x <= r.lo.x + r.extent.x && hi.y <= r.lo.y + r.extent.y && nearZ >= r.nearZ &&
+                        farZ <= r.farZ;
+    _regionMoved = !inside;
+    if (!inside) {
+        const glm::vec2 texel = extent / float(SHADOW_MAP_SIZE);
+        const glm::vec2 centre = 0.5f * (glm::vec2(lo) + glm::vec2(hi));
+        r.lo = glm::floor((centre - 0.5f * extent) / texel) * texel;
+        r.extent = extent;
+        r.nearZ = nearZ - SHADOW_MARGIN;
+        r.farZ = farZ + SHADOW_MARGIN;
+        r.valid = true;
+    }
+    return glm::ortho(r.lo.x, r.lo.x + r.extent.x, r.lo.y, r.lo.y + r.extent.y, r.nearZ, r.farZ) * view;
 }
 
 bool Renderer::Visible(const frontend::DrawItem& item, const std::array<glm::vec4, 6>& planes) const {
@@ -660,11 +737,44 @@ void Renderer::Draw(const FrameDrawList& list, glm::ivec2 drawableSize) {
     const glm::mat4 lightMatrix = FitShadow(list.camera, aspect);
     const std::array<glm::vec4, 6> lightPlanes = FrustumPlanes(lightMatrix);
     _instances.clear();
+    // The still casters' depth is kept in _stillTexture while they and the sun's box stay as they were
+    // (their hash tells): each frame the map gets it back where the moving casters stood the frame
+    // before, and the moving ones are drawn again.
     _picked.clear();
+    _moving.clear();
+    std::uint64_t stillHash = 14695981039346656037ull;
     if (_shadows)
         for (const frontend::DrawItem& item : list.items)
-            if (item.color.w >= 1.0f && CastsShadow(item) && Visible(item, lightPlanes)) _picked.push_back(&item);
-    AddBatches(_picked, true, _shadowBatches);
+            if (item.color.w >= 1.0f && CastsShadow(item) && Visible(item, lightPlanes)) {
+                if (item.still) {
+                    _picked.push_back(&item);
+                    stillHash = MixShadow(stillHash, item);
+                } else {
+                    _moving.push_back(&item);
+                }
+            }
+    const bool redrawStill = _regionMoved || stillHash != _stillHash;
+    _stillBatches.clear();
+    if (redrawStill) AddBatches(_picked, true, _stillBatches);
+    AddBatches(_moving, true, _shadowBatches);
+    // Where this frame's moving casters fall in the map: to be put back next frame.
+    _nextRestore.clear();
+    for (const frontend::DrawItem* item : _moving) {
+        glm::vec3 lo, hi;
+        if (!LocalBounds(*item, lo, hi)) continue;  // not drawn either (AddBatches uploaded what it draws)
+        const glm::mat4 toLight = lightMatrix * item->model;
+        glm::vec2 a(1e9f), b(-1e9f);
+        for (int c = 0; c < 8; ++c) {
+            const glm::vec3 corner{c & 1 ? hi.x : lo.x, c & 2 ? hi.y : lo.y, c & 4 ? hi.z : lo.z};
+            const glm::vec2 p = glm::vec2(toLight * glm::vec4(corner, 1.0f)) * 0.5f + 0.5f;
+            a = glm::min(a, p);
+            b = glm::max(b, p);
+        }
+        const float pad = 2.0f / float(SHADOW_MAP_SIZE);
+        a = glm::clamp(a - pad, 0.0f, 1.0f);
+        b = glm::clamp(b + pad, 0.0f, 1.0f);
+        if (a.x < b.x && a.y < b.y) _nextRestore.push_back({a, b});
+    }
     // Opaque shapes standing up first, then what lies flat (floors, mats): a floor drawn last is only
     // shaded where nothing stands on it.
     _picked.clear();
@@ -713,20 +823,55 @@ void Renderer::Draw(const FrameDrawList& list, glm::ivec2 drawableSize) {
     glBindFramebuffer(GL_FRAMEBUFFER, _shadowFbo);
     glViewport(0, 0, SHADOW_MAP_SIZE, SHADOW_MAP_SIZE);
     glDepthMask(GL_TRUE);
-    glClear(GL_DEPTH_BUFFER_BIT);
     glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LEQUAL);
-    // Only the faces turned to the sun: the far side of a closed shape adds nothing but raster work.
-    glEnable(GL_CULL_FACE);
-    glCullFace(GL_BACK);
     glDisable(GL_BLEND);
-    glEnable(GL_POLYGON_OFFSET_FILL);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(1, 1, SHADOW_MAP_SIZE - 2, SHADOW_MAP_SIZE - 2);  // the border stays clear
+    // Only the faces turned to the sun: the far side of a closed shape adds nothing but raster work.
+    glCullFace(GL_BACK);
     glPolygonOffset(1.5f, 3.0f);
     glUseProgram(_depth.id);
     glUniformMatrix4fv(_depth.viewProjection, 1, GL_FALSE, glm::value_ptr(lightMatrix));
-    glEnable(GL_SCISSOR_TEST);
-    glScissor(1, 1, SHADOW_MAP_SIZE - 2, SHADOW_MAP_SIZE - 2);  // the border stays clear
+    if (redrawStill) {
+        glDisable(GL_SCISSOR_TEST);
+        glClear(GL_DEPTH_BUFFER_BIT);
+        glEnable(GL_SCISSOR_TEST);
+        glDepthFunc(GL_LEQUAL);
+        glEnable(GL_CULL_FACE);
+        glEnable(GL_POLYGON_OFFSET_FILL);
+        DrawBatches(_stillBatches, false);
+        // Kept for the frames to come.
+        glDisable(GL_SCISSOR_TEST);
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, _shadowFbo);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, _stillFbo);
+        glBlitFramebuffer(0, 0, SHADOW_MAP_SIZE, SHADOW_MAP_SIZE, 0, 0, SHADOW_MAP_SIZE, SHADOW_MAP_SIZE,
+                          GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+        glBindFramebuffer(GL_FRAMEBUFFER, _shadowFbo);
+        glEnable(GL_SCISSOR_TEST);
+        _stillHash = stillHash;
+        ++_stillRedraws;
+    } else if (!_restore.empty()) {
+        glUseProgram(_restoreProgram);
+        glDepthFunc(GL_ALWAYS);
+        glDisable(GL_CULL_FACE);
+        glDisable(GL_POLYGON_OFFSET_FILL);
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, _stillTexture);
+        glUniform1i(_uRestoreStill, 0);
+        glBindVertexArray(_restoreVao);
+        glBindBuffer(GL_ARRAY_BUFFER, _restoreVbo);
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(_restore.size() * sizeof(glm::vec4)), _restore.data(),
+                     GL_STREAM_DRAW);
+        glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, GLsizei(_restore.size()));
+        ++_drawCalls;
+        glBindTexture(GL_TEXTURE_2D, 0);
+        glUseProgram(_depth.id);
+    }
+    glDepthFunc(GL_LEQUAL);
+    glEnable(GL_CULL_FACE);
+    glEnable(GL_POLYGON_OFFSET_FILL);
     DrawBatches(_shadowBatches, false);
+    _restore.swap(_nextRestore);
     glDisable(GL_SCISSOR_TEST);
     glDisable(GL_POLYGON_OFFSET_FILL);
 

@@ -239,6 +239,52 @@ TEST_F(Look, ShadowsFallAwayFromTheSunAndOnlyThere) {
     EXPECT_NEAR(far, lit, lit / 20) << "the shadow ends";
 }
 
+// The still shapes' shadows are drawn once and kept while a moving shape's shadow is drawn every frame
+// (and taken away where it was): the picture is that of a renderer drawing the frame afresh.
+TEST_F(Look, KeptShadowsOfStillShapesMatchAFrameDrawnAfresh) {
+    FrameDrawList list = WallScene(true);
+    list.items.resize(1);  // the floor
+    list.items[0].still = true;
+    list.items.push_back(Item(Shape::Box, {-2.5f, 1.0f, 2.0f}, {1, 2, 1}, {0.3f, 0.6f, 0.9f, 1}));
+    list.items.back().still = true;
+    list.items.push_back(Item(Shape::Capsule, {1.5f, 0.75f, -1.0f}, {0.7f, 1.5f, 0.7f}, {0.9f, 0.2f, 0.2f, 1}));
+    const std::size_t moving = list.items.size() - 1;
+    auto differing = [](const Image& a, const Image& b) {
+        long long n = 0;
+        for (size_t i = 0; i < a.rgb.size(); i += 3)
+            for (size_t c = 0; c < 3; ++c)
+                if (std::abs(int(a.rgb[i + c]) - int(b.rgb[i + c])) > 8) {
+                    ++n;
+                    break;
+                }
+        return n;
+    };
+    auto afresh = [&] {
+        std::unique_ptr<Renderer> kept = std::move(_renderer);
+        _renderer = std::make_unique<Renderer>();
+        std::string error;
+        EXPECT_TRUE(_renderer->Init(error)) << error;
+        const Image img = Render(list);
+        _renderer = std::move(kept);
+        return img;
+    };
+    const Image first = Render(list);
+    for (float z : {0.0f, 1.0f, 2.0f}) {
+        list.items[moving].model = glm::translate(glm::mat4(1.0f), {1.5f, 0.75f, z});
+        Render(list, false);
+    }
+    const Image kept = Render(list);
+    EXPECT_EQ(_renderer->StillShadowRedraws(), 1) << "the camera and the still shapes stayed";
+    EXPECT_GT(differing(first, kept), 200) << "the capsule and its shadow moved";
+    EXPECT_EQ(differing(kept, afresh()), 0) << "no shadow left where the capsule stood";
+
+    // A still shape that changes after all (moved by a scene, bought again) is drawn afresh.
+    list.items[1].model = glm::translate(glm::mat4(1.0f), {-2.5f, 1.0f, 0.5f});
+    const Image moved = Render(list);
+    EXPECT_EQ(_renderer->StillShadowRedraws(), 2);
+    EXPECT_EQ(differing(moved, afresh()), 0);
+}
+
 // The same renderer on an OpenGL ES 3.0 context (what WebGL 2 offers): its shaders compile with the ES
 // header, and the wall scene looks as it does on desktop GL.
 TEST(LookOnOpenGlEs, TheShadersCompileAndDrawTheSamePicture) {

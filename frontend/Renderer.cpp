@@ -891,6 +891,9 @@ void Renderer::Draw(const FrameDrawList& list, glm::ivec2 drawableSize) {
     glBindTexture(GL_TEXTURE_2D, _shadowTexture);
     glUniform1i(_lit.shadowMap, 0);
     DrawBatches(_opaqueBatches, true);
+    // Software GL rasterises what it has been sent only when flushed (or at the end of the pass): its
+    // threads shade the shapes while this one sends the floors, the grid and the blended shapes.
+    glFlush();
     DrawBatches(_flatBatches, true);
 
 #ifdef GL_SAMPLES_PASSED

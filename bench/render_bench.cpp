@@ -1,11 +1,13 @@
 // The offscreen frame of a busy first level in the portrait window (540x960) with software GL: the level
 // after 12 game minutes of autoplay (most slots bought, children in every room, parents in line), then
 // each iteration steps one game frame with the autopilot playing, gathers the picture, draws it (shadow
-// map, scene, edge filter, screen UI) and waits for the GL driver to finish it, as the window does every
-// frame offscreen. Run it as the target runs: `SDL_VIDEODRIVER=offscreen LP_NUM_THREADS=2 taskset -c 0,1
-// ./render_bench --benchmark_min_time=3` (60 fps is 16.7 ms a frame). Counters: draw calls and shapes
-// a frame, and cpu_ms, all threads' CPU a frame. Rows: /0 the frame as the game draws it, /1 without the
-// edge filter, /2 without shadows (what each costs, as a ratio within one run).
+// map, scene, particles, edge filter, screen UI) and waits for the GL driver to finish it, as the window
+// does every frame offscreen. Run it as the target runs: `SDL_VIDEODRIVER=offscreen LP_NUM_THREADS=2
+// taskset -c 13,14 ./render_bench` (60 fps is 16.7 ms a frame). Every row measures the same FRAMES
+// frames of the same play. Counters: draw calls, triangles (every pass) and shapes a frame, cpu_ms (all
+// threads' CPU a frame), still_shadow_redraws (frames that drew the still shapes' shadows afresh). Rows:
+// /0 the frame as the game draws it, /1 without the edge filter, /2 without shadows (what each costs, as
+// a ratio within one run).
 #include <benchmark/benchmark.h>
 
 #include <time.h>

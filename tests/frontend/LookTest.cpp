@@ -410,6 +410,53 @@ TEST_F(Look, TheWholeFirstLevelKeepsThePlayerInViewAndTheSignsOffTheTopBar) {
                 fadedFrames, leastShare);
 }
 
+// Two seconds of a busy first level drawn frame by frame, as the window draws it, the still shapes'
+// shadows kept: the last picture is the one a renderer drawing that frame afresh makes, below the top
+// bar. (A fresh renderer's sun's box sits elsewhere: shadow edges may move a little, and the far edge of
+// the view, under the top bar, may lie inside one box and outside the other.)
+TEST_F(Look, KeptShadowsInABusyLevelMatchAFrameDrawnAfresh) {
+    testing_support::TempDir dir;
+    engine::Engine e(ShippedGame(dir.Path(), 3));
+    e.Prefs().SetInt("ShowGameTutorial", 1);
+    ASSERT_TRUE(e.Scenes().LoadStartScene().Succeeded());
+    for (int i = 0; i < 20 && e.Scenes().ActiveSceneName() != "Level1"; ++i) e.StepFrame();
+    Autopilot::Autopilot autopilot;
+    for (int i = 0; i < 10 * 60 * 60 && e.Scenes().ActiveSceneName() == "Level1"; ++i) {
+        autopilot.Update(e);
+        e.StepFrame();
+    }
+    ASSERT_EQ(e.Scenes().ActiveSceneName(), "Level1");
+    SceneAdapter adapter(e);
+    const glm::ivec2 size = _window->Size();
+    FrameDrawList list;
+    Image kept;
+    for (int frame = 0; frame < 120; ++frame) {
+        adapter.BeforeStep(size);
+        autopilot.Update(e);
+        e.StepFrame();
+        list = FrameDrawList{};
+        adapter.Gather(size, list);
+        kept = Render(list, frame == 119);
+    }
+    EXPECT_LT(_renderer->StillShadowRedraws(), 20) << "the still shadows were kept most frames";
+    _renderer = std::make_unique<Renderer>();
+    std::string error;
+    ASSERT_TRUE(_renderer->Init(error)) << error;
+    const Image afresh = Render(list);
+    long long different = 0;
+    const size_t below = size_t(TopBar(list.ui, size).max.y) * size_t(kept.width) * 3;
+    for (size_t i = below; i < kept.rgb.size(); i += 3) {
+        int worst = 0;
+        for (size_t c = 0; c < 3; ++c) worst = std::max(worst, std::abs(int(kept.rgb[i + c]) - int(afresh.rgb[i + c])));
+        different += worst > 48 ? 1 : 0;
+    }
+    EXPECT_LT(different, 60) << "pixels that differ: a shadow left behind or missing";
+    if (HasFailure() || std::getenv("KG_WRITE_KEPT")) {
+        WritePng(kept, "/tmp/kept_shadows_kept.png", error);
+        WritePng(afresh, "/tmp/kept_shadows_afresh.png", error);
+    }
+}
+
 // A new player's tutorial, the autopilot at the stick: the screen at three of its steps (the coins to
 // collect, the first purchase, the first child to pick up), half a second after each step's words came
 // up, against reference pictures: the words, the arrow and the marker, the HUD, as a player sees them.

@@ -1,5 +1,5 @@
 // The offscreen frame of a busy first level in the portrait window (540x960) with software GL: the level
-// after 12 game minutes of autoplay (most slots bought, children in every room, parents in line), then
+// after WARM_UP of autoplay (most slots bought, children in every room, parents in line), then
 // each iteration steps one game frame with the autopilot playing, gathers the picture, draws it (shadow
 // map, scene, particles, edge filter, screen UI) and waits for the GL driver to finish it, as the window
 // does every frame offscreen. Run it as the target runs: `SDL_VIDEODRIVER=offscreen LP_NUM_THREADS=2
@@ -34,6 +34,9 @@ namespace {
 // Frames measured in a row: always the same frames of the same play (the game is deterministic with its
 // seed), so that rows and runs compare the same pictures.
 constexpr int FRAMES = 300;
+// Game frames of autoplay before them: 10 game minutes, where the view of this play (seed 3) is the
+// busiest, the most shapes and triangles drawn (at 12 minutes the player works where few others stand).
+constexpr int WARM_UP = 10 * 60 * 60;
 
 // Seconds of CPU the whole process (the game's thread and the GL driver's) has used.
 double ProcessCpuSeconds() {
@@ -58,7 +61,7 @@ void BM_OffscreenFrameBusyLevel1(benchmark::State& state) {
     }
     for (int i = 0; i < 20 && e.Scenes().ActiveSceneName() != "Level1"; ++i) e.StepFrame();
     Autopilot::Autopilot autopilot;
-    for (int i = 0; i < 12 * 60 * 60 && e.Scenes().ActiveSceneName() == "Level1"; ++i) {
+    for (int i = 0; i < WARM_UP && e.Scenes().ActiveSceneName() == "Level1"; ++i) {
         autopilot.Update(e);
         e.StepFrame();
     }

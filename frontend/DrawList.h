@@ -38,6 +38,8 @@ struct DrawItem {
     // > 0: draw this mesh of SharedMeshes() (Meshes.h) instead of `shape`, its vertices scaled by `size`
     // (no capsule stretch) and their colours multiplied by `color`.
     std::uint32_t mesh = 0;
+    // > 0: the mesh drawn into the sun's map in place of `mesh` (a coarser outline, same placement).
+    std::uint32_t shadowMesh = 0;
     int objectId = 0;  // the engine object it shows (its instance id), 0 for none
     // A wall: the renderer fades it while it stands between the camera and the focus.
     bool occluder = false;

@@ -33,6 +33,7 @@ std::uint64_t MixShadow(std::uint64_t h, const frontend::DrawItem& item) {
     mix(&item.model, sizeof item.model);
     mix(&item.size, sizeof item.size);
     mix(&item.mesh, sizeof item.mesh);
+    mix(&item.shadowMesh, sizeof item.shadowMesh);
     mix(&item.shape, sizeof item.shape);
     return h;
 }
@@ -755,11 +756,14 @@ void Renderer::Draw(const FrameDrawList& list, glm::ivec2 drawableSize) {
             }
     const bool redrawStill = _regionMoved || stillHash != _stillHash;
     _stillBatches.clear();
-    if (redrawStill) AddBatches(_picked, true, _stillBatches);
-    AddBatches(_moving, true, _shadowBatches);
+    if (redrawStill) AddBatches(_picked, true, _stillBatches, true);
+    AddBatches(_moving, true, _shadowBatches, true);
     // Where this frame's moving casters fall in the map: to be put back next frame.
     _nextRestore.clear();
-    for (const frontend::DrawItem* item : _moving) {
+    for (const frontend::DrawItem* moving : _moving) {
+        frontend::DrawItem outline = *moving;  // what went into the map
+        if (moving->shadowMesh) outline.mesh = moving->shadowMesh;
+        const frontend::DrawItem* item = &outline;
         glm::vec3 lo, hi;
         if (!LocalBounds(*item, lo, hi)) continue;  // not drawn either (AddBatches uploaded what it draws)
         const glm::mat4 toLight = lightMatrix * item->model;
@@ -978,10 +982,17 @@ void Renderer::Draw(const FrameDrawList& list, glm::ivec2 drawableSize) {
 }
 
 void Renderer::AddBatches(const std::vector<const frontend::DrawItem*>& items, bool byMesh,
-                          std::vector<Batch>& out) {
+                          std::vector<Batch>& out, bool sunsMap) {
     out.clear();
     _keyed.clear();
-    for (const frontend::DrawItem* item : items) {
+    for (const frontend::DrawItem* drawn : items) {
+        const frontend::DrawItem* item = drawn;
+        frontend::DrawItem outline;
+        if (sunsMap && drawn->shadowMesh) {
+            outline = *drawn;
+            outline.mesh = drawn->shadowMesh;
+            item = &outline;
+        }
         if (!MeshFor(*item)) continue;
         const ShapeScaling s = item->mesh ? ShapeScaling{item->size, 0.0f} : ScalingFor(item->shape, item->size);
         const std::uint32_t mesh = item->mesh ? std::uint32_t(SHAPE_COUNT) + item->mesh

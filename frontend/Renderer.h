@@ -123,8 +123,10 @@ class Renderer {
     // The shape's mesh, or the library mesh the item names (uploaded on first use); null for an unknown id.
     const Mesh* MeshFor(const frontend::DrawItem& item);
     // Appends the items' instances to _instances and their batches to `out` (cleared first): by mesh
-    // (each batch in the items' order) when `byMesh`, else one batch per run of neighbours.
-    void AddBatches(const std::vector<const frontend::DrawItem*>& items, bool byMesh, std::vector<Batch>& out);
+    // (each batch in the items' order) when `byMesh`, else one batch per run of neighbours. `sunsMap`:
+    // the items' shadow meshes where they have them.
+    void AddBatches(const std::vector<const frontend::DrawItem*>& items, bool byMesh, std::vector<Batch>& out,
+                    bool sunsMap = false);
     // `cameraView`: the camera's view (which mirrors), else the sun's.
     void DrawBatches(const std::vector<Batch>& batches, bool cameraView);
     void DrawGrid(const ViewPose& camera, const glm::mat4& viewProjection);

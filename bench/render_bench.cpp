@@ -96,8 +96,7 @@ void BM_OffscreenFrameBusyLevel1(benchmark::State& state) {
         frontend::FrameDrawList list;
         const glm::ivec2 size = window->Size();
         double calls = 0, items = 0, triangles = 0;
-        const double cpuStart = ProcessCpuSeconds();
-        for (auto _ : state) {
+        auto frame = [&] {
             window->PollEvents(nullptr);
             adapter.BeforeStep(size);
             autopilot.Update(e);
@@ -113,6 +112,14 @@ void BM_OffscreenFrameBusyLevel1(benchmark::State& state) {
             frontend::DrawOverlay(list, size, window->GetFonts(), ui);
             window->EndFrame();
             window->Swap();  // offscreen: waits for the frame
+        };
+        // A second of frames first, untimed: the GL driver compiles its shaders' variants as it meets
+        // them, once a run (the window pays it in its first frames).
+        for (int i = 0; i < 60; ++i) frame();
+        const int redrawsBefore = renderer.StillShadowRedraws();
+        const double cpuStart = ProcessCpuSeconds();
+        for (auto _ : state) {
+            frame();
             calls += renderer.LastDrawCalls() + particles.LastDrawCalls();
             items += double(list.items.size());
             triangles += double(renderer.LastTriangles());
@@ -122,7 +129,7 @@ void BM_OffscreenFrameBusyLevel1(benchmark::State& state) {
         state.counters["cpu_ms"] =
             benchmark::Counter(1e3 * (ProcessCpuSeconds() - cpuStart), benchmark::Counter::kAvgIterations);
         state.counters["draw_calls"] = benchmark::Counter(calls, benchmark::Counter::kAvgIterations);
-        state.counters["still_shadow_redraws"] = double(renderer.StillShadowRedraws());
+        state.counters["still_shadow_redraws"] = double(renderer.StillShadowRedraws() - redrawsBefore);
         state.counters["triangles"] = benchmark::Counter(triangles, benchmark::Counter::kAvgIterations);
         state.counters["shapes"] = benchmark::Counter(items, benchmark::Counter::kAvgIterations);
         state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);

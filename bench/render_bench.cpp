@@ -34,9 +34,10 @@ namespace {
 // Frames measured in a row: always the same frames of the same play (the game is deterministic with its
 // seed), so that rows and runs compare the same pictures.
 constexpr int FRAMES = 300;
-// Game frames of autoplay before them: 10 game minutes, where the view of this play (seed 3) is the
-// busiest, the most shapes and triangles drawn (at 12 minutes the player works where few others stand).
-constexpr int WARM_UP = 10 * 60 * 60;
+// Game frames of autoplay before them: 11 game minutes, where the view of this play (seed 3) is the
+// busiest of the odd minutes from 7 to 17, the most shapes and triangles drawn (where the player works
+// alone the frame costs half as much; the game's tuning moves where that is: look again after it changes).
+constexpr int WARM_UP = 11 * 60 * 60;
 
 // Seconds of CPU the whole process (the game's thread and the GL driver's) has used.
 double ProcessCpuSeconds() {

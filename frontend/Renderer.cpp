@@ -691,6 +691,17 @@ void Renderer::Draw(const FrameDrawList& list, glm::ivec2 drawableSize) {
     const glm::mat4 viewProjection = ProjectionMatrix(list.camera, aspect) * ViewMatrix(list.camera);
     const std::array<glm::vec4, 6> viewPlanes = FrustumPlanes(viewProjection);
 
+    // The library meshes this frame names, uploaded before anything asks for their bounds (a mesh seen
+    // for the first time fades like any other).
+    for (const frontend::DrawItem& item : list.items) {
+        if (item.mesh > _library.size()) MeshFor(item);
+        if (item.shadowMesh > _library.size()) {
+            frontend::DrawItem outline = item;
+            outline.mesh = item.shadowMesh;
+            MeshFor(outline);
+        }
+    }
+
     // What stands between the camera and the focus: a wall drops to a solid rim with the rest faded,
     // anything else above the floor (a door frame's lintel, a slide, another character) fades whole.
     std::vector<glm::vec3> focusPoints;

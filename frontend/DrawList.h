@@ -38,12 +38,17 @@ struct DrawItem {
     // > 0: draw this mesh of SharedMeshes() (Meshes.h) instead of `shape`, its vertices scaled by `size`
     // (no capsule stretch) and their colours multiplied by `color`.
     std::uint32_t mesh = 0;
+    // > 0: the mesh drawn into the sun's map in place of `mesh` (a coarser outline, same placement).
+    std::uint32_t shadowMesh = 0;
     int objectId = 0;  // the engine object it shows (its instance id), 0 for none
     // A wall: the renderer fades it while it stands between the camera and the focus.
     bool occluder = false;
     // Part of what the camera keeps in view (the player and what it carries); the renderer counts how
     // much of it is visible (Renderer::LastFocusSamples).
     bool focus = false;
+    // Has stood still for a while (a wall, bought furniture): the renderer keeps its shadow from frame
+    // to frame (it notices when such an item changes after all, and draws the shadows afresh).
+    bool still = false;
 };
 
 // The camera: a pose in the engine's convention (looks along rotation * +z, up rotation * +y).

@@ -88,25 +88,29 @@ MeshData HeadMesh(const Body& b, bool eyesClosed) {
     return m.Take();
 }
 
-MeshData HairMesh(const Body& b, int style) {
+// `coarse`: the outline only, for the sun's map (a few texels across).
+MeshData HairMesh(const Body& b, int style, bool coarse = false) {
     MeshBuilder m;
     const float d = b.headDiameter, r = 0.5f * d;
+    const int segments = coarse ? 6 : 10, rings = coarse ? 4 : 6, small = coarse ? 5 : 8, smallRings = coarse ? 3 : 5;
     // A cap of hair over the top and the back of the head, leaving the face free below a fringe.
-    m.Sphere(Place({0.0f, 0.24f * r, -0.2f * r}), glm::vec3(2.12f * r, 1.72f * r, 2.0f * r), WHITE, 10, 6);
+    m.Sphere(Place({0.0f, 0.24f * r, -0.2f * r}), glm::vec3(2.12f * r, 1.72f * r, 2.0f * r), WHITE, segments,
+             rings);
     switch (style) {
         case 1:  // pigtails
             for (float side : {-1.0f, 1.0f})
-                m.Sphere(Place({side * 1.05f * r, -0.15f * r, -0.2f * r}), glm::vec3(0.55f * r), WHITE, 8, 5);
+                m.Sphere(Place({side * 1.05f * r, -0.15f * r, -0.2f * r}), glm::vec3(0.55f * r), WHITE, small,
+                         smallRings);
             break;
         case 2:  // long hair down the back
             m.RoundedBox(Place({0.0f, -0.55f * r, -0.55f * r}), glm::vec3(1.7f * r, 1.3f * r, 0.6f * r),
                          0.2f * r, WHITE);
             break;
         case 3:  // a bun
-            m.Sphere(Place({0.0f, 0.95f * r, -0.35f * r}), glm::vec3(0.7f * r), WHITE, 8, 5);
+            m.Sphere(Place({0.0f, 0.95f * r, -0.35f * r}), glm::vec3(0.7f * r), WHITE, small, smallRings);
             break;
         case 4:  // a cap with a peak (coloured by the tint too)
-            m.Cylinder(Place({0.0f, 0.55f * r, 0.85f * r}), 1.2f * r, 0.08f * r, WHITE, 10);
+            m.Cylinder(Place({0.0f, 0.55f * r, 0.85f * r}), 1.2f * r, 0.08f * r, WHITE, segments);
             break;
         default:
             break;
@@ -118,6 +122,13 @@ MeshData TorsoMesh(const Body& b) {
     MeshBuilder m;
     const glm::vec3 s = b.torsoSize;
     m.RoundedBox(Place({0.0f, b.torsoBottom + 0.5f * s.y, 0.0f}), s, 0.45f * std::min(s.x, s.z), WHITE);
+    return m.Take();
+}
+
+// An arm or a leg's outline for the sun's map.
+MeshData CoarseLimbMesh(float length, float radius) {
+    MeshBuilder m;
+    m.Capsule(I, {0.0f, -radius * 0.5f, 0.0f}, {0.0f, -length + radius, 0.0f}, radius, WHITE, 5);
     return m.Take();
 }
 
@@ -557,14 +568,26 @@ void ModelLibrary::EmitCharacter(const ModelInput& in, std::vector<DrawItem>& ou
     const auto torso = Cached(prefix + "torso", [&] { return TorsoMesh(b); });
     const auto arm = Cached(prefix + "arm", [&] { return LimbMesh(b.armLength, b.armRadius, 0xFFFFFF); });
     const auto leg = Cached(prefix + "leg", [&] { return LimbMesh(b.legLength, b.legRadius, pal::SHOE); });
+    // Outlines for the sun's map: a character's shadow is a few texels across.
+    const auto headShadow = Cached(prefix + "head-shadow", [&] {
+        MeshBuilder m;
+        const float d = b.headDiameter;
+        m.Sphere(I, glm::vec3(d, d * 0.96f, d * 0.94f), WHITE, 6, 4);
+        return m.Take();
+    });
+    const auto hairShadow = Cached(prefix + fmt::format("hair{}-shadow", look.hairStyle),
+                                   [&] { return HairMesh(b, look.hairStyle, true); });
+    const auto armShadow = Cached(prefix + "arm-shadow", [&] { return CoarseLimbMesh(b.armLength, b.armRadius); });
+    const auto legShadow = Cached(prefix + "leg-shadow", [&] { return CoarseLimbMesh(b.legLength, b.legRadius); });
     const bool hasExtra = kind != Kind::Child || look.skirt;
     const auto extra = hasExtra ? Cached(prefix + (look.skirt ? "extra-skirt" : "extra"),
                                          [&] { return ExtraMesh(kind, b, look.skirt); })
                                 : 0u;
 
-    auto item = [&](std::uint32_t mesh, const glm::mat4& m, std::uint32_t colour) {
+    auto item = [&](std::uint32_t mesh, const glm::mat4& m, std::uint32_t colour, std::uint32_t shadow = 0) {
         DrawItem d;
         d.mesh = mesh;
+        d.shadowMesh = shadow;
         d.model = m;
         d.color = Colour(colour, in.tint);
         d.objectId = in.objectId;
@@ -582,7 +605,7 @@ void ModelLibrary::EmitCharacter(const ModelInput& in, std::vector<DrawItem>& ou
                             -0.5f * glm::pi<float>() + 0.1f, {1, 0, 0});
         else
             m = glm::rotate(m, -swing, {1, 0, 0});
-        item(leg, m, kind == Kind::Mother ? look.skin : look.bottom);
+        item(leg, m, kind == Kind::Mother ? look.skin : look.bottom, legShadow);
     }
     item(torso, body, look.top);
     if (extra) item(extra, body, kind == Kind::Mother ? look.top : (look.skirt ? look.bottom : 0xFFFFFF));
@@ -591,11 +614,11 @@ void ModelLibrary::EmitCharacter(const ModelInput& in, std::vector<DrawItem>& ou
         glm::mat4 m = glm::translate(body, {side * b.shoulderHalf, b.shoulderY - b.hipY, 0.0f});
         m = glm::rotate(m, side * 0.12f, {0, 0, 1});
         m = glm::rotate(m, -raise, {1, 0, 0});
-        item(arm, m, look.top);
+        item(arm, m, look.top, armShadow);
     }
     const glm::mat4 headAt = glm::translate(body, {0.0f, b.headY - b.hipY, 0.0f});
-    item(head, headAt, look.skin);
-    item(hair, headAt, look.hair);
+    item(head, headAt, look.skin, headShadow);
+    item(hair, headAt, look.hair, hairShadow);
 }
 
 void ModelLibrary::Emit(const ModelInput& in, std::vector<DrawItem>& out) {

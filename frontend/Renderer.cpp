@@ -22,18 +22,38 @@ constexpr float GRID_HEIGHT = 0.01f;   // metres above y = 0, over a floor whose
 constexpr int MAX_SAMPLES = 4;         // multisampling of the 3D frame
 constexpr float SHADOW_REACH = 45.0f;  // metres from the camera: the farthest ground that gets shadows
 constexpr float CASTER_HEIGHT = 4.0f;  // metres: the tallest shadow caster the map is fitted for
+constexpr float SHADOW_MARGIN = 3.0f;  // metres the sun's box reaches past the view on every side
+
+// FNV-1a over an item's bytes that decide its shadow.
+std::uint64_t MixShadow(std::uint64_t h, const frontend::DrawItem& item) {
+    auto mix = [&h](const void* data, std::size_t n) {
+        const auto* b = static_cast<const unsigned char*>(data);
+        for (std::size_t i = 0; i < n; ++i) h = (h ^ b[i]) * 1099511628211ull;
+    };
+    mix(&item.model, sizeof item.model);
+    mix(&item.size, sizeof item.size);
+    mix(&item.mesh, sizeof item.mesh);
+    mix(&item.shadowMesh, sizeof item.shadowMesh);
+    mix(&item.shape, sizeof item.shape);
+    return h;
+}
 
 // Position only: the shadow map and the focus's occlusion queries.
+// Every shape is drawn instanced: its transform, colour and mesh scale come with the instance, so the
+// items that share a mesh (the parts of every child, the coins, the chairs) go in one draw call.
 const char* const DEPTH_VERTEX = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 2) in float aCapSide;
-uniform mat4 uModel;
+layout(location = 4) in vec4 iModel0;
+layout(location = 5) in vec4 iModel1;
+layout(location = 6) in vec4 iModel2;
+layout(location = 7) in vec4 iModel3;
+layout(location = 9) in vec4 iScale;
 uniform mat4 uViewProjection;
-uniform vec3 uScale;
-uniform float uCapOffset;
 void main() {
-    vec3 local = aPosition * uScale + vec3(0.0, aCapSide * uCapOffset, 0.0);
-    gl_Position = uViewProjection * (uModel * vec4(local, 1.0));
+    mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
+    vec3 local = aPosition * iScale.xyz + vec3(0.0, aCapSide * iScale.w, 0.0);
+    gl_Position = uViewProjection * (model * vec4(local, 1.0));
 }
 )";
 
@@ -49,33 +69,42 @@ layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in float aCapSide;
 layout(location = 3) in vec3 aColor;
-uniform mat4 uModel;
+layout(location = 4) in vec4 iModel0;  // the item's model matrix, by columns
+layout(location = 5) in vec4 iModel1;
+layout(location = 6) in vec4 iModel2;
+layout(location = 7) in vec4 iModel3;
+layout(location = 8) in vec4 iColor;   // sRGB, alpha
+layout(location = 9) in vec4 iScale;   // xyz: the mesh's scale; w: the capsule halves' offset, metres
 uniform mat4 uViewProjection;
 uniform mat4 uLightMatrix;
-uniform mat3 uNormalMatrix;
-uniform vec3 uScale;
-uniform float uCapOffset;
 out vec3 vNormal;
-out vec4 vShadow;
-out vec3 vColor;
+out vec3 vShadow;
+out vec4 vColor;
 void main() {
-    vColor = aColor;
-    vec3 local = aPosition * uScale + vec3(0.0, aCapSide * uCapOffset, 0.0);
+    vColor = vec4(iColor.rgb * aColor, iColor.a);
+    mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
+    vec3 local = aPosition * iScale.xyz + vec3(0.0, aCapSide * iScale.w, 0.0);
     // Normals take the inverse scale; a flat axis (a plane's y) must not divide by zero.
-    vec3 localNormal = aNormal / max(abs(uScale), vec3(1e-4));
-    vNormal = normalize(uNormalMatrix * localNormal);
-    vec4 world = uModel * vec4(local, 1.0);
-    // Looked up a little off the surface, so a surface does not shadow itself.
-    vShadow = uLightMatrix * vec4(world.xyz + vNormal * 0.05, 1.0);
+    vec3 localNormal = aNormal / max(abs(iScale.xyz), vec3(1e-4));
+    // The inverse transpose of the model's 3x3 up to a positive factor (normalised below): its
+    // cofactors, turned by the sign of its determinant. A degenerate matrix keeps its own columns.
+    vec3 a = iModel0.xyz, b = iModel1.xyz, c = iModel2.xyz;
+    float det = dot(a, cross(b, c));
+    vec3 n = abs(det) > 1e-12 ? mat3(cross(b, c), cross(c, a), cross(a, b)) * localNormal * sign(det)
+                              : mat3(a, b, c) * localNormal;
+    vNormal = normalize(n);
+    vec4 world = model * vec4(local, 1.0);
+    // Looked up a little off the surface, so a surface does not shadow itself. (The sun's projection is
+    // orthographic: w stays 1.)
+    vShadow = (uLightMatrix * vec4(world.xyz + vNormal * 0.05, 1.0)).xyz;
     gl_Position = uViewProjection * world;
 }
 )";
 
 const char* const LIT_FRAGMENT = R"(
 in vec3 vNormal;
-in vec4 vShadow;
-in vec3 vColor;
-uniform vec4 uColor;
+in vec3 vShadow;
+in vec4 vColor;
 uniform vec3 uLight;
 uniform sampler2DShadow uShadowMap;
 uniform float uTexel;
@@ -87,10 +116,9 @@ const vec3 GROUND = vec3(0.30, 0.25, 0.20);
 
 // Two taps of the hardware's 2x2 filtered comparison, a texel and a half apart across the sun's
 // diagonal: a soft edge about three texels wide. (Software GL pays for every tap on every pixel, and
-// branches do not spare it: two is what a 60 fps frame affords.)
-float Sunlit(vec4 p) {
-    vec3 s = p.xyz / p.w;
-    if (s.x <= 0.0 || s.x >= 1.0 || s.y <= 0.0 || s.y >= 1.0 || s.z >= 1.0) return 1.0;
+// branches do not spare it: two is what a 60 fps frame affords.) Outside the map the lookup clamps to
+// its border, which no caster touches: sunlit.
+float Sunlit(vec3 s) {
     vec2 d = vec2(0.75, -0.75) * uTexel;
     return 0.5 * (texture(uShadowMap, vec3(s.xy - d, s.z)) + texture(uShadowMap, vec3(s.xy + d, s.z)));
 }
@@ -100,11 +128,30 @@ void main() {
     float sun = max(dot(n, uLight), 0.0);
     if (sun > 0.0) sun *= Sunlit(vShadow);
     // sRGB to linear and back with a gamma of 2 (a square and a square root: cheap on software GL).
-    vec3 base = uColor.rgb * vColor;
+    vec3 base = vColor.rgb;
     base *= base;
     vec3 ambient = mix(GROUND, SKY, 0.5 + 0.5 * n.y);
     vec3 lit = base * (ambient + sun * SUN);
-    fragColor = vec4(sqrt(min(lit, vec3(1.0))), uColor.w);
+    fragColor = vec4(sqrt(min(lit, vec3(1.0))), vColor.a);
+}
+)";
+
+// The still casters' depth put back into the shadow map over rectangles (texture units x0, y0, x1, y1):
+// where the moving casters stood the frame before.
+const char* const RESTORE_VERTEX = R"(
+layout(location = 0) in vec4 aRect;
+void main() {
+    vec2 corner = vec2(float(gl_VertexID & 1), float((gl_VertexID >> 1) & 1));
+    gl_Position = vec4(mix(aRect.xy, aRect.zw, corner) * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+const char* const RESTORE_FRAGMENT = R"(
+uniform highp sampler2D uStill;
+out vec4 fragColor;
+void main() {
+    gl_FragDepth = texelFetch(uStill, ivec2(gl_FragCoord.xy), 0).r;
+    fragColor = vec4(1.0);
 }
 )";
 
@@ -297,6 +344,12 @@ Renderer::Mesh Renderer::Upload(const MeshData& data) {
     glEnableVertexAttribArray(3);
     glVertexAttribPointer(3, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
                           reinterpret_cast<void*>(offsetof(MeshVertex, color)));
+    // The instance's attributes (4-9), read once per instance from the frame's instance buffer at the
+    // batch's offset (DrawBatches points them there).
+    for (GLuint a = 4; a <= 9; ++a) {
+        glEnableVertexAttribArray(a);
+        glVertexAttribDivisor(a, 1);
+    }
     m.indexCount = static_cast<int>(data.indices.size());
     glBindVertexArray(0);
     return m;
@@ -327,6 +380,12 @@ Renderer::~Renderer() {
     }
     if (_gridVao) glDeleteVertexArrays(1, &_gridVao);
     if (_gridVbo) glDeleteBuffers(1, &_gridVbo);
+    if (_instanceVbo) glDeleteBuffers(1, &_instanceVbo);
+    if (_restoreVao) glDeleteVertexArrays(1, &_restoreVao);
+    if (_restoreVbo) glDeleteBuffers(1, &_restoreVbo);
+    if (_restoreProgram) glDeleteProgram(_restoreProgram);
+    if (_stillFbo) glDeleteFramebuffers(1, &_stillFbo);
+    if (_stillTexture) glDeleteTextures(1, &_stillTexture);
     for (Program* p : {&_lit, &_depth})
         if (p->id) glDeleteProgram(p->id);
     if (_lineProgram) glDeleteProgram(_lineProgram);
@@ -343,12 +402,7 @@ bool Renderer::Init(std::string& error) {
     _openGlEs = version && std::string(version).rfind("OpenGL ES", 0) == 0;
     g_openGlEs = _openGlEs;
     auto locate = [](Program& p) {
-        p.model = glGetUniformLocation(p.id, "uModel");
         p.viewProjection = glGetUniformLocation(p.id, "uViewProjection");
-        p.normalMatrix = glGetUniformLocation(p.id, "uNormalMatrix");
-        p.scale = glGetUniformLocation(p.id, "uScale");
-        p.capOffset = glGetUniformLocation(p.id, "uCapOffset");
-        p.color = glGetUniformLocation(p.id, "uColor");
         p.light = glGetUniformLocation(p.id, "uLight");
         p.lightMatrix = glGetUniformLocation(p.id, "uLightMatrix");
         p.shadowMap = glGetUniformLocation(p.id, "uShadowMap");
@@ -364,6 +418,17 @@ bool Renderer::Init(std::string& error) {
     if (!_lineProgram) return false;
     _edgeProgram = Link(EDGE_VERTEX, EDGE_FRAGMENT, error);
     if (!_edgeProgram) return false;
+    _restoreProgram = Link(RESTORE_VERTEX, RESTORE_FRAGMENT, error);
+    if (!_restoreProgram) return false;
+    _uRestoreStill = glGetUniformLocation(_restoreProgram, "uStill");
+    glGenVertexArrays(1, &_restoreVao);
+    glBindVertexArray(_restoreVao);
+    glGenBuffers(1, &_restoreVbo);
+    glBindBuffer(GL_ARRAY_BUFFER, _restoreVbo);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 4, GL_FLOAT, GL_FALSE, sizeof(glm::vec4), nullptr);
+    glVertexAttribDivisor(0, 1);
+    glBindVertexArray(0);
     _uEdgeFrame = glGetUniformLocation(_edgeProgram, "uFrame");
     _uEdgeTexel = glGetUniformLocation(_edgeProgram, "uTexel");
     glGenVertexArrays(1, &_emptyVao);
@@ -372,6 +437,7 @@ bool Renderer::Init(std::string& error) {
     _uLineCentre = glGetUniformLocation(_lineProgram, "uCentre");
     _uLineRadius = glGetUniformLocation(_lineProgram, "uRadius");
 
+    glGenBuffers(1, &_instanceVbo);
     for (int s = 0; s < SHAPE_COUNT; ++s) _meshes[s] = Upload(BuildMesh(static_cast<Shape>(s)));
 
     // Grid lines around the origin; the vertex shader moves them to the camera's ground point.
@@ -412,7 +478,23 @@ bool Renderer::Init(std::string& error) {
     const GLenum none = GL_NONE;
     glDrawBuffers(1, &none);
     glReadBuffer(GL_NONE);
-    const bool shadowOk = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    bool shadowOk = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    // The still casters' depth alone, read texel by texel (no comparison).
+    glGenTextures(1, &_stillTexture);
+    glBindTexture(GL_TEXTURE_2D, _stillTexture);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, SHADOW_MAP_SIZE, SHADOW_MAP_SIZE, 0,
+                 GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glGenFramebuffers(1, &_stillFbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, _stillFbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, _stillTexture, 0);
+    glDrawBuffers(1, &none);
+    glReadBuffer(GL_NONE);
+    shadowOk = shadowOk && glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
     glBindFramebuffer(GL_FRAMEBUFFER, GLuint(previous));
     if (!shadowOk) {
         error = "the shadow map's framebuffer is incomplete";
@@ -500,10 +582,13 @@ void Renderer::EnsureFramebuffer(glm::ivec2 size, unsigned target) {
 }
 
 // The sun's view: an orthographic box around the ground the camera sees (out to SHADOW_REACH) and the
-// casters that stand on it, moved in whole texels so that a moving camera does not make edges crawl.
-glm::mat4 Renderer::FitShadow(const ViewPose& camera, float aspect) const {
+// casters that stand on it, reaching SHADOW_MARGIN further on every side so that it stays put while the
+// camera follows the player (and the still casters' shadows are kept); it moves, its corner on a texel
+// so that edges do not crawl, once the view leaves it. Sets _regionMoved.
+glm::mat4 Renderer::FitShadow(const ViewPose& camera, float aspect) {
     const glm::mat4 inverse = glm::inverse(ProjectionMatrix(camera, aspect) * ViewMatrix(camera));
-    std::vector<glm::vec3> points;
+    std::array<glm::vec3, 8> points;
+    int next = 0;
     for (float x : {-1.0f, 1.0f})
         for (float y : {-1.0f, 1.0f}) {
             glm::vec4 n = inverse * glm::vec4(x, y, -1.0f, 1.0f), f = inverse * glm::vec4(x, y, 1.0f, 1.0f);
@@ -512,8 +597,8 @@ glm::mat4 Renderer::FitShadow(const ViewPose& camera, float aspect) const {
             float t = SHADOW_REACH;
             if (dir.y < -1e-4f) t = std::min(t, -a.y / dir.y);
             const glm::vec3 ground = a + dir * std::max(t, 0.0f);
-            points.push_back({ground.x, 0.0f, ground.z});
-            points.push_back({ground.x, CASTER_HEIGHT, ground.z});
+            points[next++] = {ground.x, 0.0f, ground.z};
+            points[next++] = {ground.x, CASTER_HEIGHT, ground.z};
         }
     const glm::vec3 light = glm::normalize(LIGHT_DIRECTION);
     const glm::mat4 view = glm::lookAt(glm::vec3(0.0f), -light, glm::vec3(0.0f, 1.0f, 0.0f));
@@ -523,17 +608,26 @@ glm::mat4 Renderer::FitShadow(const ViewPose& camera, float aspect) const {
         lo = glm::min(lo, v);
         hi = glm::max(hi, v);
     }
-    // A square of whole metres (its size then only changes with the camera's framing), its corner on a
-    // texel.
-    const float extent = std::ceil(std::max(hi.x - lo.x, hi.y - lo.y) + 1.0f);
-    const float texel = extent / float(SHADOW_MAP_SIZE);
-    lo.x = std::floor(lo.x / texel) * texel;
-    lo.y = std::floor(lo.y / texel) * texel;
-    // Eye space looks along -z: near is -hi.z; casters up to 20 m nearer the sun than the view's
-    // points still land in the map.
-    const glm::mat4 projection =
-        glm::ortho(lo.x, lo.x + extent, lo.y, lo.y + extent, -hi.z - 20.0f, -lo.z + 1.0f);
-    return projection * view;
+    // Whole metres (the size then only changes with the camera's framing). Eye space looks along -z:
+    // near is -hi.z; casters up to 20 m nearer the sun than the view's points still land in the map.
+    const glm::vec2 extent{std::ceil(hi.x - lo.x + 1.0f + 2.0f * SHADOW_MARGIN),
+                           std::ceil(hi.y - lo.y + 1.0f + 2.0f * SHADOW_MARGIN)};
+    const float nearZ = -hi.z - 20.0f, farZ = -lo.z + 1.0f;
+    ShadowRegion& r = _region;
+    const bool inside = r.valid && r.extent == extent && lo.x >= r.lo.x && lo.y >= r.lo.y &&
+                        hi.x <= r.lo.x + r.extent.x && hi.y <= r.lo.y + r.extent.y && nearZ >= r.nearZ &&
+                        farZ <= r.farZ;
+    _regionMoved = !inside;
+    if (!inside) {
+        const glm::vec2 texel = extent / float(SHADOW_MAP_SIZE);
+        const glm::vec2 centre = 0.5f * (glm::vec2(lo) + glm::vec2(hi));
+        r.lo = glm::floor((centre - 0.5f * extent) / texel) * texel;
+        r.extent = extent;
+        r.nearZ = nearZ - SHADOW_MARGIN;
+        r.farZ = farZ + SHADOW_MARGIN;
+        r.valid = true;
+    }
+    return glm::ortho(r.lo.x, r.lo.x + r.extent.x, r.lo.y, r.lo.y + r.extent.y, r.nearZ, r.farZ) * view;
 }
 
 bool Renderer::Visible(const frontend::DrawItem& item, const std::array<glm::vec4, 6>& planes) const {
@@ -581,6 +675,7 @@ bool Renderer::CastsShadow(const frontend::DrawItem& item) const {
 
 void Renderer::Draw(const FrameDrawList& list, glm::ivec2 drawableSize) {
     _drawCalls = 0;
+    _triangles = 0;
     _fadedWalls = 0;
     _focus = {};
     GLint target = 0;
@@ -595,6 +690,17 @@ void Renderer::Draw(const FrameDrawList& list, glm::ivec2 drawableSize) {
     const float aspect = float(drawableSize.x) / float(drawableSize.y);
     const glm::mat4 viewProjection = ProjectionMatrix(list.camera, aspect) * ViewMatrix(list.camera);
     const std::array<glm::vec4, 6> viewPlanes = FrustumPlanes(viewProjection);
+
+    // The library meshes this frame names, uploaded before anything asks for their bounds (a mesh seen
+    // for the first time fades like any other).
+    for (const frontend::DrawItem& item : list.items) {
+        if (item.mesh > _library.size()) MeshFor(item);
+        if (item.shadowMesh > _library.size()) {
+            frontend::DrawItem outline = item;
+            outline.mesh = item.shadowMesh;
+            MeshFor(outline);
+        }
+    }
 
     // What stands between the camera and the focus: a wall drops to a solid rim with the rest faded,
     // anything else above the floor (a door frame's lintel, a slide, another character) fades whole.
@@ -638,33 +744,156 @@ void Renderer::Draw(const FrameDrawList& list, glm::ivec2 drawableSize) {
         _scratch.push_back(high);
     }
 
-    // The sun's depth map: every opaque shape but the flat ones (they lie on the floor), faded walls
-    // included (their shadow is part of the room).
+    // This frame's batches, every instance in one buffer. The sun's depth map: every opaque shape but
+    // the flat ones (they lie on the floor), faded walls included (their shadow is part of the room).
     const glm::mat4 lightMatrix = FitShadow(list.camera, aspect);
     const std::array<glm::vec4, 6> lightPlanes = FrustumPlanes(lightMatrix);
+    _instances.clear();
+    // The still casters' depth is kept in _stillTexture while they and the sun's box stay as they were
+    // (their hash tells): each frame the map gets it back where the moving casters stood the frame
+    // before, and the moving ones are drawn again.
+    _picked.clear();
+    _moving.clear();
+    std::uint64_t stillHash = 14695981039346656037ull;
+    if (_shadows)
+        for (const frontend::DrawItem& item : list.items)
+            if (item.color.w >= 1.0f && CastsShadow(item) && Visible(item, lightPlanes)) {
+                if (item.still) {
+                    _picked.push_back(&item);
+                    stillHash = MixShadow(stillHash, item);
+                } else {
+                    _moving.push_back(&item);
+                }
+            }
+    const bool redrawStill = _regionMoved || stillHash != _stillHash;
+    _stillBatches.clear();
+    if (redrawStill) AddBatches(_picked, true, _stillBatches, true);
+    AddBatches(_moving, true, _shadowBatches, true);
+    // Where this frame's moving casters fall in the map: to be put back next frame.
+    _nextRestore.clear();
+    for (const frontend::DrawItem* moving : _moving) {
+        frontend::DrawItem outline = *moving;  // what went into the map
+        if (moving->shadowMesh) outline.mesh = moving->shadowMesh;
+        const frontend::DrawItem* item = &outline;
+        glm::vec3 lo, hi;
+        if (!LocalBounds(*item, lo, hi)) continue;  // not drawn either (AddBatches uploaded what it draws)
+        const glm::mat4 toLight = lightMatrix * item->model;
+        glm::vec2 a(1e9f), b(-1e9f);
+        for (int c = 0; c < 8; ++c) {
+            const glm::vec3 corner{c & 1 ? hi.x : lo.x, c & 2 ? hi.y : lo.y, c & 4 ? hi.z : lo.z};
+            const glm::vec2 p = glm::vec2(toLight * glm::vec4(corner, 1.0f)) * 0.5f + 0.5f;
+            a = glm::min(a, p);
+            b = glm::max(b, p);
+        }
+        const float pad = 2.0f / float(SHADOW_MAP_SIZE);
+        a = glm::clamp(a - pad, 0.0f, 1.0f);
+        b = glm::clamp(b + pad, 0.0f, 1.0f);
+        if (a.x < b.x && a.y < b.y) _nextRestore.push_back({a, b});
+    }
+    // Opaque shapes standing up first, then what lies flat (floors, mats): a floor drawn last is only
+    // shaded where nothing stands on it.
+    _picked.clear();
+    _flat.clear();
+    _blended.clear();
+    for (const frontend::DrawItem& item : _scratch) {
+        if (item.color.w <= 0.0f || !Visible(item, viewPlanes)) continue;
+        if (item.color.w < 1.0f)
+            _blended.push_back(&item);
+        else
+            (CastsShadow(item) ? _picked : _flat).push_back(&item);
+    }
+    // Nearest first, so that what stands behind fails the depth test before it is shaded: the shapes
+    // by distance (each mesh's batch keeps that order), the flat ones highest first (a room's floor
+    // over the hall's: the hall is then shaded only between the rooms).
+    const glm::vec3 eye = list.camera.position;
+    auto nearer = [&](const frontend::DrawItem* a, const frontend::DrawItem* b) {
+        return glm::length(glm::vec3(a->model[3]) - eye) < glm::length(glm::vec3(b->model[3]) - eye);
+    };
+    std::stable_sort(_picked.begin(), _picked.end(), nearer);
+    AddBatches(_picked, true, _opaqueBatches);
+    auto top = [&](const frontend::DrawItem* i) {
+        glm::vec3 lo, hi;
+        const float y = i->model[3].y;
+        return LocalBounds(*i, lo, hi) ? y + hi.y * glm::length(glm::vec3(i->model[1])) : y;
+    };
+    std::stable_sort(_flat.begin(), _flat.end(), [&](auto* a, auto* b) { return top(a) > top(b); });
+    AddBatches(_flat, false, _flatBatches);
+    if (!_blended.empty()) {
+        auto distance = [&](const frontend::DrawItem* i) {
+            return glm::length(glm::vec3(i->model[3]) - eye);
+        };
+        std::stable_sort(_blended.begin(), _blended.end(),
+                         [&](auto* a, auto* b) { return distance(a) > distance(b); });
+    }
+    AddBatches(_blended, false, _blendedBatches);
+    _picked.clear();
+    if (_measureFocus)
+        for (const frontend::DrawItem& item : list.items)
+            if (item.focus && item.color.w > 0.0f) _picked.push_back(&item);
+    AddBatches(_picked, true, _focusBatches);
+    glBindBuffer(GL_ARRAY_BUFFER, _instanceVbo);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(_instances.size() * sizeof(Instance)), _instances.data(),
+                 GL_STREAM_DRAW);
+
     glBindFramebuffer(GL_FRAMEBUFFER, _shadowFbo);
     glViewport(0, 0, SHADOW_MAP_SIZE, SHADOW_MAP_SIZE);
     glDepthMask(GL_TRUE);
-    glClear(GL_DEPTH_BUFFER_BIT);
     glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LEQUAL);
-    glDisable(GL_CULL_FACE);
     glDisable(GL_BLEND);
-    glEnable(GL_POLYGON_OFFSET_FILL);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(1, 1, SHADOW_MAP_SIZE - 2, SHADOW_MAP_SIZE - 2);  // the border stays clear
+    // Only the faces turned to the sun: the far side of a closed shape adds nothing but raster work.
+    glCullFace(GL_BACK);
     glPolygonOffset(1.5f, 3.0f);
     glUseProgram(_depth.id);
     glUniformMatrix4fv(_depth.viewProjection, 1, GL_FALSE, glm::value_ptr(lightMatrix));
-    if (_shadows)
-        for (const frontend::DrawItem& item : list.items)
-            if (item.color.w >= 1.0f && CastsShadow(item) && Visible(item, lightPlanes))
-                DrawItem(_depth, item);
+    if (redrawStill) {
+        glDisable(GL_SCISSOR_TEST);
+        glClear(GL_DEPTH_BUFFER_BIT);
+        glEnable(GL_SCISSOR_TEST);
+        glDepthFunc(GL_LEQUAL);
+        glEnable(GL_CULL_FACE);
+        glEnable(GL_POLYGON_OFFSET_FILL);
+        DrawBatches(_stillBatches, false);
+        // Kept for the frames to come.
+        glDisable(GL_SCISSOR_TEST);
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, _shadowFbo);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, _stillFbo);
+        glBlitFramebuffer(0, 0, SHADOW_MAP_SIZE, SHADOW_MAP_SIZE, 0, 0, SHADOW_MAP_SIZE, SHADOW_MAP_SIZE,
+                          GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+        glBindFramebuffer(GL_FRAMEBUFFER, _shadowFbo);
+        glEnable(GL_SCISSOR_TEST);
+        _stillHash = stillHash;
+        ++_stillRedraws;
+    } else if (!_restore.empty()) {
+        glUseProgram(_restoreProgram);
+        glDepthFunc(GL_ALWAYS);
+        glDisable(GL_CULL_FACE);
+        glDisable(GL_POLYGON_OFFSET_FILL);
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, _stillTexture);
+        glUniform1i(_uRestoreStill, 0);
+        glBindVertexArray(_restoreVao);
+        glBindBuffer(GL_ARRAY_BUFFER, _restoreVbo);
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(_restore.size() * sizeof(glm::vec4)), _restore.data(),
+                     GL_STREAM_DRAW);
+        glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, GLsizei(_restore.size()));
+        ++_drawCalls;
+        glBindTexture(GL_TEXTURE_2D, 0);
+        glUseProgram(_depth.id);
+    }
+    glDepthFunc(GL_LEQUAL);
+    glEnable(GL_CULL_FACE);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    DrawBatches(_shadowBatches, false);
+    _restore.swap(_nextRestore);
+    glDisable(GL_SCISSOR_TEST);
     glDisable(GL_POLYGON_OFFSET_FILL);
 
     glBindFramebuffer(GL_FRAMEBUFFER, _fbo ? _fbo : GLuint(target));
     glViewport(0, 0, drawableSize.x, drawableSize.y);
     glClearColor(list.clearColor.x, list.clearColor.y, list.clearColor.z, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
     glUseProgram(_lit.id);
     glUniformMatrix4fv(_lit.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
@@ -676,26 +905,17 @@ void Renderer::Draw(const FrameDrawList& list, glm::ivec2 drawableSize) {
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, _shadowTexture);
     glUniform1i(_lit.shadowMap, 0);
-
-    std::vector<const frontend::DrawItem*> blended;
-    for (const frontend::DrawItem& item : _scratch) {
-        if (item.color.w <= 0.0f || !Visible(item, viewPlanes)) continue;
-        if (item.color.w < 1.0f) {
-            blended.push_back(&item);
-            continue;
-        }
-        DrawItem(_lit, item);
-    }
+    DrawBatches(_opaqueBatches, true);
+    // Software GL rasterises what it has been sent only when flushed (or at the end of the pass): its
+    // threads shade the shapes while this one sends the floors, the grid and the blended shapes.
+    glFlush();
+    DrawBatches(_flatBatches, true);
 
 #ifdef GL_SAMPLES_PASSED
     const GLenum focusQuery = _openGlEs ? GL_ANY_SAMPLES_PASSED : GL_SAMPLES_PASSED;
 #else
     const GLenum focusQuery = GL_ANY_SAMPLES_PASSED;  // OpenGL ES headers know no sample counts
 #endif
-    auto drawFocus = [&] {
-        for (const frontend::DrawItem& item : list.items)
-            if (item.focus && item.color.w > 0.0f) DrawItem(_depth, item);
-    };
     if (_measureFocus) {
         // The focus again, depth only, against the opaque scene: only its front surface passes where
         // nothing stands before it (a model's own parts hide one another, and those count once).
@@ -705,7 +925,7 @@ void Renderer::Draw(const FrameDrawList& list, glm::ivec2 drawableSize) {
         glDepthMask(GL_FALSE);
         glDepthFunc(GL_LEQUAL);
         glBeginQuery(focusQuery, _queries[0]);
-        drawFocus();
+        DrawBatches(_focusBatches, true);
         glEndQuery(focusQuery);
         glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     }
@@ -715,15 +935,9 @@ void Renderer::Draw(const FrameDrawList& list, glm::ivec2 drawableSize) {
     glDepthMask(GL_FALSE);
     if (list.drawGrid) DrawGrid(list.camera, viewProjection);
 
-    if (!blended.empty()) {
-        const glm::vec3 eye = list.camera.position;
-        auto distance = [&](const frontend::DrawItem* i) {
-            return glm::length(glm::vec3(i->model[3]) - eye);
-        };
-        std::stable_sort(blended.begin(), blended.end(),
-                         [&](auto* a, auto* b) { return distance(a) > distance(b); });
+    if (!_blendedBatches.empty()) {
         glUseProgram(_lit.id);
-        for (const frontend::DrawItem* item : blended) DrawItem(_lit, *item);
+        DrawBatches(_blendedBatches, true);
     }
 
     if (_measureFocus) {
@@ -734,11 +948,11 @@ void Renderer::Draw(const FrameDrawList& list, glm::ivec2 drawableSize) {
         glDepthMask(GL_TRUE);
         glClear(GL_DEPTH_BUFFER_BIT);
         glDepthFunc(GL_LESS);
-        drawFocus();
+        DrawBatches(_focusBatches, true);
         glDepthMask(GL_FALSE);
         glDepthFunc(GL_LEQUAL);
         glBeginQuery(focusQuery, _queries[1]);
-        drawFocus();
+        DrawBatches(_focusBatches, true);
         glEndQuery(focusQuery);
         GLuint visible = 0, total = 0;
         glGetQueryObjectuiv(_queries[0], GL_QUERY_RESULT, &visible);
@@ -778,25 +992,63 @@ void Renderer::Draw(const FrameDrawList& list, glm::ivec2 drawableSize) {
     }
 }
 
-void Renderer::DrawItem(const Program& p, const frontend::DrawItem& item) {
-    const Mesh* mesh = MeshFor(item);
-    if (!mesh) return;
-    const ShapeScaling s = item.mesh ? ShapeScaling{item.size, 0.0f} : ScalingFor(item.shape, item.size);
-    // The view flips z (Camera.h), so an outward counter-clockwise triangle reaches the screen clockwise.
-    glFrontFace(Handedness(item.model, s.scale) > 0.0f ? GL_CW : GL_CCW);
-    glUniformMatrix4fv(p.model, 1, GL_FALSE, glm::value_ptr(item.model));
-    if (p.normalMatrix >= 0) {
-        glm::mat3 normalMatrix = glm::mat3(item.model);
-        if (std::abs(glm::determinant(normalMatrix)) > 1e-12f)
-            normalMatrix = glm::transpose(glm::inverse(normalMatrix));
-        glUniformMatrix3fv(p.normalMatrix, 1, GL_FALSE, glm::value_ptr(normalMatrix));
+void Renderer::AddBatches(const std::vector<const frontend::DrawItem*>& items, bool byMesh,
+                          std::vector<Batch>& out, bool sunsMap) {
+    out.clear();
+    _keyed.clear();
+    for (const frontend::DrawItem* drawn : items) {
+        const frontend::DrawItem* item = drawn;
+        frontend::DrawItem outline;
+        if (sunsMap && drawn->shadowMesh) {
+            outline = *drawn;
+            outline.mesh = drawn->shadowMesh;
+            item = &outline;
+        }
+        if (!MeshFor(*item)) continue;
+        const ShapeScaling s = item->mesh ? ShapeScaling{item->size, 0.0f} : ScalingFor(item->shape, item->size);
+        const std::uint32_t mesh = item->mesh ? std::uint32_t(SHAPE_COUNT) + item->mesh
+                                              : std::uint32_t(static_cast<int>(item->shape) % SHAPE_COUNT);
+        const bool mirrored = Handedness(item->model, s.scale) < 0.0f;
+        Instance instance;
+        instance.model = item->model;
+        instance.color = item->color;
+        instance.scale = glm::vec4(s.scale, s.capOffset);
+        _keyed.push_back({(std::uint64_t(mesh) << 1) | (mirrored ? 1u : 0u), instance});
     }
-    glUniform3fv(p.scale, 1, glm::value_ptr(s.scale));
-    glUniform1f(p.capOffset, s.capOffset);
-    if (p.color >= 0) glUniform4fv(p.color, 1, glm::value_ptr(item.color));
-    glBindVertexArray(mesh->vao);
-    glDrawElements(GL_TRIANGLES, mesh->indexCount, GL_UNSIGNED_SHORT, nullptr);
-    ++_drawCalls;
+    // One batch per mesh and handedness, each in the items' order; or, where the order is the point
+    // (blended shapes, farthest first), one per run of neighbours that share them.
+    if (byMesh)
+        std::stable_sort(_keyed.begin(), _keyed.end(), [](const Keyed& a, const Keyed& b) { return a.key < b.key; });
+    for (const Keyed& k : _keyed) {
+        if (out.empty() || out.back().key != k.key)
+            out.push_back({k.key, static_cast<int>(_instances.size()), 0});
+        _instances.push_back(k.instance);
+        ++out.back().count;
+    }
+}
+
+void Renderer::DrawBatches(const std::vector<Batch>& batches, bool cameraView) {
+    for (const Batch& b : batches) {
+        const std::uint32_t mesh = std::uint32_t(b.key >> 1);
+        const Mesh& m = mesh < std::uint32_t(SHAPE_COUNT) ? _meshes[mesh] : _library[mesh - SHAPE_COUNT - 1];
+        // The camera's view flips z (Camera.h): an outward counter-clockwise triangle reaches its screen
+        // clockwise; the sun's view keeps it counter-clockwise. A mirrored model turns both.
+        const bool mirrored = (b.key & 1u) != 0;
+        glFrontFace(cameraView != mirrored ? GL_CW : GL_CCW);
+        glBindVertexArray(m.vao);
+        glBindBuffer(GL_ARRAY_BUFFER, _instanceVbo);
+        const std::size_t first = std::size_t(b.first) * sizeof(Instance);
+        for (GLuint i = 0; i < 4; ++i)
+            glVertexAttribPointer(4 + i, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
+                                  reinterpret_cast<void*>(first + offsetof(Instance, model) + i * sizeof(glm::vec4)));
+        glVertexAttribPointer(8, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
+                              reinterpret_cast<void*>(first + offsetof(Instance, color)));
+        glVertexAttribPointer(9, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
+                              reinterpret_cast<void*>(first + offsetof(Instance, scale)));
+        glDrawElementsInstanced(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_SHORT, nullptr, b.count);
+        ++_drawCalls;
+        _triangles += static_cast<long long>(m.indexCount / 3) * b.count;
+    }
 }
 
 void Renderer::DrawGrid(const ViewPose& camera, const glm::mat4& viewProjection) {

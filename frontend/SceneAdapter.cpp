@@ -98,6 +98,7 @@ void SceneAdapter::GatherObject(engine::GameObject& o, FrameDrawList& out, bool 
     if (!o.ActiveInHierarchy()) return;
     focus = focus || (_focus && &o.GetTransform() == _focus);
     const bool occluder = o.GetComponent<engine::NavMeshObstacle>() != nullptr;
+    const std::size_t first = out.items.size();
     for (const auto& c : o.Components()) {
         if (!c->Enabled()) continue;
         if (const auto* r = dynamic_cast<const engine::ShapeRenderer*>(c.get())) {
@@ -117,6 +118,19 @@ void SceneAdapter::GatherObject(engine::GameObject& o, FrameDrawList& out, bool 
             label.worldHeight = l->Size() * std::abs(l->GetTransform().LossyScale().y);
             out.labels.push_back(std::move(label));
         }
+    }
+    if (out.items.size() > first && !o.GetComponent<engine::Animator>()) {
+        // Posed characters move every frame; anything else is still once it has stood for a while.
+        const glm::mat4 world = o.GetTransform().LocalToWorldMatrix();
+        const auto [entry, fresh] = _placements.try_emplace(o.InstanceId());
+        Placement& p = entry->second;
+        if (fresh || p.seenFrame != _frame - 1 || p.world != world) {
+            p.world = world;
+            p.sinceFrame = _frame;
+        }
+        p.seenFrame = _frame;
+        if (_frame - p.sinceFrame >= STILL_FRAMES)
+            for (std::size_t i = first; i < out.items.size(); ++i) out.items[i].still = true;
     }
     for (engine::Transform* child : o.GetTransform().Children())
         GatherObject(child->GetGameObject(), out, focus);
@@ -265,6 +279,7 @@ void SceneAdapter::Gather(glm::ivec2 screenSize, FrameDrawList& out) {
         for (engine::GameObject* root : _engine.RootObjects(scene)) GatherObject(*root, out);
     // Characters not drawn this frame (gone, or hidden) start afresh when they show again.
     std::erase_if(_poses, [&](const auto& entry) { return entry.second.seenFrame != _frame; });
+    std::erase_if(_placements, [&](const auto& entry) { return entry.second.seenFrame != _frame; });
     // A scene with floors of its own needs no helper grid.
     if (_floors > 0) out.drawGrid = false;
     _floors = 0;

@@ -43,6 +43,8 @@ namespace frontend {
 
 class SceneAdapter : public FrameSource {
   public:
+    static constexpr int STILL_FRAMES = 30;  // frames an object stands where it is before it counts as still
+
     explicit SceneAdapter(engine::Engine& engine);
     ~SceneAdapter() override;
     SceneAdapter(const SceneAdapter&) = delete;
@@ -72,6 +74,14 @@ class SceneAdapter : public FrameSource {
         int seenFrame = 0;
     };
     mutable std::unordered_map<int, Tracked> _poses;         // by object instance id
+    struct Placement {
+        glm::mat4 world{1.0f};
+        int sinceFrame = 0;  // the Gather call since which it has stood there
+        int seenFrame = 0;
+    };
+    // Where each drawn object stood, by instance id: items of an object that has not moved for
+    // STILL_FRAMES and has no animator are marked still.
+    mutable std::unordered_map<int, Placement> _placements;
     mutable int _frame = 0;                                  // Gather calls so far
     mutable int _floors = 0;                                 // Floor models drawn this frame
     glm::ivec2 _screenSize{0};                               // of this frame's Gather

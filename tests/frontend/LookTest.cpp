@@ -239,6 +239,52 @@ TEST_F(Look, ShadowsFallAwayFromTheSunAndOnlyThere) {
     EXPECT_NEAR(far, lit, lit / 20) << "the shadow ends";
 }
 
+// The still shapes' shadows are drawn once and kept while a moving shape's shadow is drawn every frame
+// (and taken away where it was): the picture is that of a renderer drawing the frame afresh.
+TEST_F(Look, KeptShadowsOfStillShapesMatchAFrameDrawnAfresh) {
+    FrameDrawList list = WallScene(true);
+    list.items.resize(1);  // the floor
+    list.items[0].still = true;
+    list.items.push_back(Item(Shape::Box, {-2.5f, 1.0f, 2.0f}, {1, 2, 1}, {0.3f, 0.6f, 0.9f, 1}));
+    list.items.back().still = true;
+    list.items.push_back(Item(Shape::Capsule, {1.5f, 0.75f, -1.0f}, {0.7f, 1.5f, 0.7f}, {0.9f, 0.2f, 0.2f, 1}));
+    const std::size_t moving = list.items.size() - 1;
+    auto differing = [](const Image& a, const Image& b) {
+        long long n = 0;
+        for (size_t i = 0; i < a.rgb.size(); i += 3)
+            for (size_t c = 0; c < 3; ++c)
+                if (std::abs(int(a.rgb[i + c]) - int(b.rgb[i + c])) > 8) {
+                    ++n;
+                    break;
+                }
+        return n;
+    };
+    auto afresh = [&] {
+        std::unique_ptr<Renderer> kept = std::move(_renderer);
+        _renderer = std::make_unique<Renderer>();
+        std::string error;
+        EXPECT_TRUE(_renderer->Init(error)) << error;
+        const Image img = Render(list);
+        _renderer = std::move(kept);
+        return img;
+    };
+    const Image first = Render(list);
+    for (float z : {0.0f, 1.0f, 2.0f}) {
+        list.items[moving].model = glm::translate(glm::mat4(1.0f), {1.5f, 0.75f, z});
+        Render(list, false);
+    }
+    const Image kept = Render(list);
+    EXPECT_EQ(_renderer->StillShadowRedraws(), 1) << "the camera and the still shapes stayed";
+    EXPECT_GT(differing(first, kept), 200) << "the capsule and its shadow moved";
+    EXPECT_EQ(differing(kept, afresh()), 0) << "no shadow left where the capsule stood";
+
+    // A still shape that changes after all (moved by a scene, bought again) is drawn afresh.
+    list.items[1].model = glm::translate(glm::mat4(1.0f), {-2.5f, 1.0f, 0.5f});
+    const Image moved = Render(list);
+    EXPECT_EQ(_renderer->StillShadowRedraws(), 2);
+    EXPECT_EQ(differing(moved, afresh()), 0);
+}
+
 // The same renderer on an OpenGL ES 3.0 context (what WebGL 2 offers): its shaders compile with the ES
 // header, and the wall scene looks as it does on desktop GL.
 TEST(LookOnOpenGlEs, TheShadersCompileAndDrawTheSamePicture) {
@@ -362,6 +408,53 @@ TEST_F(Look, TheWholeFirstLevelKeepsThePlayerInViewAndTheSignsOffTheTopBar) {
     EXPECT_GT(signFrames, checked / 2) << "signs were in view";
     std::printf("level frames %d, checked %d, walls faded in %d, least visible share %.2f\n", frame, checked,
                 fadedFrames, leastShare);
+}
+
+// Two seconds of a busy first level drawn frame by frame, as the window draws it, the still shapes'
+// shadows kept: the last picture is the one a renderer drawing that frame afresh makes, below the top
+// bar. (A fresh renderer's sun's box sits elsewhere: shadow edges may move a little, and the far edge of
+// the view, under the top bar, may lie inside one box and outside the other.)
+TEST_F(Look, KeptShadowsInABusyLevelMatchAFrameDrawnAfresh) {
+    testing_support::TempDir dir;
+    engine::Engine e(ShippedGame(dir.Path(), 3));
+    e.Prefs().SetInt("ShowGameTutorial", 1);
+    ASSERT_TRUE(e.Scenes().LoadStartScene().Succeeded());
+    for (int i = 0; i < 20 && e.Scenes().ActiveSceneName() != "Level1"; ++i) e.StepFrame();
+    Autopilot::Autopilot autopilot;
+    for (int i = 0; i < 10 * 60 * 60 && e.Scenes().ActiveSceneName() == "Level1"; ++i) {
+        autopilot.Update(e);
+        e.StepFrame();
+    }
+    ASSERT_EQ(e.Scenes().ActiveSceneName(), "Level1");
+    SceneAdapter adapter(e);
+    const glm::ivec2 size = _window->Size();
+    FrameDrawList list;
+    Image kept;
+    for (int frame = 0; frame < 120; ++frame) {
+        adapter.BeforeStep(size);
+        autopilot.Update(e);
+        e.StepFrame();
+        list = FrameDrawList{};
+        adapter.Gather(size, list);
+        kept = Render(list, frame == 119);
+    }
+    EXPECT_LT(_renderer->StillShadowRedraws(), 20) << "the still shadows were kept most frames";
+    _renderer = std::make_unique<Renderer>();
+    std::string error;
+    ASSERT_TRUE(_renderer->Init(error)) << error;
+    const Image afresh = Render(list);
+    long long different = 0;
+    const size_t below = size_t(TopBar(list.ui, size).max.y) * size_t(kept.width) * 3;
+    for (size_t i = below; i < kept.rgb.size(); i += 3) {
+        int worst = 0;
+        for (size_t c = 0; c < 3; ++c) worst = std::max(worst, std::abs(int(kept.rgb[i + c]) - int(afresh.rgb[i + c])));
+        different += worst > 48 ? 1 : 0;
+    }
+    EXPECT_LT(different, 60) << "pixels that differ: a shadow left behind or missing";
+    if (HasFailure() || std::getenv("KG_WRITE_KEPT")) {
+        WritePng(kept, "/tmp/kept_shadows_kept.png", error);
+        WritePng(afresh, "/tmp/kept_shadows_afresh.png", error);
+    }
 }
 
 // A new player's tutorial, the autopilot at the stick: the screen at three of its steps (the coins to

@@ -201,6 +201,22 @@ TEST(Models, ChildrenAreVariedAndGirlsAndBoysDiffer) {
     EXPECT_GE(looks.size(), 14u) << "sixteen children, (nearly) all different";
 }
 
+// Characters go into the sun's map as coarse outlines (a character's shadow is a few texels across):
+// the arms, the legs, the head and the hair, in far fewer triangles than the character drawn.
+TEST(Models, CharactersCastShadowsWithCoarseOutlines) {
+    ModelLibrary library;
+    for (const char* name : {"ChildBoy", "ChildGirl", "Player", "Mother", "Father"}) {
+        std::size_t drawn = 0, outlined = 0, outlines = 0;
+        for (const DrawItem& d : Character(library, name, Activity::Walk)) {
+            outlines += d.shadowMesh ? 1 : 0;
+            drawn += SharedMeshes().Find(d.mesh)->indices.size() / 3;
+            outlined += SharedMeshes().Find(d.shadowMesh ? d.shadowMesh : d.mesh)->indices.size() / 3;
+        }
+        EXPECT_EQ(outlines, 6u) << name << ": two arms, two legs, the head and the hair";
+        EXPECT_LT(outlined * 3, drawn * 2) << name << ": " << outlined << " of " << drawn << " triangles";
+    }
+}
+
 TEST(Models, LowPolyAndBuiltOnce) {
     ModelLibrary library;
     auto triangles = [](const std::vector<DrawItem>& items) {

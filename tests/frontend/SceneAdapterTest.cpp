@@ -156,6 +156,28 @@ TEST_F(SceneAdapterTest, GathersVisibleShapesLabelsCameraAndScreenUi) {
     EXPECT_NEAR(caption.min.y, image.min.y, 1e-3f);
 }
 
+// The renderer keeps the shadows of still items: an object counts as still once it has stood where it is
+// for STILL_FRAMES gathers, and a move starts the count again.
+TEST_F(SceneAdapterTest, ItemsThatStandWhereTheyAreForAWhileAreStill) {
+    SceneAdapter adapter(E());
+    FrameDrawList list;
+    auto gather = [&](int frames) {
+        for (int i = 0; i < frames; ++i) {
+            list = FrameDrawList{};
+            adapter.Gather({1280, 720}, list);
+        }
+        return list.items.at(1).still;  // the box
+    };
+    EXPECT_FALSE(gather(SceneAdapter::STILL_FRAMES)) << "not yet";
+    EXPECT_TRUE(gather(1));
+    EXPECT_TRUE(list.items.at(0).still) << "the floor too";
+    box->GetTransform().SetPosition({0.5f, 0.0f, 0.0f});
+    EXPECT_FALSE(gather(1)) << "moved";
+    EXPECT_TRUE(list.items.at(0).still) << "the floor did not move";
+    EXPECT_FALSE(gather(SceneAdapter::STILL_FRAMES - 1));
+    EXPECT_TRUE(gather(1));
+}
+
 // Two main cameras: the one a scene declares and one made earlier for another caller. The view is the
 // one the director poses from the live camera, not whichever comes first in object order.
 class SceneAdapterCameras : public testutil::EngineTest {};

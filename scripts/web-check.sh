@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # CI's check of the browser build: builds it (scripts/web.sh), then
-#  1. the node build prints what the native build prints (digest included) for the same seed and seconds;
+#  1. the node build prints what the native build prints (digest included) for the same seed and seconds,
+#     and its mixer writes the same sound, byte for byte (--audio-out);
 #  2. a saved game the node build cannot use is moved aside with the desktop's error;
 #  3. the page, served on 127.0.0.1 in headless Chromium: draws the level as the native offscreen window
 #     does (the same frame, compared within a tolerance), the autopilot buys a slot, no script error, a
-#     reload resumes the saved balance, a page sent to the background saves (tests/web/page_check.mjs).
+#     reload resumes the saved balance, a page sent to the background saves, no sound before the player's
+#     first touch, click or key press and the game's sounds after it (tests/web/page_check.mjs).
 # Needs the native release build (build/release/kindergarten). Ends on "N passed, N failed".
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -20,13 +22,21 @@ result() { if [ "$1" = 0 ]; then passed=$((passed + 1)); echo "PASS $2"; else fa
 
 # 1. The same game: tutorial and Level1 played by the autopilot, every line of the output compared.
 flags=(--headless --autoplay --seed 3 --seconds 240 --quiet)
-"$native" "${flags[@]}" --data "$work/native" >"$work/native.txt" 2>/dev/null
-node --no-experimental-fetch build/web/kindergarten.js "${flags[@]}" --data "$work/node" >"$work/node.txt" 2>/dev/null
+"$native" "${flags[@]}" --data "$work/native" --audio-out "$work/native.wav" >"$work/native.txt" 2>/dev/null
+node --no-experimental-fetch build/web/kindergarten.js "${flags[@]}" --data "$work/node" --audio-out "$work/node.wav" \
+  >"$work/node.txt" 2>/dev/null
 if diff "$work/native.txt" "$work/node.txt" >/dev/null && grep -q '^digest: ' "$work/node.txt"; then
   result 0 "node build = native build: $(grep '^digest: ' "$work/node.txt")"
 else
   diff "$work/native.txt" "$work/node.txt" || true
   result 1 "node build = native build"
+fi
+# The same sounds, rendered by the same synthesiser and mixed by the same mixer: the same samples.
+if [ -s "$work/native.wav" ] && cmp -s "$work/native.wav" "$work/node.wav"; then
+  result 0 "node build's sound = native build's: $(stat -c %s "$work/node.wav") bytes of WAV alike"
+else
+  cmp "$work/native.wav" "$work/node.wav" || true
+  result 1 "node build's sound = native build's"
 fi
 
 # 2. A file that is not a store: the same error as on the desktop, the file kept aside.

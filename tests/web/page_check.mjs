@@ -1,6 +1,8 @@
 // Plays the browser page in headless Chromium, driven over its DevTools pipe, and checks what a player
-// would see: the level drawn (a screenshot for compare_png.py), the autopilot buying a slot, no script
-// error, and a reload resuming the saved balance. Prints one line per check and "N passed, N failed".
+// would see and hear: the level drawn (a screenshot for compare_png.py), the autopilot buying a slot, no
+// script error, a reload resuming the saved balance, and the sound: silent until the player's first touch,
+// click or key press (sent through the browser's own input, as a player's would be), then the game's
+// sounds coming out of the page's audio output. Prints one line per check and "N passed, N failed".
 //
 // usage: node page_check.mjs URL OUT_DIR
 //   URL      the served build/web/ (http://127.0.0.1:PORT/)
@@ -76,6 +78,56 @@ async function main() {
   }
   const closing = (text) => text.match(/closed in a level: balance (\d+) slots (\d+)/);
 
+  // The sound as the page has it: the browser's audio output's state and the game's counts (kg_probe).
+  const sound = async () => {
+    const now = await evaluate(`(() => { const c = Module.SDL2 && Module.SDL2.audioContext;
+        return { state: c ? c.state : "none", probe: Module._kg_probe ? Module.UTF8ToString(Module._kg_probe()) : "" }; })()`);
+    const m = now.probe.match(/sound: asked (\d+) sfx (\d+) music (\d+) frames (\d+) audible (\d+)/);
+    const [asked, sfx, music, frames, audible] = m ? m.slice(1).map(Number) : [0, 0, 0, 0, 0];
+    return { state: now.state, asked, sfx, music, frames, audible,
+      text: `output ${now.state}, the game asked for ${asked} sounds, the mixer started ${sfx} effects and ` +
+        `${music} music, rendered ${frames} frames, ${audible} of them audible` };
+  };
+  async function waitSound(what, test, ms) {
+    const until = Date.now() + ms;
+    let now;
+    while (Date.now() < until) {
+      now = await sound();
+      if (test(now)) return now;
+      await sleep(250);
+    }
+    throw new Error(`${what} did not come within ${ms / 1000} s: ${now ? now.text : "no page"}`);
+  }
+  // A player's gestures on the play area, through the browser's input layer (the events a real finger,
+  // mouse or key makes: trusted, and the user activation a browser wants before it plays sound).
+  const point = { x: 270, y: 720 };
+  const gestures = {
+    touch: async () => {
+      await page("Input.dispatchTouchEvent", { type: "touchStart", touchPoints: [point] });
+      await sleep(60);
+      await page("Input.dispatchTouchEvent", { type: "touchEnd", touchPoints: [] });
+    },
+    click: async () => {
+      for (const type of ["mousePressed", "mouseReleased"])
+        await page("Input.dispatchMouseEvent", { type, ...point, button: "left", buttons: 1, clickCount: 1 });
+    },
+    // A key the game has no use for.
+    key: async () => {
+      for (const type of ["keyDown", "keyUp"])
+        await page("Input.dispatchKeyEvent", { type, key: "x", code: "KeyX", windowsVirtualKeyCode: 88,
+          ...(type === "keyDown" ? { text: "x" } : {}) });
+    },
+  };
+  // The sound starts at the gesture: the output runs and the audio callback pulls samples from the mixer,
+  // the music among them.
+  async function startsTheSound(gesture) {
+    await gestures[gesture]();
+    const at = await waitSound(`the sound after a ${gesture}`, (n) => n.state === "running" && n.frames > 0 &&
+      n.music > 0 && n.audible > 0, 10000);
+    const later = await waitSound("samples pulled on", (n) => n.frames > at.frames, 5000);
+    return later;
+  }
+
   // 1. The level after its first second (60 frames of 1/60 s, as the desktop's --screenshot takes it).
   //    The game stops there and its canvas keeps the last picture.
   await page("Page.navigate", { url: `${url}?scene=Level1&quit-after=1` });
@@ -88,8 +140,23 @@ async function main() {
   // 2. A fresh saved game (the first run saved one): the autopilot plays the level until it buys a slot,
   //    then the run ends after 30 game seconds and saves.
   await page("Storage.clearDataForOrigin", { origin: new URL(url).origin, storageTypes: "indexeddb" });
+  //    The first touch starts the sound: silent before it, though the game has sounds to play (its
+  //    sounds are kept from the mixer until the output runs, so none bursts out late); after it the
+  //    game's own sounds (the autopilot's first coins) come out of the page, music under them.
+  await page("Emulation.setTouchEmulationEnabled", { enabled: true, maxTouchPoints: 5 });
   await page("Page.navigate", { url: `${url}?scene=Level1&autoplay&quit-after=30` });
   const started = await waitFor("the level's start", (t) => t.match(/probe: balance (\d+) slots (\d+)/), 60000);
+  const silent = await waitSound("the game's first sounds", (n) => n.asked > 0, 20000);
+  check("no sound before the player's first gesture", silent.state !== "running" && silent.frames === 0 &&
+    silent.audible === 0 && silent.sfx === 0 && silent.music === 0, silent.text);
+  try {
+    const on = await startsTheSound("touch");
+    const played = await waitSound("the game's sounds", (n) => n.sfx > on.sfx && n.audible > on.audible, 20000);
+    check("a touch starts the sound, and the game's sounds play", true, `at the touch: ${on.text}; later: ${played.text}`);
+  } catch (e) {
+    check("a touch starts the sound, and the game's sounds play", false, e.message);
+  }
+  await page("Emulation.setTouchEmulationEnabled", { enabled: false });
   const end = await waitFor("the end of 30 game seconds", closing, 180000);
   await waitFor("the save", (t) => t.includes("saves: written to IndexedDB"), 30000);
   const startSlots = Number(started[2]);
@@ -109,6 +176,12 @@ async function main() {
   //    From a fresh saved game, so that only the hidden page's save can bring the slots back.
   await page("Storage.clearDataForOrigin", { origin: new URL(url).origin, storageTypes: "indexeddb" });
   await page("Page.navigate", { url: `${url}?scene=Level1&autoplay` });
+  await waitFor("the level's start", (t) => t.includes("probe: balance"), 60000);
+  try {
+    check("a key press starts the sound", true, (await startsTheSound("key")).text);
+  } catch (e) {
+    check("a key press starts the sound", false, e.message);
+  }
   await waitFor("a purchase", (t) => { const m = [...t.matchAll(/probe: balance (\d+) slots (\d+)/g)].pop(); return m && Number(m[2]) > 4; }, 120000);
   const before = (await log()).length;
   const other = await send("Target.createTarget", { url: "about:blank" });
@@ -139,9 +212,15 @@ async function main() {
     `moved aside: ${aside === "not a saved game" ? "kept whole" : aside}; the level started afresh with balance ` +
       `${fresh[1]} and ${fresh[2]} slots`);
 
-  // 6. Frames a second while the autopilot plays (the figure for bench/README.md).
+  // 6. A click starts the sound too; then frames a second while the autopilot plays, sound on (the
+  //    figure for bench/README.md).
   await page("Page.navigate", { url: `${url}?scene=Level1&autoplay` });
   await waitFor("the level's start", (t) => t.includes("probe: balance"), 60000);
+  try {
+    check("a click starts the sound", true, (await startsTheSound("click")).text);
+  } catch (e) {
+    check("a click starts the sound", false, e.message);
+  }
   const fps = await evaluate(`new Promise((done) => { let n = 0; const t0 = performance.now();
       function f() { n++; if (performance.now() - t0 < 5000) requestAnimationFrame(f); else done(n * 1000 / (performance.now() - t0)); }
       requestAnimationFrame(f); })`.replace(/\n/g, " "));

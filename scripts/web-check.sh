@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # CI's check of the browser build: builds it (scripts/web.sh), then
 #  1. the node build prints what the native build prints (digest included) for the same seed and seconds,
-#     and its mixer writes the same sound, byte for byte (--audio-out);
+#     and its mixer writes the same sound (--audio-out; tests/web/compare_wav.py: at most 1 sample in
+#     100,000 one step of 1/32768 off, where the two maths libraries round a result differently);
 #  2. a saved game the node build cannot use is moved aside with the desktop's error;
 #  3. the page, served on 127.0.0.1 in headless Chromium: draws the level as the native offscreen window
 #     does (the same frame, compared within a tolerance), the autopilot buys a slot, no script error, a
@@ -25,6 +26,8 @@ flags=(--headless --autoplay --seed 3 --seconds 240 --quiet)
 "$native" "${flags[@]}" --data "$work/native" --audio-out "$work/native.wav" >"$work/native.txt" 2>/dev/null
 node --no-experimental-fetch build/web/kindergarten.js "${flags[@]}" --data "$work/node" --audio-out "$work/node.wav" \
   >"$work/node.txt" 2>/dev/null
+# (The line naming the sound file names two files.)
+sed -i 's|^audio: .*/[a-z]*\.wav$|audio: the WAV file|' "$work/native.txt" "$work/node.txt"
 if diff "$work/native.txt" "$work/node.txt" >/dev/null && grep -q '^digest: ' "$work/node.txt"; then
   result 0 "node build = native build: $(grep '^digest: ' "$work/node.txt")"
 else
@@ -32,11 +35,10 @@ else
   result 1 "node build = native build"
 fi
 # The same sounds, rendered by the same synthesiser and mixed by the same mixer: the same samples.
-if [ -s "$work/native.wav" ] && cmp -s "$work/native.wav" "$work/node.wav"; then
-  result 0 "node build's sound = native build's: $(stat -c %s "$work/node.wav") bytes of WAV alike"
+if compare="$(python3 tests/web/compare_wav.py "$work/native.wav" "$work/node.wav")"; then
+  result 0 "node build's sound = native build's: $compare"
 else
-  cmp "$work/native.wav" "$work/node.wav" || true
-  result 1 "node build's sound = native build's"
+  result 1 "node build's sound = native build's: $compare"
 fi
 
 # 2. A file that is not a store: the same error as on the desktop, the file kept aside.

@@ -16,7 +16,7 @@ if (!url || !outDir) {
   console.error("usage: node page_check.mjs URL OUT_DIR");
   process.exit(2);
 }
-const TIMEOUT_MS = 240000; // the whole check; software WebGL on a loaded machine is slow, never this slow
+const TIMEOUT_MS = 600000; // the whole check, against a hang: software WebGL on two loaded cores is slow, never this slow
 
 const chromium = spawn("chromium", ["--headless=new", "--no-sandbox", "--use-angle=swiftshader",
   "--enable-unsafe-swiftshader", "--window-size=540,960", "--remote-debugging-pipe",

@@ -170,7 +170,8 @@ async function main() {
     await page("Emulation.setTouchEmulationEnabled", { enabled: true, maxTouchPoints: 5 });
     await page("Page.navigate", { url: `${url}?scene=Level1&autoplay&quit-after=30` });
     const started = await waitFor("the level's start", (t) => t.match(/probe: balance (\d+) slots (\d+)/), 60000);
-    const silent = await waitSound("the game's first sounds", (n) => n.asked > 0, 20000);
+    // (Three sounds: the music and two effects would be waiting, if they were let wait.)
+    const silent = await waitSound("the game's first sounds", (n) => n.asked >= 3, 40000);
     check("no sound before the player's first gesture", silent.state !== "running" && silent.frames === 0 &&
       silent.audible === 0 && silent.sfx === 0 && silent.music === 0, silent.text);
     try {

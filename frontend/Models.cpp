@@ -436,6 +436,16 @@ MeshData CoinMesh() {
     return m.Take();
 }
 
+// The tutorial's marker over its target: a fat gold arrow pointing down, its tip at the origin. The
+// head is a four-sided pyramid and the shaft square, so the marker's turn reads from above.
+MeshData PointerMesh() {
+    MeshBuilder m;
+    m.Frustum(Place({0, 0.3f, 0}), 0.0f, 0.95f, 0.6f, pal::COIN, 4);
+    m.Frustum(Place({0, 0.62f, 0}), 0.98f, 0.98f, 0.06f, pal::COIN_RIM, 4);
+    m.RoundedBox(Place({0, 1.0f, 0}, {0, 45, 0}), {0.36f, 0.72f, 0.36f}, 0.04f, pal::COIN);
+    return m.Take();
+}
+
 MeshData BurgerMesh() {
     MeshBuilder m;
     m.Cylinder(Place({0, -0.08f, 0}), 0.4f, 0.08f, pal::FOOD_BUN, 12);
@@ -487,7 +497,7 @@ bool ModelLibrary::Knows(std::string_view name) {
     static constexpr std::string_view OTHERS[] = {"Bath",  "Foam",      "Slide",   "Trampoline", "Bed",
                                                   "Table", "Stool",     "Plate",   "CashBox",    "FoodPoint",
                                                   "Bin",   "DoorFrame", "Gate",    "Pavement",   "Floor",
-                                                  "Coin",  "Burger",    "Chicken", "PayZone"};
+                                                  "Coin",  "Burger",    "Chicken", "PayZone",    "Pointer"};
     return IsCharacter(name) || std::find(std::begin(OTHERS), std::end(OTHERS), name) != std::end(OTHERS);
 }
 
@@ -615,6 +625,7 @@ void ModelLibrary::Emit(const ModelInput& in, std::vector<DrawItem>& out) {
     if (name == "FoodPoint") return push(Cached(name, FoodPointMesh), in.world);
     if (name == "Bin") return push(Cached(name, BinMesh), in.world);
     if (name == "Coin") return push(Cached(name, CoinMesh), in.world);
+    if (name == "Pointer") return push(Cached(name, PointerMesh), in.world);
     if (name == "Burger") return push(Cached(name, BurgerMesh), in.world);
     if (name == "Chicken") return push(Cached(name, ChickenMesh), in.world);
     if (name == "CashBox")

@@ -239,11 +239,17 @@ void SceneAdapter::Gather(glm::ivec2 screenSize, FrameDrawList& out) {
     _keepGroups = 0;
     _screenSize = screenSize;
     ++_frame;
+    // The view is the main camera the director posed: with two main cameras (one a scene declares, one
+    // the director made for an earlier caller) the first in object order need not be that one.
+    const engine::MainCamera* cam = nullptr;
     if (auto* director = _engine.FindSystem<engine::CameraDirector>()) {
         director->Apply();
         if (const engine::VirtualCamera* live = director->LiveCamera()) _focus = live->Follow();
+        cam = &director->GetMainCamera();
+    } else {
+        cam = _engine.FindObjectOfType<engine::MainCamera>();
     }
-    if (const auto* cam = _engine.FindObjectOfType<engine::MainCamera>()) {
+    if (cam) {
         const engine::Transform& t = cam->GetTransform();
         out.camera.position = t.Position();
         out.camera.rotation = t.Rotation();

@@ -29,7 +29,7 @@ const char* Caption(UpgradeStation::UpgradeKind kind) {
         case UpgradeStation::UpgradeKind::HAND_CAPACITY:
             return "Hands +1";
         case UpgradeStation::UpgradeKind::SPEED:
-            return "Speed +";
+            return "Faster";
     }
     return "";
 }

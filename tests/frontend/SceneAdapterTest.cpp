@@ -29,6 +29,7 @@
 #include "engine/TextLabel.h"
 #include "engine/UiRect.h"
 #include "engine/UiSystem.h"
+#include "engine/VirtualCamera.h"
 
 namespace {
 
@@ -153,6 +154,32 @@ TEST_F(SceneAdapterTest, GathersVisibleShapesLabelsCameraAndScreenUi) {
     EXPECT_EQ(caption.text, "Continue");
     EXPECT_NEAR(caption.fontSize, 32.0f, 1e-3f);
     EXPECT_NEAR(caption.min.y, image.min.y, 1e-3f);
+}
+
+// Two main cameras: the one a scene declares and one made earlier for another caller. The view is the
+// one the director poses from the live camera, not whichever comes first in object order.
+class SceneAdapterCameras : public testutil::EngineTest {};
+
+TEST_F(SceneAdapterCameras, TheViewIsTheMainCameraTheDirectorPoses) {
+    engine::Engine& e = E();
+    GameObject& first = e.CreateObject("Declared later");
+    GameObject& posed = e.CreateObject("Made on demand");
+    posed.AddComponent<engine::MainCamera>();
+    first.AddComponent<engine::MainCamera>();
+    GameObject& target = e.CreateObject("Player");
+    target.GetTransform().SetPosition({4.0f, 0.0f, 2.0f});
+    auto& shot = e.CreateObject("Camera").AddComponent<engine::VirtualCamera>();
+    shot.SetFollow(&target.GetTransform());
+    shot.SetLookAt(&target.GetTransform());
+    shot.SetFollowOffset({0.0f, 10.0f, -8.0f});
+    e.StepFrame();
+
+    SceneAdapter adapter(e);
+    FrameDrawList list;
+    adapter.Gather({540, 960}, list);
+    EXPECT_EQ(list.camera.position, posed.GetTransform().Position());
+    EXPECT_NEAR(glm::distance(list.camera.position, vec3(4.0f, 10.0f, -6.0f)), 0.0f, 1e-3f)
+        << "the view is not the live camera's";
 }
 
 TEST_F(SceneAdapterTest, PressAndReleaseOnAButtonClickItOnce) {

@@ -162,30 +162,15 @@ async function main() {
     check("draws the level", true, `picture in ${join(outDir, "page.png")} (compared next)`);
 
     // 2. A fresh saved game (the first run saved one): the autopilot plays the level until it buys a slot,
-    //    then the run ends after 30 game seconds and saves.
+    //    then the run ends after 30 game seconds and saves. A key press starts the sound on the way.
     await page("Storage.clearDataForOrigin", { origin: new URL(url).origin, storageTypes: "indexeddb" });
-    //    The first touch starts the sound: silent before it, though the game has sounds to play (its
-    //    sounds are kept from the mixer until the output runs, so none bursts out late); after it the
-    //    game's own sounds (the autopilot's first coins) come out of the page, music under them.
-    await page("Emulation.setTouchEmulationEnabled", { enabled: true, maxTouchPoints: 5 });
     await page("Page.navigate", { url: `${url}?scene=Level1&autoplay&quit-after=30` });
     const started = await waitFor("the level's start", (t) => t.match(/probe: balance (\d+) slots (\d+)/), 60000);
-    // (Three sounds: the music and two effects would be waiting, if they were let wait.)
-    const silent = await waitSound("the game's first sounds", (n) => n.asked >= 3, 40000);
-    check("no sound before the player's first gesture", silent.state !== "running" && silent.frames === 0 &&
-      silent.audible === 0 && silent.sfx === 0 && silent.music === 0, silent.text);
     try {
-      const on = await startsTheSound("touch");
-      const played = await waitSound("the game's sounds", (n) => n.sfx > on.sfx && n.audible > on.audible, 20000);
-      // The sounds asked for in silence stay unplayed: only those since may have started.
-      const burst = on.sfx > on.asked - silent.asked;
-      check("a touch starts the sound, and the game's sounds play", !burst,
-        `at the touch: ${on.text}; later: ${played.text}` +
-          (burst ? `; the ${silent.asked} sounds from before the touch came out late` : ""));
+      check("a key press starts the sound", true, (await startsTheSound("key")).text);
     } catch (e) {
-      check("a touch starts the sound, and the game's sounds play", false, e.message);
+      check("a key press starts the sound", false, e.message);
     }
-    await page("Emulation.setTouchEmulationEnabled", { enabled: false });
     const end = await waitFor("the end of 30 game seconds", closing, 180000);
     await waitFor("the save", (t) => t.includes("saves: written to IndexedDB"), 30000);
     const startSlots = Number(started[2]);
@@ -204,13 +189,28 @@ async function main() {
     // 4. A page sent to the background mid-level (another tab in front) saves; the reload resumes that.
     //    From a fresh saved game, so that only the hidden page's save can bring the slots back.
     await page("Storage.clearDataForOrigin", { origin: new URL(url).origin, storageTypes: "indexeddb" });
+    //    On the way the first touch starts the sound: silent before it, though the game has sounds to
+    //    play (they are kept from the mixer until the output runs, so none comes out late); after it the
+    //    game's own sounds (the autopilot's coins) come out of the page, music under them.
+    await page("Emulation.setTouchEmulationEnabled", { enabled: true, maxTouchPoints: 5 });
     await page("Page.navigate", { url: `${url}?scene=Level1&autoplay` });
     await waitFor("the level's start", (t) => t.includes("probe: balance"), 60000);
+    // (Three sounds: the music and two effects would be waiting, if they were let wait.)
+    const silent = await waitSound("the game's first sounds", (n) => n.asked >= 3, 120000);
+    check("no sound before the player's first gesture", silent.state !== "running" && silent.frames === 0 &&
+      silent.audible === 0 && silent.sfx === 0 && silent.music === 0, silent.text);
     try {
-      check("a key press starts the sound", true, (await startsTheSound("key")).text);
+      const on = await startsTheSound("touch");
+      const played = await waitSound("the game's sounds", (n) => n.sfx > on.sfx && n.audible > on.audible, 120000);
+      // The sounds asked for in silence stay unplayed: only those since may have started.
+      const burst = on.sfx > on.asked - silent.asked;
+      check("a touch starts the sound, and the game's sounds play", !burst,
+        `at the touch: ${on.text}; later: ${played.text}` +
+          (burst ? `; the ${silent.asked} sounds from before the touch came out late` : ""));
     } catch (e) {
-      check("a key press starts the sound", false, e.message);
+      check("a touch starts the sound, and the game's sounds play", false, e.message);
     }
+    await page("Emulation.setTouchEmulationEnabled", { enabled: false });
     await waitFor("a purchase", (t) => { const m = [...t.matchAll(/probe: balance (\d+) slots (\d+)/g)].pop(); return m && Number(m[2]) > 4; }, 120000);
     const before = (await log()).length;
     const other = await send("Target.createTarget", { url: "about:blank" });

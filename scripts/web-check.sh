@@ -64,9 +64,10 @@ node tests/web/page_check.mjs "http://127.0.0.1:$port/" "$work" | tee "$work/pag
 set -e
 passed=$((passed + $(grep -c '^PASS' "$work/page.txt" || true)))
 failed=$((failed + $(grep -c '^FAIL' "$work/page.txt" || true)))
-# Two software rasterisers (llvmpipe, SwiftShader) and two font rasterisers: edges and glyphs differ a
-# little, the scene may not.
-if [ -f "$work/page.png" ] && python3 tests/web/compare_png.py "$work/native.png" "$work/page.png" --max-mean 6 --max-share 0.04; then
+# Two software rasterisers (llvmpipe, SwiftShader; both smooth edges with the renderer's edge filter) and
+# two font rasterisers: a few edge and glyph pixels differ (a mean of 0.08 of 255, 0.05% of the pixels),
+# the scene may not. The tolerance is the desktop's reference pictures' one.
+if [ -f "$work/page.png" ] && python3 tests/web/compare_png.py "$work/native.png" "$work/page.png" --max-mean 1.5 --max-share 0.005; then
   result 0 "the page draws the native picture"
 else
   cp "$work/native.png" "$work/page.png" build/ 2>/dev/null || true

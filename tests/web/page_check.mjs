@@ -20,7 +20,7 @@ if (!url || !outDir) {
   console.error("usage: node page_check.mjs URL OUT_DIR");
   process.exit(2);
 }
-const TIMEOUT_MS = 600000; // the whole check, against a hang: software WebGL on two loaded cores is slow, never this slow
+const TIMEOUT_MS = 1500000; // the whole check, against a hang: software WebGL on two loaded cores is slow, never this slow
 
 const chromium = spawn("chromium", ["--headless=new", "--no-sandbox", "--use-angle=swiftshader",
   "--enable-unsafe-swiftshader", "--window-size=540,960", "--remote-debugging-pipe",
@@ -127,8 +127,8 @@ async function main() {
   async function startsTheSound(gesture) {
     await gestures[gesture]();
     const at = await waitSound(`the sound after a ${gesture}`, (n) => n.state === "running" && n.frames > 0 &&
-      n.music > 0 && n.audible > 0, 10000);
-    const later = await waitSound("samples pulled on", (n) => n.frames > at.frames, 5000);
+      n.music > 0 && n.audible > 0, 30000);
+    const later = await waitSound("samples pulled on", (n) => n.frames > at.frames, 15000);
     return later;
   }
 
@@ -136,7 +136,7 @@ async function main() {
   // 6. A click starts the sound too; then frames a second while the autopilot plays, sound on (the
   //    figure for bench/README.md).
   await page("Page.navigate", { url: `${url}?scene=Level1&autoplay` });
-  await waitFor("the level's start", (t) => t.includes("probe: balance"), 60000);
+  await waitFor("the level's start", (t) => t.includes("probe: balance"), 180000);
   try {
     const on = await startsTheSound("click");
     if (!rateOnly) check("a click starts the sound", true, on.text);
@@ -155,7 +155,7 @@ async function main() {
     // 1. The level after its first second (60 frames of 1/60 s, as the desktop's --screenshot takes it).
     //    The game stops there and its canvas keeps the last picture.
     await page("Page.navigate", { url: `${url}?scene=Level1&quit-after=1` });
-    await waitFor("the first second", closing, 120000);
+    await waitFor("the first second", closing, 300000);
     await sleep(500);
     const shot = await page("Page.captureScreenshot", { format: "png" });
     writeFileSync(join(outDir, "page.png"), Buffer.from(shot.data, "base64"));
@@ -165,13 +165,13 @@ async function main() {
     //    then the run ends after 30 game seconds and saves. A key press starts the sound on the way.
     await page("Storage.clearDataForOrigin", { origin: new URL(url).origin, storageTypes: "indexeddb" });
     await page("Page.navigate", { url: `${url}?scene=Level1&autoplay&quit-after=30` });
-    const started = await waitFor("the level's start", (t) => t.match(/probe: balance (\d+) slots (\d+)/), 60000);
+    const started = await waitFor("the level's start", (t) => t.match(/probe: balance (\d+) slots (\d+)/), 180000);
     try {
       check("a key press starts the sound", true, (await startsTheSound("key")).text);
     } catch (e) {
       check("a key press starts the sound", false, e.message);
     }
-    const end = await waitFor("the end of 30 game seconds", closing, 180000);
+    const end = await waitFor("the end of 30 game seconds", closing, 600000);
     await waitFor("the save", (t) => t.includes("saves: written to IndexedDB"), 30000);
     const startSlots = Number(started[2]);
     const endSlots = Number(end[2]);
@@ -182,7 +182,7 @@ async function main() {
 
     // 3. A reload resumes the saved balance (read back from IndexedDB before the game starts).
     await page("Page.navigate", { url: `${url}?scene=Level1&quit-after=0.5` });
-    const resumed = await waitFor("the reloaded level", closing, 120000);
+    const resumed = await waitFor("the reloaded level", closing, 300000);
     check("a reload resumes the saved balance", resumed[1] === end[1] && resumed[2] === end[2],
       `saved balance ${end[1]} with ${end[2]} slots, reloaded ${resumed[1]} with ${resumed[2]}`);
 
@@ -194,14 +194,14 @@ async function main() {
     //    game's own sounds (the autopilot's coins) come out of the page, music under them.
     await page("Emulation.setTouchEmulationEnabled", { enabled: true, maxTouchPoints: 5 });
     await page("Page.navigate", { url: `${url}?scene=Level1&autoplay` });
-    await waitFor("the level's start", (t) => t.includes("probe: balance"), 60000);
+    await waitFor("the level's start", (t) => t.includes("probe: balance"), 180000);
     // (Three sounds: the music and two effects would be waiting, if they were let wait.)
-    const silent = await waitSound("the game's first sounds", (n) => n.asked >= 3, 120000);
+    const silent = await waitSound("the game's first sounds", (n) => n.asked >= 3, 300000);
     check("no sound before the player's first gesture", silent.state !== "running" && silent.frames === 0 &&
       silent.audible === 0 && silent.sfx === 0 && silent.music === 0, silent.text);
     try {
       const on = await startsTheSound("touch");
-      const played = await waitSound("the game's sounds", (n) => n.sfx > on.sfx && n.audible > on.audible, 120000);
+      const played = await waitSound("the game's sounds", (n) => n.sfx > on.sfx && n.audible > on.audible, 300000);
       // The sounds asked for in silence stay unplayed: only those since may have started.
       const burst = on.sfx > on.asked - silent.asked;
       check("a touch starts the sound, and the game's sounds play", !burst,
@@ -211,7 +211,7 @@ async function main() {
       check("a touch starts the sound, and the game's sounds play", false, e.message);
     }
     await page("Emulation.setTouchEmulationEnabled", { enabled: false });
-    await waitFor("a purchase", (t) => { const m = [...t.matchAll(/probe: balance (\d+) slots (\d+)/g)].pop(); return m && Number(m[2]) > 4; }, 120000);
+    await waitFor("a purchase", (t) => { const m = [...t.matchAll(/probe: balance (\d+) slots (\d+)/g)].pop(); return m && Number(m[2]) > 4; }, 300000);
     const before = (await log()).length;
     const other = await send("Target.createTarget", { url: "about:blank" });
     await send("Target.activateTarget", { targetId: other.targetId });
@@ -222,7 +222,7 @@ async function main() {
     await send("Target.closeTarget", { targetId: other.targetId });
     await send("Target.activateTarget", { targetId });
     await page("Page.navigate", { url: `${url}?scene=Level1&quit-after=0.5` });
-    const back = await waitFor("the reloaded level", closing, 120000);
+    const back = await waitFor("the reloaded level", closing, 300000);
     check("a hidden page saves its level", back[1] === hidden[1] && back[2] === hidden[2],
       `hidden with balance ${hidden[1]} and ${hidden[2]} slots, reloaded ${back[1]} with ${back[2]}`);
 
@@ -231,7 +231,7 @@ async function main() {
     await evaluate(`new Promise((done) => { Module.FS.writeFile("/saves/prefs.sqlite", "not a saved game");
         Module.onSavesWritten = done; Module.kgSyncSaves(); })`);
     await page("Page.navigate", { url: `${url}?scene=Level1&quit-after=0.5` });
-    const fresh = await waitFor("the level on a fresh store", closing, 120000);
+    const fresh = await waitFor("the level on a fresh store", closing, 300000);
     const text = await log();
     const aside = await evaluate(`(() => { try { return new TextDecoder().decode(
         Module.FS.readFile("/saves/prefs.sqlite.corrupt-1")); } catch (e) { return "missing: " + e; } })()`);

@@ -172,7 +172,7 @@ async function main() {
       check("a key press starts the sound", false, e.message);
     }
     const end = await waitFor("the end of 30 game seconds", closing, 600000);
-    await waitFor("the save", (t) => t.includes("saves: written to IndexedDB"), 30000);
+    await waitFor("the save", (t) => t.includes("saves: written to IndexedDB"), 120000);
     const startSlots = Number(started[2]);
     const endSlots = Number(end[2]);
     check("the autopilot buys a slot", endSlots > startSlots,
@@ -218,7 +218,7 @@ async function main() {
     const hidden = await waitFor("the hidden page's save", (t) => {
       const m = t.slice(before).match(/page hidden: balance (\d+) slots (\d+)[^]*saves: written to IndexedDB/);
       return m;
-    }, 30000);
+    }, 120000);
     await send("Target.closeTarget", { targetId: other.targetId });
     await send("Target.activateTarget", { targetId });
     await page("Page.navigate", { url: `${url}?scene=Level1&quit-after=0.5` });

@@ -7,7 +7,8 @@
 // usage: node page_check.mjs URL OUT_DIR [--frame-rate SECONDS]
 //   URL      the served build/web/ (http://127.0.0.1:PORT/)
 //   OUT_DIR  where page.png (the level after its first second) goes
-//   --frame-rate SECONDS  only the frame rate, over SECONDS (for bench/README.md), no checks
+//   --frame-rate SECONDS  only the frame rate, over SECONDS (for bench/README.md), no checks; with
+//                         --silent, no click first, so the page plays without sound
 import { spawn } from "node:child_process";
 import { writeFileSync } from "node:fs";
 import { join } from "node:path";
@@ -16,6 +17,7 @@ const [url, outDir] = process.argv.slice(2);
 const rateAt = process.argv.indexOf("--frame-rate");
 const rateOnly = rateAt > 0;
 const rateSeconds = rateOnly ? Number(process.argv[rateAt + 1]) : 5;
+const silentRate = rateOnly && process.argv.includes("--silent");
 if (!url || !outDir) {
   console.error("usage: node page_check.mjs URL OUT_DIR");
   process.exit(2);
@@ -138,7 +140,7 @@ async function main() {
   await page("Page.navigate", { url: `${url}?scene=Level1&autoplay` });
   await waitFor("the level's start", (t) => t.includes("probe: balance"), 180000);
   try {
-    const on = await startsTheSound("click");
+    const on = silentRate ? null : await startsTheSound("click");
     if (!rateOnly) check("a click starts the sound", true, on.text);
   } catch (e) {
     if (rateOnly) throw e;

@@ -1,7 +1,6 @@
 #include "lobby/ChildrenReturnArea.h"
 
 #include <algorithm>
-#include <limits>
 
 #include <glm/geometric.hpp>
 #include <glm/vec2.hpp>
@@ -52,7 +51,7 @@ void ChildrenReturnArea::Init(GameItems::Money::MoneyFactory& moneyFactory) {
     _moneyFactory = &moneyFactory;
     _parents.clear();
     _currentPayingParent = nullptr;
-    _queueSlots.clear();
+    _lineLaidOut = false;
     // Parts the area cannot work without: named once, and the area then serves nobody.
     bool complete = true;
     auto require = [&](const void* part, const char* name) {
@@ -94,81 +93,25 @@ void ChildrenReturnArea::RefreshParentPositionInQueue() {
 
 glm::vec3 ChildrenReturnArea::GetQueuePosition(int positionIndex) const {
     if (!_parentQueueOrigin) return GetTransform().Position();
-    if (positionIndex <= 0) return _parentQueueOrigin->Position();
     const engine::NavMesh* mesh = engine::NavigationSystem::Get().Mesh();
-    if (!mesh) {
-        return _parentQueueOrigin->Position() -
-               _parentQueueOrigin->Forward() * (_queueOffsetDistance * static_cast<float>(positionIndex));
+    if (!_lineLaidOut || _line.Mesh() != mesh) {
+        FloorLine::Shape shape;
+        shape.origin = _parentQueueOrigin->Position();
+        glm::vec3 back = -_parentQueueOrigin->Forward();
+        back.y = 0.0f;
+        back = glm::length(back) > 1e-4f ? glm::normalize(back) : glm::vec3(1.0f, 0.0f, 0.0f);
+        shape.along = back;
+        // The rows turn away from the receipt point, so the line never wraps over the parent being served.
+        shape.across = glm::vec3(back.z, 0.0f, -back.x);
+        if (_parentReceiptPoint && glm::dot(shape.across, _parentReceiptPoint->Position() - shape.origin) > 0.0f)
+            shape.across = -shape.across;
+        shape.spacing = _queueOffsetDistance;
+        shape.rowLength = 0;
+        shape.snake = true;
+        _line.Reset(shape, mesh);
+        _lineLaidOut = true;
     }
-    LayOutQueueTo(positionIndex);
-    return _queueSlots[static_cast<size_t>(positionIndex)];
-}
-
-void ChildrenReturnArea::LayOutQueueTo(int positionIndex) const {
-    const size_t wanted = static_cast<size_t>(positionIndex) + 1;
-    if (_queueSlots.size() >= wanted) return;
-    const engine::NavMesh& mesh = *engine::NavigationSystem::Get().Mesh();
-    const float spacing = _queueOffsetDistance;
-    // A place is open when the straight walk from the previous one reaches it over the floor.
-    auto open = [&](glm::vec3 from, glm::vec3 to) {
-        if (!mesh.Raycast(from, to)) return false;
-        const auto onMesh = mesh.FindNearest(to);
-        if (!onMesh) return false;
-        const glm::vec2 gap(onMesh->position.x - to.x, onMesh->position.z - to.z);
-        return glm::dot(gap, gap) < 0.04f;
-    };
-
-    // The line is walked again from its head: it is laid out once per level and rarely grows.
-    _queueSlots.clear();
-    glm::vec3 place = _parentQueueOrigin->Position();
-    _queueSlots.push_back(place);
-    glm::vec3 back = -_parentQueueOrigin->Forward();
-    back.y = 0.0f;
-    back = glm::length(back) > 1e-4f ? glm::normalize(back) : glm::vec3(1.0f, 0.0f, 0.0f);
-    glm::vec3 dir = back;
-    int rowLength = -1;  // places in a row after its first; known once the first row meets a wall
-    int stepsInRow = 0;
-    bool runOn = false;
-    glm::vec3 side(0.0f);
-    while (_queueSlots.size() < wanted) {
-        if (rowLength < 0 || stepsInRow < rowLength) {
-            const glm::vec3 next = place + dir * spacing;
-            if (open(place, next)) {
-                place = next;
-                ++stepsInRow;
-                _queueSlots.push_back(place);
-                continue;
-            }
-            if (rowLength < 0) rowLength = stepsInRow;
-        }
-        if (side == glm::vec3(0.0f)) {
-            // Turn away from the receipt point, so the line never wraps over the parent being served.
-            glm::vec3 a(back.z, 0.0f, -back.x);
-            glm::vec3 b = -a;
-            if (_parentReceiptPoint) {
-                const glm::vec3 toReceipt = _parentReceiptPoint->Position() - place;
-                if (glm::dot(a, toReceipt) > glm::dot(b, toReceipt)) std::swap(a, b);
-            }
-            if (open(place, place + a * spacing))
-                side = a;
-            else if (open(place, place + b * spacing))
-                side = b;
-        }
-        if (rowLength > 0 && side != glm::vec3(0.0f) && open(place, place + side * spacing)) {
-            place += side * spacing;
-            dir = -dir;
-            stepsInRow = 0;
-            _queueSlots.push_back(place);
-            continue;
-        }
-        if (!runOn && rowLength > 0) {
-            // No room for another row: this one runs on as far as the floor goes.
-            runOn = true;
-            rowLength = std::numeric_limits<int>::max();
-            continue;
-        }
-        _queueSlots.resize(wanted, place);  // the rest of the line waits at its last place
-    }
+    return _line.Place(positionIndex);
 }
 
 void ChildrenReturnArea::OnUpdate() {

@@ -23,6 +23,7 @@
 #include "engine/Event.h"
 #include "engine/Object.h"
 #include "engine/Sequence.h"
+#include "lobby/FloorLine.h"
 #include "settings/IRoom.h"
 #include "settings/VisitRoomType.h"
 
@@ -65,9 +66,8 @@ class ChildrenReturnArea final : public engine::Component, public IRoom {
     engine::Transform* ReceiptPoint() const { return _parentReceiptPoint; }
     // Place `positionIndex` of the line: the origin for 0 (and below), then backwards against its forward
     // axis, `_queueOffsetDistance` apart. On a level with a navigation mesh the line stays on the floor
-    // and inside the walls: where the next place would be blocked, the line turns one place aside (away
-    // from the receipt point) and comes back, rows as long as the first; when no further row fits, the
-    // last row runs on as far as the floor goes, and the rest of the line waits at its last place.
+    // and inside the walls (FloorLine): at a wall it turns aside (away from the receipt point) and comes
+    // back, rows as long as the first; when no further row fits it goes on over the free floor.
     glm::vec3 GetQueuePosition(int positionIndex) const;
 
     // ---- for tests and tools
@@ -89,8 +89,6 @@ class ChildrenReturnArea final : public engine::Component, public IRoom {
     void RefreshParentPositionInQueue();
     void OnPayForChildHandler(Gameplay::Characters::Children::IParent& parent);
     engine::Sequence PaymentProcess(int paymentSum);
-    // Extends _queueSlots to hold place `positionIndex`, walking the line over the navigation mesh.
-    void LayOutQueueTo(int positionIndex) const;
 
     VisitRoomType _roomType = VisitRoomType::EXIT;     // designer-set
     engine::Transform* _parentQueueOrigin = nullptr;   // designer-set; head of the line, facing the area
@@ -105,7 +103,8 @@ class ChildrenReturnArea final : public engine::Component, public IRoom {
     Gameplay::Characters::Children::IParent* _currentPayingParent = nullptr;  // from release to last coin
     engine::WeakRef<engine::Component> _payingParentObject;                   // its object, until it has paid
     engine::Cooldown _releaseWait;               // CHILD_RELEASE_DELAY from the last release or reception
-    mutable std::vector<glm::vec3> _queueSlots;  // the line's places laid out so far; cleared by Init
+    mutable FloorLine _line;                     // the line's places; laid out again after Init
+    mutable bool _lineLaidOut = false;           // _line was reset for this level's origin and mesh
     bool _isInit = false;
 };
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/GameObject.h"
+#include "engine/Navigation.h"
 #include "engine/Transform.h"
 #include "settings/IChild.h"
 
@@ -17,6 +18,7 @@ void GatheringPoint::Reflect(engine::ComponentType<GatheringPoint>& t) {
 
 void GatheringPoint::Init() {
     _myTransform = &GetTransform();
+    _gridLaidOut = false;
     // A second Init starts an empty list: the children of the old one are no longer listened to.
     ReleaseChildren();
 }
@@ -44,13 +46,21 @@ void GatheringPoint::AddCharacter(IChild& child) {
 
 glm::vec3 GatheringPoint::GetQuadPosition(const engine::Transform& origin, int lineCount,
                                           int unitCount) const {
-    // A line of no places would divide by zero: a designer's 0 means one place per line.
-    lineCount = std::max(lineCount, 1);
-    // C++ division truncates toward zero and the remainder takes the dividend's sign, as intended.
-    const int column = unitCount % lineCount;
-    const int row = unitCount / lineCount;
-    return origin.Position() + origin.Right() * (_childOffsetDistance * static_cast<float>(column)) -
-           origin.Forward() * (_childOffsetDistance * static_cast<float>(row));
+    FloorLine::Shape shape;
+    shape.origin = origin.Position();
+    shape.along = origin.Right();
+    shape.across = -origin.Forward();
+    shape.spacing = _childOffsetDistance;
+    // A line of no places would hold nobody: a designer's 0 means one place per line.
+    shape.rowLength = std::max(lineCount, 1);
+    const engine::NavMesh* mesh = engine::NavigationSystem::Get().Mesh();
+    const FloorLine::Shape& laid = _grid.GetShape();
+    if (!_gridLaidOut || _grid.Mesh() != mesh || laid.origin != shape.origin || laid.along != shape.along ||
+        laid.across != shape.across || laid.spacing != shape.spacing || laid.rowLength != shape.rowLength) {
+        _grid.Reset(shape, mesh);
+        _gridLaidOut = true;
+    }
+    return _grid.Place(unitCount);
 }
 
 void GatheringPoint::OnTookChildHandler(IChild& child) {

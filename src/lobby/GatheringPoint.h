@@ -1,5 +1,7 @@
 // A spot where children stand in a regular grid while they wait for the player: the reception's, a
-// room's exit, the return area's.
+// room's exit, the return area's. The grid lies over the walkable floor (FloorLine): a place behind a
+// wall or off the floor is skipped, and when no further line of the grid fits, the children stand on
+// the free floor nearest to the grid's last place.
 //
 // A child's place is chosen from the count at its arrival and never changes: when an earlier child
 // leaves, the others keep their places, and the next child may be sent to a place that is still taken.
@@ -17,6 +19,7 @@
 #include "engine/ComponentRegistry.h"
 #include "engine/Event.h"
 #include "engine/Object.h"
+#include "lobby/FloorLine.h"
 #include "settings/ContractTypes.h"
 
 namespace LevelEnvironment {
@@ -41,8 +44,9 @@ class GatheringPoint final : public engine::Component {
     // The children now here, in arrival order.
     const std::vector<Gameplay::Characters::Children::IChild*>& Children() const { return _children; }
 
-    // Place `unitCount` of a grid whose lines hold `lineCount` places: along the origin's right axis,
-    // lines stacked against its forward axis, `_childOffsetDistance` apart.
+    // Place `unitCount` of a grid whose lines hold `lineCount` places (0 and below: one): along the
+    // origin's right axis, lines stacked against its forward axis, `_childOffsetDistance` apart, over
+    // the level's floor when it has a navigation mesh. Place 0 (and below) is the origin.
     glm::vec3 GetQuadPosition(const engine::Transform& origin, int lineCount, int unitCount) const;
 
     // Raised after a child was taken away.
@@ -62,6 +66,8 @@ class GatheringPoint final : public engine::Component {
     std::vector<Gameplay::Characters::Children::IChild*> _children;  // arrival order
     std::vector<engine::WeakRef<engine::GameObject>> _childObjects;  // beside _children
     engine::Transform* _myTransform = nullptr;                       // set by Init
+    mutable FloorLine _grid;        // the places; laid out again when the origin, size or mesh change
+    mutable bool _gridLaidOut = false;
 };
 
 }  // namespace LevelEnvironment

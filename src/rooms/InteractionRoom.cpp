@@ -5,6 +5,8 @@
 #include "engine/Collider.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
+#include "engine/NavMesh.h"
+#include "engine/Navigation.h"
 #include "engine/Random.h"
 #include "engine/Transform.h"
 #include "lobby/GatheringPoint.h"
@@ -156,7 +158,13 @@ glm::vec3 InteractionRoom::GetRandomPosition(IChild& child) const {
     const float h = child.MyTransform().Position().y;
     const float k = _childPositionRandomRadius * (static_cast<float>(_childrenQueue.size()) + 1.0f);
     const engine::Transform& origin = QueueOrigin();
-    return origin.Position() - origin.Forward() + glm::vec3(r.x * k, h * k, r.z * k);
+    const glm::vec3 place = origin.Position() - origin.Forward() + glm::vec3(r.x * k, h * k, r.z * k);
+    // A long queue scatters far: a place beyond a wall is pulled back to where the floor ends on the way
+    // from the queue's head (the child slides there, so it must not pass through a wall).
+    const engine::NavMesh* mesh = engine::NavigationSystem::Get().Mesh();
+    glm::vec3 reached = place;
+    if (mesh && !mesh->Raycast(origin.Position(), place, &reached)) return {reached.x, place.y, reached.z};
+    return place;
 }
 
 glm::vec3 InteractionRoom::GetQueuePosition(int positionIndex) const {

@@ -229,8 +229,15 @@ TEST_F(ChildDayTest, AChildsWholeDayFromItsParentThroughEveryRoomBackToItsParent
         << player->GetBalance();
     E().StepSeconds(0.5);
     EXPECT_EQ(zone->Cost(), cost - paid);
-    EXPECT_EQ(player->GetBalance(), earned - paid);
-    EXPECT_EQ(shown->Sum, earned - paid);
+    // Where the purchase ended the player may stand in the zone of the next slot too, which opens beside
+    // it: what is left goes there, coin by coin, and nowhere else.
+    int paidNext = 0;
+    for (LevelEnvironment::Room::AbstractRoomInteractionSlot* slot : playground->InteractionSlots())
+        if (slot && slot->State() == Services::Data::Player::RoomInfo::SlotState::CAN_BUY)
+            if (auto* next = slot->GetGameObject().GetComponentInChildren<SlotPayZone>())
+                paidNext = slot->Price() - next->Cost();
+    EXPECT_EQ(player->GetBalance(), earned - paid - paidNext);
+    EXPECT_EQ(shown->Sum, earned - paid - paidNext);
 }
 
 }  // namespace

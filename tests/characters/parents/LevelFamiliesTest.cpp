@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <string>
 #include <vector>
 
 #include "characters/children/ChildController.h"
@@ -25,6 +26,7 @@
 #include "lobby/ChildrenReturnArea.h"
 #include "lobby/GatheringPoint.h"
 #include "rooms/CashBox.h"
+#include "rooms/InteractionRoom.h"
 #include "settings/IParent.h"
 #include "support/GameFixture.h"
 
@@ -212,55 +214,110 @@ TEST_F(LevelFamiliesTest, TenGameMinutesOfFamiliesWithTheReturnAreaNeverStuck) {
     for (const auto& f : spawner->ParentFactories()) EXPECT_LE(f->GetPool().Size(), 20u);
 }
 
-TEST_F(LevelFamiliesTest, ALongLineOfParentsStaysInsideAndIsServedToTheLast) {
-    // A slow player: for four minutes every child is taken from the reception and kept (in a room, say),
-    // so new families keep coming and every parent comes back to a line longer than the lobby is wide.
-    // Then every child is brought to the return area; each one is collected and paid for.
+TEST_F(LevelFamiliesTest, LongLinesStandOnTheFloorInsideTheLevelAndAreServedToTheLast) {
+    // A slow player: for four minutes every child is taken from the reception and kept, so new families
+    // keep coming and every parent comes back to a line longer than the lobby is wide. Then every kept
+    // child is put down at a room's exit at once, a line of children longer than the room is wide; the
+    // player takes each one from there to the return area, where each is collected and paid for. In
+    // Level1 and in Level3, whose floor is turned a quarter.
     MakeSingletons();
-    Enter("Level1");
-    auto* reception = E().FindObjectOfType<ChildrenReceptionArea>();
-    auto* area = E().FindObjectOfType<ChildrenReturnArea>();
-    ASSERT_TRUE(reception && area);
-    std::vector<IChild*> kept;
-    for (int frame = 0; frame < 60 * 240; ++frame) {
-        for (IChild* child : std::vector<IChild*>(reception->GetGatheringPoint()->Children()))
-            if (child->Status() == ChildStatus::WAIT) {
-                child->TakingInHands();
-                child->MyTransform().SetPosition({0.0f, 0.0f, 0.0f});
-                kept.push_back(child);
-            }
-        E().StepFrame();
-    }
-    const size_t line = area->Parents().size();
-    ASSERT_GE(line, 20u) << "the line outgrows the lobby's width";
+    for (const char* level : {"Level1", "Level3"}) {
+        SCOPED_TRACE(level);
+        engine::LogCapture log;
+        Enter(level);
+        auto* reception = E().FindObjectOfType<ChildrenReceptionArea>();
+        auto* area = E().FindObjectOfType<ChildrenReturnArea>();
+        const auto rooms = E().FindObjectsOfType<LevelEnvironment::Room::InteractionRoom>();
+        ASSERT_TRUE(reception && area && !rooms.empty());
+        // Inside the level: within the walls' centres, wherever the level turns its floor.
+        glm::vec2 low(1e9f), high(-1e9f);
+        for (const auto* wall : E().FindObjectsOfType<engine::NavMeshObstacle>()) {
+            const glm::vec3 at = wall->GetTransform().Position();
+            low = glm::min(low, glm::vec2(at.x, at.z));
+            high = glm::max(high, glm::vec2(at.x, at.z));
+        }
+        const engine::NavMesh& mesh = *engine::NavigationSystem::Get().Mesh();
+        // A place on the walkable floor, reached over it from the head of its line, inside the walls.
+        auto expectOnTheFloor = [&](glm::vec3 head, glm::vec3 at, const std::string& what) {
+            const auto onMesh = mesh.FindNearest(at);
+            ASSERT_TRUE(onMesh) << what;
+            EXPECT_LT(Vector3Math::GetSqrDistanceXZ(onMesh->position, at), 0.04f) << what << " stands on the floor";
+            EXPECT_EQ(mesh.FindPath(head, at), engine::NavPathStatus::Complete) << what << " is reached";
+            EXPECT_TRUE(at.x > low.x && at.x < high.x && at.z > low.y && at.z < high.y)
+                << what << " at (" << at.x << ", " << at.z << ") stands inside the walls";
+        };
+        std::vector<IChild*> kept;
+        auto keepNewChildren = [&] {
+            for (IChild* child : std::vector<IChild*>(reception->GetGatheringPoint()->Children()))
+                if (child->Status() == ChildStatus::WAIT) {
+                    child->TakingInHands();
+                    kept.push_back(child);
+                }
+        };
+        for (int frame = 0; frame < 60 * 240; ++frame) {
+            keepNewChildren();
+            E().StepFrame();
+        }
+        const size_t line = area->Parents().size();
+        ASSERT_GE(line, 20u) << "the line outgrows the lobby's width";
+        const glm::vec3 head = area->GetQueuePosition(0);
+        for (size_t i = 1; i < line; ++i) {
+            const glm::vec3 at = area->GetQueuePosition(static_cast<int>(i));
+            expectOnTheFloor(head, at, "place " + std::to_string(i));
+            for (size_t j = 0; j < i; ++j)
+                EXPECT_GT(glm::distance(at, area->GetQueuePosition(static_cast<int>(j))), 1.0f)
+                    << "places " << j << " and " << i << " are apart";
+        }
+        // Every parent reaches its place, none left outside: the reception is left to fill, so that no
+        // new families come, and those still walking in are given the time to.
+        auto everyParentArrived = [&] {
+            for (const IParent* p : area->Parents())
+                if (!static_cast<const ParentController*>(p)->IsIn<ParentWaitState>()) return false;
+            return true;
+        };
+        for (int frame = 0; frame < 60 * 60 && !everyParentArrived(); ++frame) E().StepFrame();
+        ASSERT_TRUE(everyParentArrived());
+        for (size_t i = 0; i < area->Parents().size(); ++i) {
+            const auto* parent = static_cast<const ParentController*>(area->Parents()[i]);
+            EXPECT_LT(Vector3Math::GetSqrDistanceXZ(parent->GetTransform().Position(),
+                                                    area->GetQueuePosition(static_cast<int>(i))),
+                      4.0f)
+                << "parent " << i << " of the line";
+        }
 
-    // Every place of the line is reached over the floor from the one before: none behind a wall.
-    const engine::NavMesh& mesh = *engine::NavigationSystem::Get().Mesh();
-    for (size_t i = 1; i < line; ++i) {
-        const glm::vec3 from = area->GetQueuePosition(static_cast<int>(i) - 1);
-        const glm::vec3 to = area->GetQueuePosition(static_cast<int>(i));
-        EXPECT_TRUE(mesh.Raycast(from, to)) << "place " << i << " at (" << to.x << ", " << to.z << ")";
-        EXPECT_TRUE(to.x < 20.0f && to.z > -20.0f) << "place " << i << " stands inside the hall";
-    }
-    // And every parent stands at (within two metres of) its place, none left outside.
-    for (size_t i = 0; i < line; ++i) {
-        const auto* parent = static_cast<const ParentController*>(area->Parents()[i]);
-        EXPECT_LT(Vector3Math::GetSqrDistanceXZ(parent->GetTransform().Position(),
-                                                area->GetQueuePosition(static_cast<int>(i))),
-                  4.0f)
-            << "parent " << i << " of the line";
-    }
+        // Every kept child at once at the first room's exit.
+        LevelEnvironment::GatheringPoint& exit = *rooms.front()->GetGatheringPoint();
+        const glm::vec3 exitAt = exit.GetTransform().Position();
+        for (IChild* child : kept) {
+            child->MyTransform().SetPosition(exitAt);
+            exit.AddCharacter(*child);
+        }
+        ASSERT_GE(exit.ChildCount(), 24) << "the exit's line outgrows the room";
+        for (int i = 1; i < exit.ChildCount(); ++i)
+            expectOnTheFloor(exitAt, exit.GetQuadPosition(exit.GetTransform(), 4, i), "exit place " + std::to_string(i));
+        auto everyChildWaits = [&] {
+            for (const IChild* child : exit.Children())
+                if (child->Status() != ChildStatus::WAIT) return false;
+            return true;
+        };
+        for (int frame = 0; frame < 60 * 30 && !everyChildWaits(); ++frame) E().StepFrame();
+        EXPECT_TRUE(everyChildWaits()) << "every child reached its place at the exit and waits to be taken";
 
-    const glm::vec3 dropPoint = area->GetTransform().Position() + glm::vec3(-2.0f, 0.0f, 2.0f);
-    for (IChild* child : kept) {
-        child->MyTransform().SetPosition(dropPoint);
-        area->AddChild(*child);
+        // Taken from the exit, one after the other, to the return area.
+        const glm::vec3 dropPoint = area->GetTransform().Position();
+        const int coinsBefore = area->GetCashBox()->MoneyAmount();
+        for (IChild* child : std::vector<IChild*>(exit.Children())) {
+            child->TakingInHands();
+            child->MyTransform().SetPosition(dropPoint);
+            area->AddChild(*child);
+        }
+        EXPECT_EQ(exit.ChildCount(), 0);
+        // Served one per release delay plus the walk to the receipt point.
+        E().StepSeconds(static_cast<double>(kept.size()) * 12.0 + 30.0);
+        EXPECT_EQ(area->GetCashBox()->MoneyAmount() - coinsBefore, 3 * static_cast<int>(kept.size()))
+            << "every child kept was collected and paid for";
+        EXPECT_EQ(log.Count("no floor"), 0u) << "nobody was sent beyond the floor";
     }
-    const int coinsBefore = area->GetCashBox()->MoneyAmount();
-    // Served one per release delay plus the walk to the receipt point.
-    E().StepSeconds(static_cast<double>(kept.size()) * 12.0 + 30.0);
-    EXPECT_EQ(area->GetCashBox()->MoneyAmount() - coinsBefore, 3 * static_cast<int>(kept.size()))
-        << "every child kept was collected and paid for";
 }
 
 }  // namespace

@@ -11,8 +11,8 @@
 #include "engine/Audio.h"
 #include "engine/Engine.h"
 
-// "balance N slots M sound: asked P sfx S music K frames F audible A" while a level runs, else "no level"; the
-// text lives until the next call.
+// "balance N slots M sound: asked P sfx S music K frames F audible A" while a level runs, else "no level";
+// the text lives until the next call.
 extern "C" EMSCRIPTEN_KEEPALIVE const char* kg_probe() {
     static std::string text;
     engine::Engine* engine = engine::Engine::TryCurrent();
@@ -23,10 +23,9 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* kg_probe() {
     for (const Autopilot::RoomView& room : view.rooms) slots += room.workingSlots;
     engine::Audio& audio = engine->System<engine::Audio>();
     const engine::AudioMixer& mixer = audio.Mixer();
-    text = fmt::format("balance {} slots {} sound: asked {} sfx {} music {} frames {} audible {}",
-                       view.player.balance, slots, audio.PlayedSounds().size(),
-                       mixer.VoicesStarted(engine::AudioBus::Sfx),
-                       mixer.VoicesStarted(engine::AudioBus::Music), mixer.FramesRendered(),
-                       mixer.AudibleFrames());
+    text = fmt::format(
+        "balance {} slots {} sound: asked {} sfx {} music {} frames {} audible {}", view.player.balance,
+        slots, audio.PlayedSounds().size(), mixer.VoicesStarted(engine::AudioBus::Sfx),
+        mixer.VoicesStarted(engine::AudioBus::Music), mixer.FramesRendered(), mixer.AudibleFrames());
     return text.c_str();
 }

@@ -40,7 +40,8 @@ inline std::string RendererName() {
     EM_ASM(
         {
             var ext = GLctx.getExtension("WEBGL_debug_renderer_info");
-            var text = ext ? GLctx.getParameter(ext.UNMASKED_RENDERER_WEBGL) : GLctx.getParameter(GLctx.RENDERER);
+            var text =
+                ext ? GLctx.getParameter(ext.UNMASKED_RENDERER_WEBGL) : GLctx.getParameter(GLctx.RENDERER);
             stringToUTF8(String(text || ""), $0, $1);
         },
         name, int(sizeof name));

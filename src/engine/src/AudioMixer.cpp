@@ -93,7 +93,8 @@ void AudioMixer::Apply(const Command& c) {
             v.loop = c.loop;
             v.position = 0;
             v.started = ++_startCounter;
-            _voicesStarted[static_cast<size_t>(c.bus) % AUDIO_BUS_COUNT].fetch_add(1, std::memory_order_relaxed);
+            const size_t bus = static_cast<size_t>(c.bus) % AUDIO_BUS_COUNT;
+            _voicesStarted[bus].fetch_add(1, std::memory_order_relaxed);
             PanGains(c.gain, c.pan, v.gainLeft, v.gainRight);
             v.fade = 0.0f;
             v.fadeStep = 1.0f / FADE_IN_SAMPLES;

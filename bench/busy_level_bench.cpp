@@ -11,8 +11,10 @@
 // tweens, navigation), then times dtCrowd::update alone on the same level, so that each row stands
 // alone (in a fresh process too). It reports frame_ms and crowd_ms, frame_over_crowd (goal: at most
 // 1.2; with repetitions take the ratio of the two medians), engine_us_per_character ((frame - crowd)
-// / characters; goal: flat across the sizes), all in this thread's processor time; allocs_per_frame
-// (a counting allocator; goal 0) and game_s_per_s, the headless speed.
+// / characters; goal: flat across the sizes), and the same split by Detour's update as the frames ran
+// it: frame_crowd_ms, frame_crowd_over_crowd and own_us_per_character ((frame - frame's crowd) /
+// characters: the engine's and the game's own cost), all in this thread's processor time;
+// allocs_per_frame (a counting allocator; goal 0) and game_s_per_s, the headless speed.
 #include <benchmark/benchmark.h>
 
 #include <DetourCrowd.h>
@@ -70,6 +72,13 @@ class BusyLevel {
             characterSettings["_childPrefabs"].push_back(i % 2 ? "ChildGirl" : "ChildBoy");
         }
         std::ofstream(_dir / "config.json") << config.dump();
+        // A level's own reception (the scene list's economy) comes before the configuration's: the same
+        // room there.
+        ordered_json scenes = Read(assets / "config/ScenesDataConfig.json");
+        for (auto& scene : scenes["_scenes"])
+            if (scene["_levelSettings"].contains("_receptionSettings"))
+                scene["_levelSettings"]["_receptionSettings"]["_maxChildrenCount"] = families;
+        std::ofstream(_dir / "scenes.json") << scenes.dump();
 
         // The level: a crowd big enough, single spawn, a long approach from the south.
         ordered_json level = Read(assets / "scenes/Level1.json");
@@ -110,7 +119,7 @@ class BusyLevel {
               {{"name", "SceneDataManager"},
                {"components",
                 {{{"type", "SceneDataManager"},
-                  {"fields", {{"_scenesDataConfig", "config/ScenesDataConfig.json"}}}}}}}}}};
+                  {"fields", {{"_scenesDataConfig", (_dir / "scenes.json").string()}}}}}}}}}};
         _engine->Scenes().LoadSceneFromJson("Boot", boot);
         _engine->Scenes().LoadSceneFromJson("Level1", nlohmann::json::parse(level.dump()));
         _engine->StepFrame();
@@ -183,11 +192,16 @@ void BM_BusyLevelFrame(benchmark::State& state) {
     for (int i = 0; i < WARM_UP_FRAMES; ++i) level.E().StepFrame();
     const int walkingBefore = level.Walking();
     const long long allocs0 = bench::Allocations();
+    engine::NavCrowd& navCrowd = *engine::NavigationSystem::Get().Crowd();
+    navCrowd.SetDetourClock(&ThreadSeconds);
+    const double detour0 = navCrowd.DetourSeconds();
     const double start = ThreadSeconds();
     bench::TraceAllocations(true);
     for (auto _ : state) level.E().StepFrame();
     const double seconds = ThreadSeconds() - start;
     bench::TraceAllocations(false);
+    const double inFrameDetourSeconds = navCrowd.DetourSeconds() - detour0;
+    navCrowd.SetDetourClock(nullptr);
     bench::PrintAllocationTraces();
     const double allocs = static_cast<double>(bench::Allocations() - allocs0);
     const double frames = static_cast<double>(state.iterations());
@@ -205,6 +219,13 @@ void BM_BusyLevelFrame(benchmark::State& state) {
     state.counters["crowd_ms"] = crowdSeconds * 1e3;
     state.counters["frame_over_crowd"] = frameSeconds / crowdSeconds;
     state.counters["engine_us_per_character"] = (frameSeconds - crowdSeconds) * 1e6 / characters;
+    // Detour's update as the frames ran it (the walkers' requests make it do more, or less, than the
+    // update timed alone afterwards), and what is left of the frame without it: the engine's and the
+    // game's own cost.
+    const double frameDetour = inFrameDetourSeconds / frames;
+    state.counters["frame_crowd_ms"] = frameDetour * 1e3;
+    state.counters["frame_crowd_over_crowd"] = frameDetour / crowdSeconds;
+    state.counters["own_us_per_character"] = (frameSeconds - frameDetour) * 1e6 / characters;
 }
 
 // The crowd alone as a row of its own; each frame row times the crowd on its own level too.

@@ -1,5 +1,6 @@
 // The game's little moments of motion: particle effects made from their templates at a point (each
-// template a ParticleEffect that destroys itself when done), and the pop of newly bought furniture.
+// template a ParticleEffect that ends by itself when done: its object is then kept, inactive, and plays
+// again at the next call for the same effect), and the pop of newly bought furniture.
 #pragma once
 
 #include <glm/glm.hpp>
@@ -17,8 +18,8 @@ inline constexpr float POP_OVERSHOOT = 1.15f;       // the pop's peak, times the
 inline constexpr float POP_GROW_SECONDS = 0.22f;    // 0 -> peak
 inline constexpr float POP_SETTLE_SECONDS = 0.13f;  // peak -> rest
 
-// An instance of the effect template `name` at `position` in the active scene; null when there is no
-// running level or the template cannot be made (said once in the log).
+// An instance of the effect template `name` at `position` in the active scene (a finished one again, or
+// a new one); null when there is no running level or the template cannot be made (said once in the log).
 engine::GameObject* PlayAt(const char* name, const glm::vec3& position);
 // Scales `view` from 0 up past its rest scale and back (0 -> 1.15 -> 1 in 0.35 s).
 void PopIn(engine::GameObject& view);

@@ -7,6 +7,7 @@
 
 #include "characters/helper/HelperController.h"
 #include "characters/parents/CharacterSpawner.h"
+#include "rooms/HierarchicalInteractionSlot.h"
 #include "characters/player/PlayerController.h"
 #include "data/HiredHelpers.h"
 #include "data/PreferenceAccess.h"
@@ -115,8 +116,9 @@ void GameProcess::Init(const Services::Data::GameSettings::GameProcessConfig& co
     if (IsLinked(_foodController, "FoodDistributionController"))
         _foodController->Init(_config.FoodDistributionSettings());
 
-    // 10. The rooms.
+    // 10. The rooms, then the character pools sized for the places the level has for children.
     InitRooms();
+    if (_characterSpawner) _characterSpawner->ReserveFamilies(ChildPlaces());
 
     // 11. The player.
     InitPlayer(_config, _moneyFactory.get());
@@ -135,6 +137,18 @@ void GameProcess::Init(const Services::Data::GameSettings::GameProcessConfig& co
 
     // 15. The earnings while away, once the screens know the level runs.
     if (UsesUpgrades()) InitAwayEarnings();
+}
+
+int GameProcess::ChildPlaces() const {
+    size_t places = static_cast<size_t>(std::max(_economy.reception.MaxChildrenCount(), 0));
+    for (const InteractionRoom* room : _rooms) {
+        if (!room) continue;
+        for (const auto* slot : room->InteractionSlots()) {
+            const auto* table = dynamic_cast<const LevelEnvironment::Room::HierarchicalInteractionSlot*>(slot);
+            places += table ? table->Places().size() : 1;
+        }
+    }
+    return static_cast<int>(std::min(places, MAX_RESERVED_FAMILIES));
 }
 
 void GameProcess::InitRooms() {

@@ -139,6 +139,10 @@ class GameProcess : public engine::Component, public IGameProcess {
     // Base: every room, in array order, from its saved slot records (or the defaults); the game process
     // listens to each room's purchases for the level's completion.
     virtual void InitRooms();
+    // The places the level has for children at once: the reception's and every room's (each of a
+    // table's places), at most MAX_RESERVED_FAMILIES.
+    int ChildPlaces() const;
+    static constexpr size_t MAX_RESERVED_FAMILIES = 200;  // a designer's "no limit" builds no more
     // Base: the slot records of every initialised room by room type (a later room of a type replaces an
     // earlier one), or after a completion the default records of every room type, then the player's
     // balance, committed together.

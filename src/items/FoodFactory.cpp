@@ -16,7 +16,8 @@ void FoodFactory::Init(const engine::ObjectTemplate& foodTemplate) {
                              GetGameObject().Path());
     engine::GameObject& container = Services::Pooling::CreatePoolContainer(typeid(FoodItem), *_myTransform);
     _pool = std::make_unique<Services::Pooling::Pool<FoodItem>>(foodTemplate, &container.GetTransform(),
-                                                                POOL_START_SIZE);
+                                                                POOL_START_SIZE,
+                                                                Services::Pooling::PoolShrink::Never);
     _myTransform->ReserveChildren(_myTransform->ChildCount() + 1);  // the portion waiting here
 }
 

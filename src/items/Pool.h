@@ -10,6 +10,10 @@
 //   deactivates it (where it stands: it is not moved back under the container), then shrinks the pool
 //   by one step, destroying the earliest free instances, when more than a step is free and the pool is
 //   above its start size. The size therefore stays a multiple of the start size, never below it.
+// - A pool made with PoolShrink::Never keeps what it grew to: the game's characters and items come and go
+//   in waves, and a pool that shrank after each wave built the next wave's instances again (each one a
+//   template instantiated, allocations and all). Once such a pool has met the most the level needs at
+//   once, handing out and taking back allocate nothing.
 // - A pool whose creation failed (no template, or a template without a T on its root) has no
 //   elements: GetElement logs an error and returns none, ReturnToPool logs its warning and does
 //   nothing.
@@ -38,6 +42,8 @@ std::string FullTypeName(const std::type_info& type);
 // A new object "[Pool] - {full type name}" under `parent`, at its local origin: a factory's container.
 engine::GameObject& CreatePoolContainer(const std::type_info& pooledType, engine::Transform& parent);
 
+enum class PoolShrink { ToStartSize, Never };
+
 template <class T>
 class Pool {
   public:
@@ -48,7 +54,9 @@ class Pool {
     };
 
     // `container` may be none (instances become roots of the active scene); a start size below 1 is 1.
-    Pool(const engine::ObjectTemplate& objectTemplate, engine::Transform* container, int startSize) {
+    Pool(const engine::ObjectTemplate& objectTemplate, engine::Transform* container, int startSize,
+         PoolShrink shrink = PoolShrink::ToStartSize)
+        : _shrink(shrink) {
         if (!objectTemplate) {
             engine::log::Error("Template is NULL");
             return;
@@ -112,6 +120,13 @@ class Pool {
         CheckPoolSize();
     }
 
+    // Builds free instances until the pool holds `count` (a level sizing its pools up front, so play does
+    // not build them); never fewer than it has.
+    void Reserve(size_t count) {
+        while (_isCreated && _pool.size() < count)
+            if (SpawnElements(1) != Spawned::All) break;
+    }
+
     // ---- for diagnostics and tests
     bool IsCreated() const { return _isCreated; }
     int StartSize() const { return _startSize; }
@@ -142,7 +157,7 @@ class Pool {
     }
 
     void CheckPoolSize() {
-        if (_pool.size() <= static_cast<size_t>(_startSize)) return;
+        if (_shrink == PoolShrink::Never || _pool.size() <= static_cast<size_t>(_startSize)) return;
         if (FreeCount() <= static_cast<size_t>(_additionalSize)) return;
         int toRemove = _additionalSize;
         for (size_t i = 0; i < _pool.size() && toRemove > 0;) {
@@ -163,6 +178,7 @@ class Pool {
     int _startSize = 0;
     int _additionalSize = 0;
     std::vector<PoolElement> _pool;
+    PoolShrink _shrink = PoolShrink::ToStartSize;
     bool _isCreated = false;
 };
 

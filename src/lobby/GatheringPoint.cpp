@@ -34,6 +34,9 @@ void GatheringPoint::ReleaseChildren() {
 void GatheringPoint::Reserve(size_t count) {
     _children.reserve(count);
     _childObjects.reserve(count);
+    if (count == 0) return;
+    if (!_myTransform) Init();
+    GetQuadPosition(*_myTransform, _numCharectersInLine, static_cast<int>(count) - 1);
 }
 
 void GatheringPoint::AddCharacter(IChild& child) {

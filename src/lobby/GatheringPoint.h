@@ -31,7 +31,8 @@ class GatheringPoint final : public engine::Component {
     // Called by the owner's Init (reception, room, return area): an empty list at the own transform. A
     // second call forgets (and stops listening to) the children listed before.
     void Init();
-    // Room for `count` waiting children, taken now rather than as they arrive during play.
+    // Room for `count` waiting children, taken now rather than as they arrive during play: the lists and
+    // the first `count` places of the line over the floor.
     void Reserve(size_t count);
     // Lists the child and sends it to its place.
     void AddCharacter(Gameplay::Characters::Children::IChild& child);

@@ -82,7 +82,20 @@ TEST_F(LevelEffects, APurchasePopsTheFurnitureUnderABurstOfCoinsAndStars) {
     EXPECT_TRUE(std::is_sorted(scale.begin(), peak + 1)) << "it grows, then settles";
     EXPECT_GE(E().System<engine::Particles>().Count(), 20u) << "coins and stars in the air";
     E().StepFrames(90);
-    EXPECT_FALSE(E().FindObject(Gameplay::Effects::COIN_BURST)) << "the burst is gone when done";
+    engine::GameObject* burst = E().FindObject(Gameplay::Effects::COIN_BURST);
+    EXPECT_FALSE(burst && burst->ActiveInHierarchy()) << "the burst is gone when done";
+    EXPECT_EQ(E().System<engine::Particles>().Count(), 0u);
+
+    // The next burst plays the finished one again: nothing new is built.
+    const size_t objects = E().ObjectCount();
+    engine::GameObject* again = Gameplay::Effects::PlayAt(Gameplay::Effects::COIN_BURST, {1, 0, 1});
+    ASSERT_TRUE(again);
+    EXPECT_TRUE(again->ActiveInHierarchy());
+    EXPECT_EQ(E().ObjectCount(), objects);
+    E().StepFrame();
+    EXPECT_GE(E().System<engine::Particles>().Count(), 20u) << "it bursts again where it is now";
+    engine::GameObject* second = Gameplay::Effects::PlayAt(Gameplay::Effects::COIN_BURST, {2, 0, 2});
+    EXPECT_NE(second, again) << "one still playing is not taken";
 }
 
 TEST_F(LevelEffects, AWinThrowsConfettiPlaysTheJingleAndCountsTheSlotsUp) {

@@ -249,6 +249,51 @@ TEST_F(FrameTest, CancellationIsSeenAfterTheDelay) {
     EXPECT_EQ(E().Tasks().PendingCount(), 0u);
 }
 
+TEST_F(FrameTest, WaitsDueTogetherResumeInTheOrderTheyWereRegistered) {
+    // Two delays, a condition and a yield become due in the same frame: they resume in registration
+    // order whatever list holds them, a condition set by a task resumed before it is seen in that frame,
+    // and a wait dropped by a task resumed before it (its scene unloaded) does not resume.
+    constexpr int SCENE = 5;
+    std::vector<std::string> log;
+    bool open = false;
+    [](std::vector<std::string>* out, bool* o) -> Task<> {
+        co_await Delay(50);  // 3 frames
+        out->push_back("delay");
+        *o = true;
+    }(&log, &open)
+                                                        .Forget();
+    E().StepFrame();
+    [](std::vector<std::string>* out) -> Task<> {
+        co_await Delay(34);  // 2 frames from here: the first delay's frame
+        out->push_back("drops");
+        Engine::Current().UnloadScene(SCENE);
+    }(&log)
+                                  .Forget();
+    [](std::vector<std::string>* out, bool* o) -> Task<> {
+        co_await WaitUntil([o] { return *o; });
+        out->push_back("condition");
+    }(&log, &open)
+                                         .Forget();
+    E().RunAs({SCENE, {}}, [&] {
+        [](std::vector<std::string>* out) -> Task<> {
+            co_await Delay(34);
+            out->push_back("dropped");
+        }(&log)
+                                      .Forget();
+    });
+    E().StepFrame();
+    [](std::vector<std::string>* out) -> Task<> {
+        co_await Yield();
+        out->push_back("yield");
+    }(&log)
+                                  .Forget();
+    EXPECT_TRUE(log.empty());
+    EXPECT_EQ(E().Tasks().PendingCount(), 5u);
+    E().StepFrame();
+    EXPECT_EQ(log, (std::vector<std::string>{"delay", "drops", "condition", "yield"}));
+    EXPECT_EQ(E().Tasks().PendingCount(), 0u);
+}
+
 TEST_F(FrameTest, ATokenOutlivesItsSource) {
     CancellationToken token;
     {

@@ -15,6 +15,7 @@ namespace {
 using LevelEnvironment::GameItems::Money::MoneyFactory;
 using LevelEnvironment::GameItems::Money::MoneyItem;
 using Services::Pooling::Pool;
+using Services::Pooling::PoolShrink;
 
 class PoolTest : public testing_support::ItemWorld {
   protected:
@@ -104,6 +105,20 @@ TEST_F(PoolTest, GrownPoolShrinksOneStepOnlyWhenMoreThanAStepIsFree) {
     // Back at the start size, it never shrinks below it.
     for (int i = 1; i < 10; ++i) pool.ReturnToPool(out[static_cast<size_t>(i)]);
     EXPECT_EQ(pool.Size(), 10u);
+}
+
+TEST_F(PoolTest, APoolThatNeverShrinksKeepsWhatItGrewAndBuildsNothingForTheNextWave) {
+    Pool<MoneyItem> pool(Template("Coin"), &container.GetTransform(), 5, PoolShrink::Never);
+    std::vector<MoneyItem*> wave;
+    for (int i = 0; i < 12; ++i) wave.push_back(pool.GetElement());
+    ASSERT_EQ(pool.Size(), 15u);
+    for (MoneyItem* m : wave) pool.ReturnToPool(m);
+    EXPECT_EQ(pool.Size(), 15u) << "every instance kept";
+    const size_t objects = E().ObjectCount();
+    std::vector<MoneyItem*> next;
+    for (int i = 0; i < 15; ++i) next.push_back(pool.GetElement());
+    EXPECT_EQ(E().ObjectCount(), objects) << "the next wave as large takes only kept instances";
+    EXPECT_EQ(pool.Size(), 15u);
 }
 
 TEST_F(PoolTest, ReturningTwiceOrAForeignObjectChangesNothingElse) {

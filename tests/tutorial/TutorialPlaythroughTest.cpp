@@ -37,6 +37,7 @@ using Gameplay::Characters::Children::ChildStatus;
 // rooms' at z = 14, each on the room's x), and the lobby below z = -10, reached by the corridor at x = 0.
 constexpr float HALL_Z = 9.0f;
 constexpr float LOBBY_Z = -13.0f;
+constexpr float CORRIDOR_HALF_WIDTH = 1.5f;
 
 class TutorialPlaythroughTest : public testing_support::GameFixture {
   protected:
@@ -68,8 +69,14 @@ class TutorialPlaythroughTest : public testing_support::GameFixture {
         auto* toRoom = RoomAt(to);
         if (fromRoom && fromRoom == toRoom) return {to};
         if (fromRoom) points.insert(points.end(), {Inside(*fromRoom), {Inside(*fromRoom).x, HALL_Z}});
+        // Already in the corridor, a person goes on along it rather than back to its end first.
+        const bool inCorridor = !fromRoom && std::abs(from.x) < CORRIDOR_HALF_WIDTH && from.y < HALL_Z &&
+                                !InLobby(from);
         if (InLobby(from) && !InLobby(to)) points.insert(points.end(), {{0.0f, LOBBY_Z}, {0.0f, HALL_Z}});
-        if (!InLobby(from) && InLobby(to)) points.insert(points.end(), {{0.0f, HALL_Z}, {0.0f, LOBBY_Z}});
+        if (!InLobby(from) && InLobby(to)) {
+            if (!inCorridor) points.push_back({0.0f, HALL_Z});
+            points.push_back({0.0f, LOBBY_Z});
+        }
         if (toRoom) points.insert(points.end(), {{Inside(*toRoom).x, HALL_Z}, Inside(*toRoom)});
         points.push_back(to);
         return points;

@@ -9,6 +9,8 @@
 #include "engine/Animator.h"
 #include "engine/Component.h"
 #include "engine/ComponentRegistry.h"
+#include "engine/Object.h"
+#include "engine/Task.h"
 
 namespace Characters::Animations {
 
@@ -26,8 +28,10 @@ class CharacterAnimationController : public engine::Component {
     }
 
   protected:
-    // Walking characters report only at MoveTo (speed clamped to 0..1) and Stop (0): MOVE fires at every
-    // report that finds the character not moving, also a Stop after a Stop.
+    // Walking characters report when their speed changes (clamped to 0..1; 0 at a Stop): MOVE fires at
+    // every report that finds the character not moving. A report above 0 sets MOVE_SPEED's target; the
+    // controller damps toward it by itself, one step a frame until it is there, so sparse reports give
+    // the same glide as a report every frame.
     virtual void OnChangeSpeedHandler(float speed);
 
     // Damping time of MOVE_SPEED, seconds.
@@ -36,8 +40,17 @@ class CharacterAnimationController : public engine::Component {
     engine::Animator* _animator = nullptr;  // the character's animator; designer-set, may be none
 
   private:
+    // One damping step toward _targetSpeed; false once MOVE_SPEED is there (or the target is 0).
+    bool StepSpeed();
+    static engine::Task<> DampSpeedAsync(engine::WeakRef<CharacterAnimationController> self);
+
+    // Below this difference MOVE_SPEED has reached its target and the damping stops.
+    static constexpr float SPEED_REACHED = 1e-4f;
+
     Gameplay::Characters::Movement::IChangeSpeed* _engine = nullptr;  // set by Init
     bool _isMoved = false;                                            // the last report was above 0
+    bool _damping = false;      // DampSpeedAsync runs for this controller
+    float _targetSpeed = 0.0f;  // MOVE_SPEED's target, 0..1: the last report
 };
 
 }  // namespace Characters::Animations

@@ -40,48 +40,54 @@ void ChildController::Linked<I>::Set(I& value) {
 
 // ------------------------------------------------------------------ initialisation
 
+void ChildController::Prepare(const Services::Data::GameSettings::CharacterSettings::Children& childrenSettings,
+                              const std::vector<Services::Data::GameSettings::ChildValueTask>& childrenTasks) {
+    if (_prepared) return;
+    _myTransform = &GetTransform();
+    _activeEmotionTime = childrenSettings.EmotionWaitTime();
+
+    _engine = GetComponent<Movement::NavMeshMoveEngine>();
+    if (!_engine) {
+        engine::log::Error(
+            "ChildController on '{}': no NavMeshMoveEngine on the object, the child stays put",
+            GetGameObject().Path());
+        return;
+    }
+    _engine->Init(childrenSettings.Moving().Speed(), childrenSettings.Moving().RotationSpeed());
+
+    _animationController = GetComponent<::Characters::Animations::ChildAnimationController>();
+    if (_animationController)
+        _animationController->Init(*_engine);
+    else
+        engine::log::Warning("ChildController on '{}': no ChildAnimationController",
+                             GetGameObject().Path());
+
+    if (!_emotionView)
+        engine::log::Warning("ChildController on '{}': no _emotionView, the child shows no bubble",
+                             GetGameObject().Path());
+
+    _stats = std::make_unique<ChildrenStats>(childrenTasks);
+    _tookChildEvent.Reserve(1);  // the gathering point it waits at, subscribed at each arrival
+
+    _allStates.push_back(std::make_unique<ChildWaitState>(*this, *this, *_engine, *this, *_stats));
+    _allStates.push_back(std::make_unique<ChildFollowLeaderState>(*this, *this, *_engine, *this));
+    _allStates.push_back(std::make_unique<ChildMoveToPositionState>(*this, *this, *_engine));
+    _allStates.push_back(std::make_unique<ChildJoinToQueueState>(*this, *this, *_engine));
+    _allStates.push_back(std::make_unique<ChildVisitRoomState>(*this, *this, *_engine, *this, *_stats,
+                                                               _animationController));
+    _allStates.push_back(std::make_unique<ChildCompletedVisitState>(*this, *this));
+    _allStates.push_back(std::make_unique<ChildOnHandState>(*this, *this, *_engine));
+    _prepared = true;
+}
+
 void ChildController::Init(const Services::Data::GameSettings::CharacterSettings::Children& childrenSettings,
                            Services::Pooling::IFactoryStorage<ChildController>& storage,
                            const std::vector<Services::Data::GameSettings::ChildValueTask>& childrenTasks) {
     _storage = &storage;
     HideEmotion();
 
-    if (!_isInit) {
-        _myTransform = &GetTransform();
-        _activeEmotionTime = childrenSettings.EmotionWaitTime();
-
-        _engine = GetComponent<Movement::NavMeshMoveEngine>();
-        if (!_engine) {
-            engine::log::Error(
-                "ChildController on '{}': no NavMeshMoveEngine on the object, the child stays put",
-                GetGameObject().Path());
-            return;
-        }
-        _engine->Init(childrenSettings.Moving().Speed(), childrenSettings.Moving().RotationSpeed());
-
-        _animationController = GetComponent<::Characters::Animations::ChildAnimationController>();
-        if (_animationController)
-            _animationController->Init(*_engine);
-        else
-            engine::log::Warning("ChildController on '{}': no ChildAnimationController",
-                                 GetGameObject().Path());
-
-        if (!_emotionView)
-            engine::log::Warning("ChildController on '{}': no _emotionView, the child shows no bubble",
-                                 GetGameObject().Path());
-
-        _stats = std::make_unique<ChildrenStats>(childrenTasks);
-        _tookChildEvent.Reserve(1);  // the gathering point it waits at, subscribed at each arrival
-
-        _allStates.push_back(std::make_unique<ChildWaitState>(*this, *this, *_engine, *this, *_stats));
-        _allStates.push_back(std::make_unique<ChildFollowLeaderState>(*this, *this, *_engine, *this));
-        _allStates.push_back(std::make_unique<ChildMoveToPositionState>(*this, *this, *_engine));
-        _allStates.push_back(std::make_unique<ChildJoinToQueueState>(*this, *this, *_engine));
-        _allStates.push_back(std::make_unique<ChildVisitRoomState>(*this, *this, *_engine, *this, *_stats,
-                                                                   _animationController));
-        _allStates.push_back(std::make_unique<ChildCompletedVisitState>(*this, *this));
-        _allStates.push_back(std::make_unique<ChildOnHandState>(*this, *this, *_engine));
-    }
+    Prepare(childrenSettings, childrenTasks);
+    if (!_prepared) return;
 
     // A child handed out twice without coming back still has a running state: stop it, or its handlers
     // would stay subscribed beside the new ones.

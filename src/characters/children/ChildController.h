@@ -68,6 +68,10 @@ class ChildController : public engine::Component,
     void Init(const Services::Data::GameSettings::CharacterSettings::Children& childrenSettings,
               Services::Pooling::IFactoryStorage<ChildController>& storage,
               const std::vector<Services::Data::GameSettings::ChildValueTask>& childrenTasks);
+    // The first Init's wiring alone (parts, states, statistics), once: the factory prepares the children it
+    // builds ahead of play, so their first trip builds nothing. Nothing starts.
+    void Prepare(const Services::Data::GameSettings::CharacterSettings::Children& childrenSettings,
+                 const std::vector<Services::Data::GameSettings::ChildValueTask>& childrenTasks);
 
     // ---- IChild
     bool IsChildCompletedLoop() const override { return _isChildCompletedLoop; }
@@ -151,6 +155,7 @@ class ChildController : public engine::Component,
     FSM::Children::BaseChildState* _currentState = nullptr;                   // one of _allStates, or none
     std::unique_ptr<ChildrenStats> _stats;                                    // made once
     bool _isInit = false;
+    bool _prepared = false;  // Prepare wired the parts and made the states
 
     engine::Event<IChild&> _tookChildEvent;
     engine::Event<VisitRoomType> _taskCompletedEvent;

@@ -43,13 +43,24 @@ void NavMeshMoveEngine::MoveTo(glm::vec3 position) {
             _agent->ResetPath();
         }
         _refusedLogged = !taken;
+        _walking = taken;
+        _requested = position;
     }
     SetSpeed(_maxSpeed);
 }
 
 void NavMeshMoveEngine::Stop() {
     if (_agent) _agent->SetEnabled(false);
+    _walking = false;
     SetSpeed(0.0f);
+}
+
+bool NavMeshMoveEngine::IsWalkingNear(glm::vec3 position, float distance) const {
+    if (!_walking || !_agent || !_agent->IsActiveAndEnabled()) return false;
+    const float dx = position.x - _requested.x, dz = position.z - _requested.z;
+    if (dx * dx + dz * dz > distance * distance) return false;
+    // Arrived, or out of the crowd since (a disabled object, a rebuilt mesh): not walking any more.
+    return _agent->IsWalking();
 }
 
 void NavMeshMoveEngine::ChangeSpeedMultiplier(float speedMultiplier) {
@@ -59,8 +70,11 @@ void NavMeshMoveEngine::ChangeSpeedMultiplier(float speedMultiplier) {
 
 void NavMeshMoveEngine::CurrentSpeed(float value) {
     _currentSpeed = std::max(0.0f, value);
-    if (_changeMoveSpeedEvent.HasSubscribers())
-        _changeMoveSpeedEvent.Raise(std::clamp(_currentSpeed, 0.0f, 1.0f));
+    // Only a change is news: a walker asked again to walk at its speed, or stopped again, says nothing.
+    const float report = std::clamp(_currentSpeed, 0.0f, 1.0f);
+    if (report == _reportedSpeed) return;
+    _reportedSpeed = report;
+    if (_changeMoveSpeedEvent.HasSubscribers()) _changeMoveSpeedEvent.Raise(report);
 }
 
 void NavMeshMoveEngine::SetSpeed(float speed) {

@@ -6,7 +6,8 @@
 //
 // The agent is enabled by every MoveTo and disabled by every Stop (a disabled agent leaves the transform
 // to tweens and parents). Speed reports are the requested speed itself clamped to 0..1, neither
-// multiplied nor divided by the maximum: with a maximum of 1 or more every MoveTo reports 1.
+// multiplied nor divided by the maximum (with a maximum of 1 or more a MoveTo reports 1), raised only when
+// they differ from the last one: a MoveTo while walking or a Stop while stopped raises nothing.
 #pragma once
 
 #include <glm/vec3.hpp>
@@ -32,6 +33,7 @@ class NavMeshMoveEngine : public engine::Component, public IChangeSpeed, public 
     void MoveTo(glm::vec3 position) override;
     void Stop() override;
     void ChangeSpeedMultiplier(float speedMultiplier) override;
+    bool IsWalkingNear(glm::vec3 position, float distance) const override;
 
     engine::Event<float>& ChangeMoveSpeedEvent() override { return _changeMoveSpeedEvent; }
 
@@ -40,7 +42,7 @@ class NavMeshMoveEngine : public engine::Component, public IChangeSpeed, public 
   private:
     // Reading: the requested speed times the multiplier.
     float CurrentSpeed() const { return _currentSpeed * _speedMultiplier; }
-    // Writing: stores max(0, value) and reports it clamped to 0..1.
+    // Writing: stores max(0, value) and reports it clamped to 0..1 when that differs from the last report.
     void CurrentSpeed(float value);
     void SetSpeed(float speed);
     // Gives the agent `position`, or the nearest floor to it; false when there is none.
@@ -50,7 +52,10 @@ class NavMeshMoveEngine : public engine::Component, public IChangeSpeed, public 
     float _maxSpeed = 0.0f;                  // units per second
     float _speedMultiplier = 1.0f;           // factor on the speed; 1 after Init
     float _currentSpeed = 0.0f;              // last requested speed, units per second, >= 0
+    float _reportedSpeed = -1.0f;            // the last report, 0..1; -1 before the first
     bool _refusedLogged = false;             // a refused destination was logged since the last taken one
+    bool _walking = false;                   // the last MoveTo was taken and no Stop came since
+    glm::vec3 _requested{0.0f};              // the point of the last taken MoveTo, world metres
     engine::Event<float> _changeMoveSpeedEvent;
 };
 

@@ -66,6 +66,15 @@ void CharacterSpawner::StartSpawnProcess(int amount) {
     _spawnCount += amount;
 }
 
+void CharacterSpawner::ReserveFamilies(int families) {
+    if (families <= 0) return;
+    const auto share = [families](size_t templates) {
+        return (static_cast<size_t>(families) + templates - 1) / templates;
+    };
+    for (auto& factory : _childrenFactories) factory->Reserve(share(_childrenFactories.size()));
+    for (auto& factory : _parentFactories) factory->Reserve(share(_parentFactories.size()));
+}
+
 void CharacterSpawner::SpawnRun() {
     if (_cts) _cts->Cancel();  // a second run replaces the first rather than doubling the pace
     _cts.emplace();

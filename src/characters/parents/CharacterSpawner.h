@@ -36,6 +36,10 @@ class CharacterSpawner final : public engine::Component {
     void SpawnRun();
     // `amount` more pairs to send.
     void StartSpawnProcess(int amount);
+    // Sizes the pools up front for `families` children with their parents in the level at once: each
+    // template's pool holds its share (every family picks its templates at random, so a share rounded
+    // up; a busier moment still grows a pool as before).
+    void ReserveFamilies(int families);
     // Stops listening and ends the loop.
     void Clear();
 

@@ -17,7 +17,8 @@ ChildrenFactory::ChildrenFactory(
       _childrenSettings(childrenSettings),
       _childrenTasks(std::move(childrenTasks)) {
     engine::Transform& container = CreateSpawnContainer(typeid(ChildController), root, spawnPosition);
-    _pool = std::make_unique<Services::Pooling::Pool<ChildController>>(childTemplate, &container, POOL_SIZE);
+    _pool = std::make_unique<Services::Pooling::Pool<ChildController>>(childTemplate, &container, POOL_SIZE,
+                                                                        Services::Pooling::PoolShrink::Never);
 }
 
 ChildController* ChildrenFactory::Get() {
@@ -26,6 +27,12 @@ ChildController* ChildrenFactory::Get() {
     child->Init(_childrenSettings, *this, _childrenTasks);
     PlaceAtSpawnPoint(child->GetTransform(), *_root, _spawnPosition);
     return child;
+}
+
+void ChildrenFactory::Reserve(size_t count) {
+    _pool->Reserve(count);
+    for (const auto& element : _pool->Elements())
+        if (!element.Used && element.Ref.IsAlive()) element.RealGO->Prepare(_childrenSettings, _childrenTasks);
 }
 
 void ChildrenFactory::ReturnToStorage(ChildController* child) {

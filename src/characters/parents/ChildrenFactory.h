@@ -37,6 +37,8 @@ class ChildrenFactory final
     // rotation, out of the container. None only when the pool could not be created (logged).
     Gameplay::Characters::Children::ChildController* Get();
     void ReturnToStorage(Gameplay::Characters::Children::ChildController* child) override;
+    // Builds children until the pool holds `count`, each prepared (its states made) for its first trip.
+    void Reserve(size_t count);
 
     const Services::Pooling::Pool<Gameplay::Characters::Children::ChildController>& GetPool() const {
         return *_pool;

@@ -24,27 +24,32 @@ void ParentController::Reflect(engine::ComponentType<ParentController>& t) {
     t.Field("_emotionView", &ParentController::_emotionView);
 }
 
+void ParentController::Prepare(const Services::Data::GameSettings::CharacterSettings::Parent& parentSettings) {
+    if (_prepared) return;
+    _activeEmotionTime = parentSettings.EmotionWaitTime();
+    _engine = GetComponent<Movement::NavMeshMoveEngine>();
+    if (!_engine) {
+        engine::log::Error("Parent '{}' has no NavMeshMoveEngine: it cannot walk and stays where it is.",
+                           GetGameObject().Path());
+        return;
+    }
+    _engine->Init(parentSettings.Moving().Speed(), parentSettings.Moving().RotationSpeed());
+    _animationController = GetComponent<::Characters::Animations::ParentAnimationController>();
+    if (_animationController) _animationController->Init(*_engine);
+    _allStates.push_back(std::make_unique<ParentWaitState>(*this, *this, *_engine, *this));
+    _allStates.push_back(std::make_unique<ParentTakingChildState>(*this, *this, *_engine));
+    _allStates.push_back(std::make_unique<ParentReturnForChildState>(*this, *this, *_engine));
+    _allStates.push_back(std::make_unique<ParentBackToHomeState>(*this, *this, *_engine));
+    _allStates.push_back(std::make_unique<ParentMoveToPositionState>(*this, *this, *_engine));
+    _prepared = true;
+}
+
 void ParentController::Init(const Services::Data::GameSettings::CharacterSettings::Parent& parentSettings,
                             Services::Pooling::IFactoryStorage<ParentController>& storage) {
     _storage = &storage;
     _homePosition = GetTransform().Position();
-    if (!_isInit) {
-        _activeEmotionTime = parentSettings.EmotionWaitTime();
-        _engine = GetComponent<Movement::NavMeshMoveEngine>();
-        if (!_engine) {
-            engine::log::Error("Parent '{}' has no NavMeshMoveEngine: it cannot walk and stays where it is.",
-                               GetGameObject().Path());
-            return;
-        }
-        _engine->Init(parentSettings.Moving().Speed(), parentSettings.Moving().RotationSpeed());
-        _animationController = GetComponent<::Characters::Animations::ParentAnimationController>();
-        if (_animationController) _animationController->Init(*_engine);
-        _allStates.push_back(std::make_unique<ParentWaitState>(*this, *this, *_engine, *this));
-        _allStates.push_back(std::make_unique<ParentTakingChildState>(*this, *this, *_engine));
-        _allStates.push_back(std::make_unique<ParentReturnForChildState>(*this, *this, *_engine));
-        _allStates.push_back(std::make_unique<ParentBackToHomeState>(*this, *this, *_engine));
-        _allStates.push_back(std::make_unique<ParentMoveToPositionState>(*this, *this, *_engine));
-    }
+    Prepare(parentSettings);
+    if (!_prepared) return;
     // The state before was stopped by ReturnToStorage (or this is the first trip).
     _currentState = _allStates.front().get();
     _currentState->OnStart();

@@ -55,6 +55,9 @@ class ParentController final : public engine::Component,
     // parent starts waiting.
     void Init(const Services::Data::GameSettings::CharacterSettings::Parent& parentSettings,
               Services::Pooling::IFactoryStorage<ParentController>& storage);
+    // The first Init's wiring alone (movement engine, animation, states), once: the factory prepares the
+    // parents it builds ahead of play, so their first trip builds nothing. Nothing starts.
+    void Prepare(const Services::Data::GameSettings::CharacterSettings::Parent& parentSettings);
 
     // ---- IParent
     engine::Event<IParent&>& TookChildCompletedEvent() override { return _tookChildCompletedEvent; }
@@ -140,6 +143,7 @@ class ParentController final : public engine::Component,
     FSM::Parent::BaseParentState* _currentState = nullptr;
     std::optional<engine::CancellationTokenSource> _cts;  // of the latest deferred action
     bool _isInit = false;
+    bool _prepared = false;  // Prepare wired the parts and made the states
 
     engine::Event<> _takingChildEvent;
     engine::Event<> _returnForChildEvent;

@@ -13,7 +13,8 @@ ParentFactory::ParentFactory(const engine::ObjectTemplate& parentTemplate,
     : _root(&root), _spawnPosition(spawnPosition), _parentSettings(parentSettings) {
     engine::Transform& container = CreateSpawnContainer(typeid(ParentController), root, spawnPosition);
     _pool =
-        std::make_unique<Services::Pooling::Pool<ParentController>>(parentTemplate, &container, POOL_SIZE);
+        std::make_unique<Services::Pooling::Pool<ParentController>>(parentTemplate, &container, POOL_SIZE,
+                                                                    Services::Pooling::PoolShrink::Never);
 }
 
 ParentController* ParentFactory::Get() {
@@ -25,6 +26,12 @@ ParentController* ParentFactory::Get() {
     PlaceAtSpawnPoint(parent->GetTransform(), *_root, _spawnPosition);
     parent->Init(_parentSettings, *this);
     return parent;
+}
+
+void ParentFactory::Reserve(size_t count) {
+    _pool->Reserve(count);
+    for (const auto& element : _pool->Elements())
+        if (!element.Used && element.Ref.IsAlive()) element.RealGO->Prepare(_parentSettings);
 }
 
 void ParentFactory::ReturnToStorage(ParentController* parent) {

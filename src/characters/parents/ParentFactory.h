@@ -34,6 +34,8 @@ class ParentFactory final
     // (its home: the spawn point). None only when the pool could not be created (logged).
     Gameplay::Characters::Children::ParentController* Get();
     void ReturnToStorage(Gameplay::Characters::Children::ParentController* parent) override;
+    // Builds parents until the pool holds `count`, each prepared (its states made) for its first trip.
+    void Reserve(size_t count);
 
     const Services::Pooling::Pool<Gameplay::Characters::Children::ParentController>& GetPool() const {
         return *_pool;

@@ -250,7 +250,13 @@ bool NavCrowd::SetStoppingDistance(NavAgentHandle handle, float distance) {
 
 void NavCrowd::Update(float dt) {
     if (!_crowd || !(dt > 0)) return;
-    _crowd->update(dt, nullptr);
+    if (_detourClock) {
+        const double start = _detourClock();
+        _crowd->update(dt, nullptr);
+        _detourSeconds += _detourClock() - start;
+    } else {
+        _crowd->update(dt, nullptr);
+    }
 
     const NavMeshBuildSettings& s = _mesh.Settings();
     for (Agent& a : _agents) {
@@ -299,6 +305,11 @@ void NavCrowd::Update(float dt) {
             a.progressAnchor = position;
         }
     }
+}
+
+bool NavCrowd::IsWalking(NavAgentHandle handle) const {
+    const Agent* a = Find(handle);
+    return a && a->hasDestination && !a->arrived;
 }
 
 std::optional<NavAgentState> NavCrowd::State(NavAgentHandle handle) const {

@@ -112,6 +112,11 @@ bool NavMeshAgent::Arrived() const {
     return s && s->hasDestination && s->arrived;
 }
 
+bool NavMeshAgent::IsWalking() const {
+    NavCrowd* crowd = NavigationSystem::Get().Crowd();
+    return crowd && crowd->IsWalking(_handle);
+}
+
 glm::vec3 NavMeshAgent::Velocity() const {
     const auto s = State();
     return s ? s->velocity : glm::vec3(0.0f);
@@ -240,7 +245,9 @@ void NavigationSystem::OnAfterFrameHooks(float dt) {
         const glm::vec3 flat{velocity.x, 0.0f, velocity.z};
         if (glm::dot(flat, flat) > 0.01f) {
             const glm::quat target = math::LookRotation(flat);
-            t.SetRotation(math::RotateTowards(t.Rotation(), target, a->angularSpeed * dt));
+            const glm::quat current = t.Rotation();
+            const glm::quat turned = math::RotateTowards(current, target, a->angularSpeed * dt);
+            if (turned != current) t.SetRotation(turned);  // one walking straight keeps its cache
         }
     }
 }

@@ -93,7 +93,11 @@ void ParticleEffect::OnFrame() {
     } else if (_destroyWhenDone) {
         const Ticks done =
             _enabledAt + Time::TicksFor(static_cast<double>(_duration) + static_cast<double>(_life));
-        if (engine.GetClock().tick >= done) engine.Destroy(GetGameObject());
+        if (engine.GetClock().tick < done) return;
+        if (_deactivateWhenDone)
+            GetGameObject().SetActive(false);
+        else
+            engine.Destroy(GetGameObject());
     }
 }
 

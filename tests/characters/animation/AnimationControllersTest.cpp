@@ -91,6 +91,25 @@ TEST_F(AnimationTest, WalkingCharactersFireMoveWheneverAReportFindsThemStill) {
     }
 }
 
+TEST_F(AnimationTest, WalkingCharactersGlideToALoneReportFrameByFrame) {
+    Make<CharacterAnimationController>();
+    fake.event.Raise(1.0f);
+    const float first = animator->GetFloat("MOVE_SPEED");
+    EXPECT_GT(first, 0.5f);
+    EXPECT_LT(first, 1.0f) << "one damping step at the report";
+    world->StepFrame();
+    EXPECT_GT(animator->GetFloat("MOVE_SPEED"), first) << "the next frame goes on without a report";
+    for (int i = 0; i < 5; ++i) world->StepFrame();
+    EXPECT_NEAR(animator->GetFloat("MOVE_SPEED"), 1.0f, 1e-3f);
+    fake.event.Raise(0.0f);
+    world->StepFrame();
+    EXPECT_EQ(animator->GetFloat("MOVE_SPEED"), 0.0f) << "a stop is at once and stays";
+
+    fake.event.Raise(0.6f);
+    world->DestroyImmediate(animator->GetGameObject());
+    world->StepFrames(3);  // the glide of a destroyed character ends quietly
+}
+
 TEST_F(AnimationTest, PlayerFiresMoveOnceWhenItStartsAndDampsTheSpeedBothWays) {
     Make<PlayerAnimationController>();
     struct Step {

@@ -58,7 +58,7 @@ TEST_F(NavMeshMoveEngineTest, InitSetsTheTurnRateAndMoveToAndStopSwitchTheAgent)
     EXPECT_EQ(agent->speed, 0.0f);
 }
 
-TEST_F(NavMeshMoveEngineTest, ReportsAreTheRequestedSpeedClampedWhateverTheMultiplier) {
+TEST_F(NavMeshMoveEngineTest, ReportsAreTheRequestedSpeedClampedWhateverTheMultiplierAndOnlyChanges) {
     struct Case {
         float maxSpeed;
         float multiplier;
@@ -76,7 +76,9 @@ TEST_F(NavMeshMoveEngineTest, ReportsAreTheRequestedSpeedClampedWhateverTheMulti
         e.MoveTo({4, 0, 4});
         e.Stop();
         e.Stop();
-        EXPECT_EQ(reports, (std::vector<float>{c.moveReport, c.moveReport, 0.0f, 0.0f}));
+        e.MoveTo({5, 0, 5});
+        EXPECT_EQ(reports, (std::vector<float>{c.moveReport, 0.0f, c.moveReport}))
+            << "a move while moving and a stop while stopped say nothing";
     }
 }
 
@@ -91,6 +93,25 @@ TEST_F(NavMeshMoveEngineTest, MultiplierActsAtOnceAndStaysButNotWhileStopped) {
     EXPECT_EQ(agent->speed, 0.0f) << "stopped stays at 0";
     e.MoveTo({6, 0, 6});
     EXPECT_EQ(agent->speed, 0.5f) << "full speed times the current multiplier";
+}
+
+TEST_F(NavMeshMoveEngineTest, WalkingNearTheAskedPointHoldsOnlyWhileThatWalkGoesOn) {
+    NavMeshMoveEngine& e = Character(3.0f, {-5, 0, 0});
+    EXPECT_FALSE(e.IsWalkingNear({-5, 0, 0}, 1.0f)) << "nothing asked yet";
+    e.MoveTo({5, 0, 0});
+    EXPECT_TRUE(e.IsWalkingNear({5.2f, 3, 0.1f}, 0.3f)) << "the ground distance counts";
+    EXPECT_FALSE(e.IsWalkingNear({5.4f, 0, 0}, 0.3f));
+    e.Stop();
+    EXPECT_FALSE(e.IsWalkingNear({5, 0, 0}, 0.3f)) << "stopped";
+    e.MoveTo({5, 0, 0});
+    agent->GetGameObject().SetActive(false);
+    EXPECT_FALSE(e.IsWalkingNear({5, 0, 0}, 0.3f)) << "out of the crowd";
+    agent->GetGameObject().SetActive(true);
+    e.MoveTo({-3, 0, 0});
+    world->StepSeconds(4.0);
+    EXPECT_FALSE(e.IsWalkingNear({-3, 0, 0}, 0.3f)) << "arrived";
+    e.MoveTo({60, 0, 60});
+    EXPECT_FALSE(e.IsWalkingNear({60, 0, 60}, 0.3f)) << "refused";
 }
 
 TEST_F(NavMeshMoveEngineTest, AFewCharactersWalkToTheirPoints) {

@@ -4,6 +4,8 @@
 // reception makes room. Ten game minutes, nothing stuck.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <map>
 #include <string>
 #include <vector>
@@ -88,6 +90,11 @@ TEST_F(LevelFamiliesTest, TenGameMinutesOfFamiliesWithTheReturnAreaNeverStuck) {
     auto* area = E().FindObjectOfType<ChildrenReturnArea>();
     auto* spawner = E().FindObjectOfType<CharacterSpawner>();
     ASSERT_TRUE(reception && area && spawner);
+    // The pools as the level sized them for its places: play reuses them rather than growing them.
+    size_t reserved = 0;
+    for (const auto& f : spawner->ChildrenFactories()) reserved = std::max(reserved, f->GetPool().Size());
+    for (const auto& f : spawner->ParentFactories()) reserved = std::max(reserved, f->GetPool().Size());
+    EXPECT_GE(reserved, 20u) << "Level1's reception and room places, shared by the templates";
     const CashBox& box = *area->GetCashBox();
     const glm::vec3 dropPoint = area->GetTransform().Position() + glm::vec3(-2.0f, 0.0f, 2.0f);
 
@@ -209,9 +216,9 @@ TEST_F(LevelFamiliesTest, TenGameMinutesOfFamiliesWithTheReturnAreaNeverStuck) {
             if (e.Ref.IsAlive() && trips.count(e.RealGO->GetGameObject().InstanceId())) {  // handed out once
                 EXPECT_LT(glm::distance(e.RealGO->HomePosition(), f->SpawnPosition()), 1e-3f);
             }
-    // Pools are reused, not grown without end.
-    for (const auto& f : spawner->ChildrenFactories()) EXPECT_LE(f->GetPool().Size(), 20u);
-    for (const auto& f : spawner->ParentFactories()) EXPECT_LE(f->GetPool().Size(), 20u);
+    // Pools are reused, not grown.
+    for (const auto& f : spawner->ChildrenFactories()) EXPECT_EQ(f->GetPool().Size(), reserved);
+    for (const auto& f : spawner->ParentFactories()) EXPECT_EQ(f->GetPool().Size(), reserved);
 }
 
 TEST_F(LevelFamiliesTest, LongLinesStandOnTheFloorInsideTheLevelAndAreServedToTheLast) {

@@ -46,7 +46,8 @@ engine::Task<> ChildFollowLeaderState::StartFollowLeaderAsync(int delay, engine:
             const float t = std::clamp(engine::Time::DeltaTime() * TIME_MULTIPLIER, 0.0f, 1.0f);
             speedMultiplier = speedMultiplier + (target - speedMultiplier) * t;
             _engine.ChangeSpeedMultiplier(speedMultiplier);
-            _engine.MoveTo(followPosition);
+            // A walk toward nearly the same point goes on: a new path only once the point has moved.
+            if (!_engine.IsWalkingNear(followPosition, REPATH_DISTANCE)) _engine.MoveTo(followPosition);
         }
         co_await engine::Delay(delay);
     }

@@ -104,11 +104,17 @@ class NavCrowd {
 
     // None for a stale handle.
     std::optional<NavAgentState> State(NavAgentHandle handle) const;
+    // State's hasDestination && !arrived alone, without reading Detour's agent (false for a stale handle).
+    bool IsWalking(NavAgentHandle handle) const;
     // Position and velocity of State alone, for what reads every agent every frame; false for a stale
     // handle.
     bool Motion(NavAgentHandle handle, glm::vec3& position, glm::vec3& velocity) const;
 
     dtCrowd* Detour() const { return _crowd; }
+    // Benchmarks: a clock (seconds, any origin) to time Detour's own update inside Update with, so the
+    // crowd's part of a whole frame is known; the seconds timed so far. No clock, no timing.
+    void SetDetourClock(double (*clock)()) { _detourClock = clock; }
+    double DetourSeconds() const { return _detourSeconds; }
 
   private:
     struct Agent {
@@ -141,6 +147,8 @@ class NavCrowd {
     std::vector<Agent> _agents;          // fixed size: the capacity
     std::vector<uint32_t> _freeIndices;  // rows of _agents without a live agent
     int _liveCount = 0;
+    double (*_detourClock)() = nullptr;  // set by benchmarks only
+    double _detourSeconds = 0.0;         // Detour's update under _detourClock, seconds
 };
 
 }  // namespace engine

@@ -67,6 +67,7 @@ class NavMeshAgent : public Component {
     bool HasDestination() const;
     std::optional<glm::vec3> Destination() const;  // the snapped destination
     bool Arrived() const;                          // within stopping distance of its destination
+    bool IsWalking() const;                        // has a destination it has not arrived at
     glm::vec3 Velocity() const;
     float RemainingGroundDistance() const;  // to the destination; 0 without one
 

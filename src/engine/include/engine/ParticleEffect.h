@@ -4,7 +4,9 @@
 // m/s (less up to `_speedJitter` of it) within `_spread` degrees of `_direction`, falls with `_gravity`
 // (m/s^2; negative rises), slows with `_drag` (1/s), grows from `_size` to `_endSize` metres, spins up
 // to `_spin` degrees a second, takes one of `_colors` at random and fades out when `_fade`. With
-// `_destroyWhenDone` the object destroys itself once it has stopped emitting and its particles are gone.
+// `_destroyWhenDone` the object destroys itself once it has stopped emitting and its particles are gone
+// (or, told by SetDeactivateWhenDone, deactivates itself instead, for a pool to enable it again: enabling
+// starts the effect over).
 //
 // The particles belong to the Particles system (they outlive the object), which moves and draws them.
 #pragma once
@@ -44,6 +46,8 @@ class ParticleEffect : public Component {
     bool Fade() const { return _fade; }
     bool Round() const { return _round; }
     bool DestroyWhenDone() const { return _destroyWhenDone; }
+    // An effect that destroys itself when done deactivates its object instead (a pool keeps it).
+    void SetDeactivateWhenDone(bool deactivate) { _deactivateWhenDone = deactivate; }
 
     // Particles this effect has emitted since it was last enabled.
     int Emitted() const { return _emitted; }
@@ -79,6 +83,7 @@ class ParticleEffect : public Component {
     bool _fade = true;
     bool _round = false;  // discs instead of squares
     bool _destroyWhenDone = false;
+    bool _deactivateWhenDone = false;  // set by code, not a designer field: done means inactive
 
     Ticks _enabledAt = 0;  // game tick it was enabled at
     float _carry = 0.0f;   // fractional particles owed by `_rate`

@@ -210,36 +210,68 @@ class CancellationTokenSource {
 
 // ---- the scheduler behind Delay, Yield and WaitUntil
 
+// A frame's cost follows the waits that are due in it, not the waits that exist: yields (due at once)
+// sit in a list for the next frame, delays in a heap on their due tick, conditions in a list polled every
+// frame. The waits due in a frame resume in the order they were registered, whichever list held them.
 class TaskScheduler {
   public:
     explicit TaskScheduler(Engine& engine) : _engine(engine) {}
     ~TaskScheduler();
 
-    // Frame phase 6: resumes every wait that was registered before this phase and is due.
+    // Frame phase 6: resumes every wait that was registered before this frame and is due.
     void ResumeDue();
     // Destroys, without resuming, every suspended task chain started in `sceneId`.
     void DestroySceneTasks(int sceneId);
-    size_t PendingCount() const;
+    size_t PendingCount() const { return _live; }
 
-    // Used by the awaiters.
+    // Used by the awaiters. The id is never 0; a removed or resumed wait's id is never given again to
+    // the same entry's next wait.
     std::uint64_t AddWait(detail::TaskPromiseBase* promise, std::coroutine_handle<> h, Ticks due,
                           std::function<bool()> until);
     void RemoveWait(std::uint64_t id);
 
   private:
+    enum class Queue : std::uint8_t { NextFrame, Timed, Polled };
     struct Wait {
-        std::uint64_t id;
-        detail::TaskPromiseBase* promise;  // null when the awaiting coroutine is not a Task
+        std::uint64_t order = 0;                     // registration order, for resuming in it
+        detail::TaskPromiseBase* promise = nullptr;  // null when the awaiting coroutine is not a Task
         std::coroutine_handle<> handle;
-        Ticks due;  // game tick; resumes at the first frame at or after it
-        int frameAdded;
+        Ticks due = 0;       // game tick; resumes at the first frame at or after it
+        int frameAdded = 0;  // never resumes in the frame it was registered in
         std::function<bool()> until;  // optional condition, polled once per frame
-        bool dead = false;
+        std::uint32_t generation = 1;  // bumped at each release, so a stale id finds nothing
+        bool live = false;
+        Queue queue = Queue::NextFrame;
     };
+    // An entry of one of the lists: the slot and the generation it was registered under.
+    struct Ref {
+        std::uint64_t order;
+        Ticks due;
+        std::uint32_t slot;
+        std::uint32_t generation;
+    };
+    bool Holds(const Ref& r) const {
+        return _slots[r.slot].live && _slots[r.slot].generation == r.generation;
+    }
+    // Frees the slot; `stillQueued` when a list still holds its entry (not one being resumed).
+    void Release(std::uint32_t slot, bool stillQueued);
+    // Every live wait, in registration order (teardown and scene unloads only).
+    void GatherLive(std::vector<Ref>& out) const;
+    void DropDeadTimed();
+
     Engine& _engine;
-    std::vector<Wait> _waits;
-    std::uint64_t _nextId = 1;
-    bool _resuming = false;
+    std::vector<Wait> _slots;
+    std::vector<std::uint32_t> _freeSlots;
+    std::vector<Ref> _nextFrame;  // yields and zero delays: due in the next frame
+    std::vector<Ref> _timed;      // a min-heap on (due, order)
+    std::vector<Ref> _polled;     // waits with a condition
+    std::vector<Ref> _due;        // scratch: this frame's candidates
+    std::vector<Ref> _keep;       // scratch: what stays in a list
+    std::vector<Ref> _gathered;   // scratch: the live waits of a scene unload
+    std::vector<Ref> _merged;     // scratch: the candidates in registration order
+    size_t _live = 0;
+    size_t _deadTimed = 0;  // released waits still in the heap
+    std::uint64_t _nextOrder = 1;
 };
 
 namespace detail {

@@ -3,7 +3,9 @@
 // (5); there the child and the parent go back to their pools.
 //
 // A child still walking to its waiting place when it is called ignores the call; the parent calls it
-// again as soon as it stands waiting, so no parent waits for a child that never comes.
+// again as soon as it stands waiting, so no parent waits for a child that never comes. A walk to the
+// receipt point or a child kept away by a crowd is waited for 30 s at most; then the parent goes on
+// from where it stands (the child follows it home).
 #pragma once
 
 #include <optional>
@@ -22,6 +24,9 @@ class ParentBackToHomeState final : public BaseParentState {
     static constexpr float MIN_DIST_TO_RECEIPT_POINT = 2.0f;      // squared ground distance
     static constexpr float MIN_DIST_TO_MY_CHILD = 20.0f;          // squared ground distance
     static constexpr int WAIT_THROW_MONEY_ANIMATION_TIME = 2200;  // milliseconds
+    // How long a blocked walk to the receipt point, or a blocked child, is waited for; game seconds.
+    static constexpr double MAX_WALK_TO_RECEIPT_SECONDS = 30.0;
+    static constexpr double MAX_WAIT_FOR_CHILD_SECONDS = 30.0;
 
     ParentBackToHomeState(IParentContextSwitcher& context, IParentAgent& agent, Movement::IMovable& engine)
         : BaseParentState(context, agent), _engine(engine) {}

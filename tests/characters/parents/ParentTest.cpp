@@ -191,6 +191,23 @@ TEST_F(ParentTest, AParentCallsAChildAgainThatIgnoredTheFirstCall) {
     ASSERT_TRUE(RunUntil([&] { return paid == 1; }, 1.0));
 }
 
+// A child that never gets through (hemmed in by a crowd) keeps its parent waiting for 30 s, no longer:
+// then the parent pays, walks home, and the child goes back to its pool with it.
+TEST_F(ParentTest, AParentWhoseChildCannotComePaysAfterItsPatienceAndLeaves) {
+    const glm::vec3 receipt = area->ReceiptPoint()->Position();
+    ParentController& parent = MakeParent(receipt);
+    int paid = 0;
+    parent.PayForChildEvent().Subscribe(this, [&](IParent&) { ++paid; });
+    FakeChild& child = MakeChild(receipt + glm::vec3(-8, 0, 0));  // waits, and never walks
+    parent.MoveToPosition(receipt);
+    parent.TakeChild(child);
+    Run(ParentBackToHomeState::MAX_WAIT_FOR_CHILD_SECONDS - 0.5);
+    EXPECT_EQ(paid, 0) << "paid before the child could have come";
+    ASSERT_TRUE(RunUntil([&] { return paid == 1; }, 1.0)) << "still waiting for a child that cannot come";
+    ASSERT_TRUE(RunUntil(
+        [&] { return std::count(child.calls.begin(), child.calls.end(), "ReturnToStorage") == 1; }, 30.0));
+}
+
 TEST_F(ParentTest, DeferredActionsComeOneUpdateLaterAndNotAfterAClear) {
     // A wait time under one second shows the bubble as the wait starts; a huge one (3e6 s, beyond what
     // whole milliseconds in an int hold) is a long wait, not none.

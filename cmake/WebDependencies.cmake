@@ -2,7 +2,7 @@
 # scripts/web.sh makes from Debian's source packages (KG_WEB_PREFIX/lib) and links to the header-only
 # libraries' folders of the machine's -dev packages (KG_WEB_PREFIX/include).
 if(NOT KG_WEB_PREFIX OR NOT EXISTS "${KG_WEB_PREFIX}/lib/libSDL2.a")
-  message(FATAL_ERROR "the browser build needs the libraries scripts/web.sh builds: pass -DKG_WEB_PREFIX=build/web-deps/prefix")
+  message(FATAL_ERROR "the browser build needs the libraries scripts/web.sh builds: run scripts/web.sh, which passes -DKG_WEB_PREFIX=its cache entry/prefix")
 endif()
 set(_inc "${KG_WEB_PREFIX}/include")
 set(_lib "${KG_WEB_PREFIX}/lib")

@@ -36,15 +36,20 @@ bool AudioDevice::Open(std::string& error) {
         error = SDL_GetError();
         return false;
     }
-    _audio.SetOutputActive(true);
     SDL_PauseAudioDevice(_device, 0);
     return true;
+}
+
+void AudioDevice::Update() {
+    if (_device != 0 && !_audio.OutputActive() && _pulled.load(std::memory_order_acquire))
+        _audio.SetOutputActive(true);
 }
 
 void AudioDevice::Callback(void* user, unsigned char* stream, int bytes) {
     auto* self = static_cast<AudioDevice*>(user);
     const size_t frames = static_cast<size_t>(bytes) / (2 * sizeof(float));
     self->_audio.Mixer().Render(reinterpret_cast<float*>(stream), frames);
+    self->_pulled.store(true, std::memory_order_release);
 }
 
 }  // namespace frontend

@@ -503,8 +503,7 @@ bool Renderer::Init(std::string& error) {
     GLint maxSamples = 1;
     glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
     _samples = std::clamp(int(maxSamples), 1, MAX_SAMPLES);
-    const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
-    const std::string name = renderer ? renderer : "";
+    const std::string name = gl::RendererName();
     const bool software = name.find("llvmpipe") != std::string::npos ||
                           name.find("softpipe") != std::string::npos ||
                           name.find("SwiftShader") != std::string::npos;

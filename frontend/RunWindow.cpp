@@ -138,6 +138,7 @@ struct WindowRun {
         for (std::uint64_t id : clicks) source.OnButtonClick(id);
         clicks.clear();
         if (!running) return false;
+        if (sound) sound->Update();
 
         const auto now = ClockT::now();
         const int ticks = options.ticksPerFrame > 0

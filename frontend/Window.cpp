@@ -90,7 +90,7 @@ std::unique_ptr<Window> Window::Create(const WindowConfig& config, std::string& 
         return nullptr;
     }
     w->_imguiGl = true;
-    engine::log::Info("front-end: {} ({}), vsync {}", reinterpret_cast<const char*>(glGetString(GL_RENDERER)),
+    engine::log::Info("front-end: {} ({}), vsync {}", gl::RendererName(),
                       reinterpret_cast<const char*>(glGetString(GL_VERSION)), w->_vsync ? "on" : "off");
     return w;
 }

@@ -4,7 +4,8 @@
 #   install-deps.sh                    the packages of the native game
 #   install-deps.sh --web              also the browser build's: emscripten, Chromium (its CI check), tclsh
 #   install-deps.sh --web-sources DIR  unpacks Debian's source packages of the libraries the browser
-#                                      build compiles itself into DIR/NAME (once; see fetch_sources)
+#                                      build compiles itself into DIR/NAME (again only when the archive
+#                                      has a newer version) and lists them in DIR/versions (see fetch_sources)
 set -euo pipefail
 
 PACKAGES=(
@@ -32,7 +33,9 @@ WEB_PACKAGES=(emscripten binaryen dpkg-dev tcl python3 chromium)
 # The libraries the browser build compiles for wasm itself (Debian ships them for the machine only), as
 # Debian's source packages: fetched with apt's own client through an apt state of its own under DIR, whose
 # one list holds deb-src entries made from this machine's deb entries for its release; the machine's apt
-# setup is not touched. Each package is unpacked (Debian's patches applied) into DIR/NAME.
+# setup is not touched. Each package is unpacked (Debian's patches applied) into DIR/NAME; DIR/versions holds
+# "NAME VERSION" for each (what the browser build's library cache is keyed by). The lists are read again at
+# every call; a machine that cannot reach its archive keeps the lists and sources it has, with a warning.
 WEB_SOURCES=(libsdl2 imgui recastnavigation sqlite3)
 
 fetch_sources() {
@@ -91,19 +94,29 @@ PY
   local apt=(-o Dir::Etc::SourceList=/dev/null -o "Dir::Etc::SourceParts=$state/sources"
              -o "Dir::State::Lists=$state/lists" -o "Dir::Cache=$state/cache" -o APT::Sandbox::User=root -q)
   echo "install-deps: reading the source package lists"
-  apt-get "${apt[@]}" update
-  local name
+  apt-get "${apt[@]}" update >"$state/update.log" 2>&1 ||
+    echo "install-deps: warning: the source package lists could not be read again (kept the old ones):" \
+      "$(tail -1 "$state/update.log")" >&2
+  local name version v versions=""
   for name in "${WEB_SOURCES[@]}"; do
-    [ -f "$dir/$name/.unpacked" ] && continue
-    echo "install-deps: fetching the source package $name"
+    # The newest version the lists hold (what apt-get source would take).
+    version=""
+    for v in $(apt-cache "${apt[@]}" showsrc --only-source "$name" 2>/dev/null | sed -n 's/^Version: //p'); do
+      if [ -z "$version" ] || dpkg --compare-versions "$v" gt "$version"; then version="$v"; fi
+    done
+    [ -n "$version" ] || { echo "install-deps: no source package $name in the lists ($state/sources)" >&2; return 1; }
+    versions+="$name $version"$'\n'
+    [ "$(cat "$dir/$name/.unpacked" 2>/dev/null)" = "$version" ] && continue
+    echo "install-deps: fetching the source package $name $version"
     rm -rf "$dir/$name" "$dir/downloads/$name"
     mkdir -p "$dir/downloads/$name"
-    (cd "$dir/downloads/$name" && apt-get "${apt[@]}" source --download-only "$name")
+    (cd "$dir/downloads/$name" && apt-get "${apt[@]}" source --download-only "$name=$version")
     (cd "$dir/downloads/$name" && dpkg-source --no-check -x ./*.dsc "$dir/$name" >/dev/null)
     # The archives are not needed once unpacked (dpkg-source leaves copies beside the tree too).
     rm -rf "$dir/downloads/$name" "$dir"/*.orig*.tar.* "$dir"/*.debian.tar.* "$dir"/*.dsc
-    touch "$dir/$name/.unpacked"
+    echo "$version" >"$dir/$name/.unpacked"
   done
+  printf '%s' "$versions" >"$dir/versions.new" && mv "$dir/versions.new" "$dir/versions"
 }
 
 if [ "${1:-}" = "--web-sources" ]; then

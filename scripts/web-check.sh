@@ -1,10 +1,13 @@
 #!/usr/bin/env bash
 # CI's check of the browser build: builds it (scripts/web.sh), then
-#  1. the node build prints what the native build prints (digest included) for the same seed and seconds;
+#  1. the node build prints what the native build prints (digest included) for the same seed and seconds,
+#     and its mixer writes the same sound (--audio-out; tests/web/compare_wav.py: at most 1 sample in
+#     100,000 one step of 1/32768 off, where the two maths libraries round a result differently);
 #  2. a saved game the node build cannot use is moved aside with the desktop's error;
 #  3. the page, served on 127.0.0.1 in headless Chromium: draws the level as the native offscreen window
 #     does (the same frame, compared within a tolerance), the autopilot buys a slot, no script error, a
-#     reload resumes the saved balance, a page sent to the background saves (tests/web/page_check.mjs).
+#     reload resumes the saved balance, a page sent to the background saves, no sound before the player's
+#     first touch, click or key press and the game's sounds after it (tests/web/page_check.mjs).
 # Needs the native release build (build/release/kindergarten). Ends on "N passed, N failed".
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -20,13 +23,22 @@ result() { if [ "$1" = 0 ]; then passed=$((passed + 1)); echo "PASS $2"; else fa
 
 # 1. The same game: tutorial and Level1 played by the autopilot, every line of the output compared.
 flags=(--headless --autoplay --seed 3 --seconds 240 --quiet)
-"$native" "${flags[@]}" --data "$work/native" >"$work/native.txt" 2>/dev/null
-node --no-experimental-fetch build/web/kindergarten.js "${flags[@]}" --data "$work/node" >"$work/node.txt" 2>/dev/null
+"$native" "${flags[@]}" --data "$work/native" --audio-out "$work/native.wav" >"$work/native.txt" 2>/dev/null
+node --no-experimental-fetch build/web/kindergarten.js "${flags[@]}" --data "$work/node" --audio-out "$work/node.wav" \
+  >"$work/node.txt" 2>/dev/null
+# (The line naming the sound file names two files.)
+sed -i 's|^audio: .*/[a-z]*\.wav$|audio: the WAV file|' "$work/native.txt" "$work/node.txt"
 if diff "$work/native.txt" "$work/node.txt" >/dev/null && grep -q '^digest: ' "$work/node.txt"; then
   result 0 "node build = native build: $(grep '^digest: ' "$work/node.txt")"
 else
   diff "$work/native.txt" "$work/node.txt" || true
   result 1 "node build = native build"
+fi
+# The same sounds, rendered by the same synthesiser and mixed by the same mixer: the same samples.
+if compare="$(python3 tests/web/compare_wav.py "$work/native.wav" "$work/node.wav")"; then
+  result 0 "node build's sound = native build's: $compare"
+else
+  result 1 "node build's sound = native build's: $compare"
 fi
 
 # 2. A file that is not a store: the same error as on the desktop, the file kept aside.
@@ -52,9 +64,10 @@ node tests/web/page_check.mjs "http://127.0.0.1:$port/" "$work" | tee "$work/pag
 set -e
 passed=$((passed + $(grep -c '^PASS' "$work/page.txt" || true)))
 failed=$((failed + $(grep -c '^FAIL' "$work/page.txt" || true)))
-# Two software rasterisers (llvmpipe, SwiftShader) and two font rasterisers: edges and glyphs differ a
-# little, the scene may not.
-if [ -f "$work/page.png" ] && python3 tests/web/compare_png.py "$work/native.png" "$work/page.png" --max-mean 6 --max-share 0.04; then
+# Two software rasterisers (llvmpipe, SwiftShader; both smooth edges with the renderer's edge filter) and
+# two font rasterisers: a few edge and glyph pixels differ (a mean of 0.08 of 255, 0.05% of the pixels),
+# the scene may not. The tolerance is the desktop's reference pictures' one.
+if [ -f "$work/page.png" ] && python3 tests/web/compare_png.py "$work/native.png" "$work/page.png" --max-mean 1.5 --max-share 0.005; then
   result 0 "the page draws the native picture"
 else
   cp "$work/native.png" "$work/page.png" build/ 2>/dev/null || true

@@ -1,18 +1,21 @@
 #!/usr/bin/env bash
 # The game in a browser (WebAssembly + WebGL 2).
 #   scripts/web.sh [build]                      installs what is missing, builds the libraries for wasm once
-#                                               (cached in build/web-deps), then the game into build/web/:
-#                                               index.html (the window game) and kindergarten.js (the
-#                                               headless game for node: node build/web/kindergarten.js --headless)
+#                                               (kept in a cache outside the clone, see build_deps), then the
+#                                               game into build/web/: index.html (the window game) and
+#                                               kindergarten.js (the headless game for node:
+#                                               node build/web/kindergarten.js --headless)
+#   scripts/web.sh deps                         only the libraries (prints where they are)
 #   scripts/web.sh serve [--address A] [--port P]
 #                                               serves build/web/ on 127.0.0.1:8080 (--address 0.0.0.0 lets a
 #                                               phone on the same network open it)
 #   scripts/web.sh node [FLAGS]                 runs the headless game under node with FLAGS
+# KG_WEB_CACHE names the libraries' cache (default ~/.cache/kindergarten/web-deps); WEB_JOBS the build's jobs.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ROOT="$(pwd)"
-DEPS="$ROOT/build/web-deps"      # the libraries' sources and their wasm builds (kept between builds)
-PREFIX="$DEPS/prefix"            # what the game's build finds: include/, lib/
+CACHE="${KG_WEB_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/kindergarten/web-deps}"
+PREFIX=""                        # the cached libraries the game's build finds (include/, lib/); set by build_deps
 BUILD="$ROOT/build/web-wasm"     # the game's CMake build
 OUT="$ROOT/build/web"            # what a web server serves
 
@@ -22,64 +25,94 @@ export NODE_PATH="/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}"
 NODE=(node --no-experimental-fetch)
 JOBS="${WEB_JOBS:-4}"
 
-build_deps() {
-  # The built libraries are kept while this recipe, the source package list and the toolchain stay the
-  # same: a change to any of them builds them again.
-  local recipe stamp
-  recipe="$( { declare -f build_deps; grep '^WEB_SOURCES=' scripts/install-deps.sh; emcc --version | head -1; } | sha1sum | cut -c1-16)"
-  stamp="$PREFIX/.built-$recipe"
-  [ -f "$stamp" ] && return 0
-  echo "web: building the libraries for wasm into $PREFIX"
-  bash scripts/install-deps.sh --web-sources "$DEPS/src"
-  rm -rf "$PREFIX" "$DEPS/build"
-  mkdir -p "$PREFIX/include" "$PREFIX/lib" "$DEPS/build"
+# Compiles the libraries from the unpacked sources in $1 into the prefix $2 (include/, lib/), building in $3.
+compile_deps() {
+  local src="$1" prefix="$2" work="$3"
+  mkdir -p "$prefix/include" "$prefix/lib" "$work"
   local flags="-O2 -fexceptions"
 
   # SDL2 with its emscripten video, input and audio back-ends, no threads (the game runs on one).
-  emcmake cmake -S "$DEPS/src/libsdl2" -B "$DEPS/build/sdl2" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-    -DCMAKE_INSTALL_PREFIX="$PREFIX" -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL_THREADS=OFF \
-    -DCMAKE_C_FLAGS="-O2" >"$DEPS/build/sdl2.log" 2>&1 || { tail -30 "$DEPS/build/sdl2.log"; return 1; }
-  cmake --build "$DEPS/build/sdl2" -j"$JOBS" >>"$DEPS/build/sdl2.log" 2>&1 || { tail -30 "$DEPS/build/sdl2.log"; return 1; }
-  cmake --install "$DEPS/build/sdl2" >>"$DEPS/build/sdl2.log" 2>&1
+  emcmake cmake -S "$src/libsdl2" -B "$work/sdl2" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+    -DCMAKE_INSTALL_PREFIX="$prefix" -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL_THREADS=OFF \
+    -DCMAKE_C_FLAGS="-O2" >"$work/sdl2.log" 2>&1 || { tail -30 "$work/sdl2.log"; return 1; }
+  cmake --build "$work/sdl2" -j"$JOBS" >>"$work/sdl2.log" 2>&1 || { tail -30 "$work/sdl2.log"; return 1; }
+  cmake --install "$work/sdl2" >>"$work/sdl2.log" 2>&1
 
   # Recast/Detour: the three libraries the engine links.
-  emcmake cmake -S "$DEPS/src/recastnavigation" -B "$DEPS/build/recast" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-    -DCMAKE_INSTALL_PREFIX="$PREFIX" -DRECASTNAVIGATION_DEMO=OFF -DRECASTNAVIGATION_TESTS=OFF \
+  emcmake cmake -S "$src/recastnavigation" -B "$work/recast" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+    -DCMAKE_INSTALL_PREFIX="$prefix" -DRECASTNAVIGATION_DEMO=OFF -DRECASTNAVIGATION_TESTS=OFF \
     -DRECASTNAVIGATION_EXAMPLES=OFF -DBUILD_SHARED_LIBS=OFF -DCMAKE_CXX_FLAGS="$flags" \
-    >"$DEPS/build/recast.log" 2>&1 || { tail -30 "$DEPS/build/recast.log"; return 1; }
-  cmake --build "$DEPS/build/recast" -j"$JOBS" >>"$DEPS/build/recast.log" 2>&1 || { tail -30 "$DEPS/build/recast.log"; return 1; }
-  cmake --install "$DEPS/build/recast" >>"$DEPS/build/recast.log" 2>&1
+    >"$work/recast.log" 2>&1 || { tail -30 "$work/recast.log"; return 1; }
+  cmake --build "$work/recast" -j"$JOBS" >>"$work/recast.log" 2>&1 || { tail -30 "$work/recast.log"; return 1; }
+  cmake --install "$work/recast" >>"$work/recast.log" 2>&1
 
-  # SQLite: its amalgamation is generated by the source tree's own (host) tools, then compiled for wasm,
-  # single-threaded like the game.
-  (cd "$DEPS/src/sqlite3" && { [ -f Makefile ] || ./configure >/dev/null; } && make -j"$JOBS" sqlite3.c >/dev/null) \
-    >"$DEPS/build/sqlite.log" 2>&1 || { tail -30 "$DEPS/build/sqlite.log"; return 1; }
-  emcc -O2 -DSQLITE_THREADSAFE=0 -DSQLITE_OMIT_LOAD_EXTENSION -c "$DEPS/src/sqlite3/sqlite3.c" \
-    -o "$DEPS/build/sqlite3.o"
-  emar rcs "$PREFIX/lib/libsqlite3.a" "$DEPS/build/sqlite3.o"
-  cp "$DEPS/src/sqlite3/sqlite3.h" "$DEPS/src/sqlite3/sqlite3ext.h" "$PREFIX/include/"
+  # SQLite: its amalgamation is generated by the source tree's own (host) tools, in a folder of the build's
+  # (the unpacked sources stay as they came), then compiled for wasm, single-threaded like the game.
+  mkdir -p "$work/sqlite"
+  (cd "$work/sqlite" && "$src/sqlite3/configure" && make -j"$JOBS" sqlite3.c) \
+    >"$work/sqlite.log" 2>&1 || { tail -30 "$work/sqlite.log"; return 1; }
+  emcc -O2 -DSQLITE_THREADSAFE=0 -DSQLITE_OMIT_LOAD_EXTENSION -c "$work/sqlite/sqlite3.c" \
+    -o "$work/sqlite3.o"
+  emar rcs "$prefix/lib/libsqlite3.a" "$work/sqlite3.o"
+  cp "$work/sqlite/sqlite3.h" "$work/sqlite/sqlite3ext.h" "$prefix/include/"
 
   # Dear ImGui: the core and the SDL2 + OpenGL ES 3 back-ends, laid out as Debian's -dev package does.
-  local imgui="$DEPS/src/imgui" objs=()
-  mkdir -p "$PREFIX/include/imgui/backends" "$DEPS/build/imgui"
+  local imgui="$src/imgui" objs=()
+  mkdir -p "$prefix/include/imgui/backends" "$work/imgui"
   for f in imgui imgui_draw imgui_tables imgui_widgets backends/imgui_impl_sdl backends/imgui_impl_opengl3; do
-    em++ $flags -DIMGUI_IMPL_OPENGL_ES3 -I"$imgui" -I"$PREFIX/include/SDL2" -c "$imgui/$f.cpp" \
-      -o "$DEPS/build/imgui/$(basename "$f").o"
-    objs+=("$DEPS/build/imgui/$(basename "$f").o")
+    em++ $flags -DIMGUI_IMPL_OPENGL_ES3 -I"$imgui" -I"$prefix/include/SDL2" -c "$imgui/$f.cpp" \
+      -o "$work/imgui/$(basename "$f").o"
+    objs+=("$work/imgui/$(basename "$f").o")
   done
-  emar rcs "$PREFIX/lib/libimgui.a" "${objs[@]}"
-  cp "$imgui"/*.h "$PREFIX/include/imgui/"
-  cp "$imgui"/backends/imgui_impl_sdl.h "$imgui"/backends/imgui_impl_opengl3.h "$PREFIX/include/imgui/backends/"
+  emar rcs "$prefix/lib/libimgui.a" "${objs[@]}"
+  cp "$imgui"/*.h "$prefix/include/imgui/"
+  cp "$imgui"/backends/imgui_impl_sdl.h "$imgui"/backends/imgui_impl_opengl3.h "$prefix/include/imgui/backends/"
 
   # The header-only libraries come from the machine's -dev packages, through links to just their folders:
   # the whole system include folder would bring glibc's headers into the wasm build.
   local d
-  for d in glm nlohmann stb fmt spdlog; do ln -sfn "/usr/include/$d" "$PREFIX/include/$d"; done
+  for d in glm nlohmann stb fmt spdlog; do ln -sfn "/usr/include/$d" "$prefix/include/$d"; done
   # stb_image_write's code (Debian's libstb holds it for the machine).
-  printf '#define STB_IMAGE_WRITE_IMPLEMENTATION\n#include <stb_image_write.h>\n' >"$DEPS/build/stb.c"
-  emcc -O2 -I/usr/include/stb -c "$DEPS/build/stb.c" -o "$DEPS/build/stb.o"
-  emar rcs "$PREFIX/lib/libstb.a" "$DEPS/build/stb.o"
-  touch "$stamp"
+  printf '#define STB_IMAGE_WRITE_IMPLEMENTATION\n#include <stb_image_write.h>\n' >"$work/stb.c"
+  emcc -O2 -I/usr/include/stb -c "$work/stb.c" -o "$work/stb.o"
+  emar rcs "$prefix/lib/libstb.a" "$work/stb.o"
+}
+
+# The libraries live in $CACHE, outside the clone, so that a fresh clone (CI's) finds them built:
+#   $CACHE/src/         Debian's source packages, unpacked (install-deps.sh --web-sources), and their versions
+#   $CACHE/KEY/prefix/  the built libraries, KEY a hash of compile_deps, the source versions and the
+#                       toolchain (emscripten and its clang, the -dev packages whose headers or code go in):
+#                       a change to any of them builds a new entry.
+# An entry is built in $CACHE/tmp.* and renamed into place once whole, so a build killed halfway leaves no
+# entry (its temporary folder goes at the next build); one build at a time holds $CACHE/lock, and another
+# waits for it and then finds the entry made. Entries unused for 30 days are removed.
+build_deps() {
+  mkdir -p "$CACHE"
+  exec 9>"$CACHE/lock"
+  if ! flock -n 9; then
+    echo "web: another build is making the libraries ($CACHE/lock): waiting for it"
+    flock 9
+  fi
+  bash scripts/install-deps.sh --web-sources "$CACHE/src"
+  local key entry tmp
+  key="$( { declare -f compile_deps; cat "$CACHE/src/versions"; emcc -v 2>&1 | grep -v '^ '
+            dpkg-query -W emscripten binaryen libstb-dev libglm-dev nlohmann-json3-dev libfmt-dev libspdlog-dev
+          } | sha256sum | cut -c1-16)"
+  entry="$CACHE/$key"
+  if [ ! -f "$entry/complete" ]; then
+    rm -rf "$CACHE"/tmp.* "$entry"
+    tmp="$(mktemp -d "$CACHE/tmp.XXXXXX")" && chmod 755 "$tmp"
+    echo "web: building the libraries for wasm into $entry"
+    compile_deps "$CACHE/src" "$tmp/prefix" "$tmp/build"
+    mkdir -p "$tmp/logs" && mv "$tmp/build"/*.log "$tmp/logs/" && rm -rf "$tmp/build"
+    { echo "built $(date -u +%FT%TZ)"; cat "$CACHE/src/versions"; } >"$tmp/complete"
+    mv -T "$tmp" "$entry"
+  fi
+  touch "$entry"
+  find "$CACHE" -mindepth 1 -maxdepth 1 -type d -name '????????????????' -mtime +30 -exec rm -rf {} +
+  flock -u 9
+  PREFIX="$entry/prefix"
+  echo "web: the libraries: $PREFIX"
 }
 
 build_game() {

@@ -1,6 +1,7 @@
 // The mixer and the synthesiser rendered into buffers: a described sound's pitch (by zero crossings),
 // length and envelope; voices summing, panning, fading in and out; the limiter's ceiling; the voice cap
-// dropping the oldest; mute; commands from another thread reaching the renderer; the WAV writer.
+// dropping the oldest; mute; the output's counts; commands from another thread reaching the renderer; the WAV
+// writer.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -239,6 +240,22 @@ TEST(AudioMixer, MuteAndBusVolumesSilence) {
     EXPECT_LT(std::abs(b[1] - b[3]), 0.01f) << "a bus change ramps";
     EXPECT_NEAR(b[2 * 1500], 0.25f, 1e-5f);
     EXPECT_EQ(b[2 * 1500 + 1], 0.0f);
+}
+
+TEST(AudioMixer, CountsTheFramesRenderedThoseThatSoundAndTheVoicesStarted) {
+    AudioMixer m;
+    Render(m, 1000);
+    EXPECT_EQ(m.FramesRendered(), 1000u);
+    EXPECT_EQ(m.AudibleFrames(), 0u) << "silence is not sound";
+    const std::vector<float> blip(100, 0.5f), hum(48000, 1.0f);
+    m.Play(View(blip), AudioBus::Sfx, 1.0f, 0.0f);
+    m.Play(View(hum), AudioBus::Music, AudioMixer::AUDIBLE / 4.0f, 0.0f, true);  // below hearing
+    EXPECT_EQ(m.VoicesStarted(AudioBus::Sfx), 0u) << "a voice starts when the renderer takes it up";
+    Render(m, 1000);
+    EXPECT_EQ(m.FramesRendered(), 2000u);
+    EXPECT_EQ(m.AudibleFrames(), 100u) << "the blip's frames, from its first (faded-in) one";
+    EXPECT_EQ(m.VoicesStarted(AudioBus::Sfx), 1u);
+    EXPECT_EQ(m.VoicesStarted(AudioBus::Music), 1u);
 }
 
 TEST(AudioMixer, CommandsFromTheGameThreadReachTheCallbackWithoutALock) {

@@ -33,4 +33,10 @@ inline std::string CheckContext() {
            std::to_string(epoxy_gl_version() % 10);
 }
 
+// The driver's name, as the window's log shows it and the renderer tells software GL by.
+inline std::string RendererName() {
+    const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    return name ? name : "";
+}
+
 }  // namespace frontend::gl

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <GLES3/gl3.h>
+#include <emscripten.h>
 
 #include <SDL.h>
 
@@ -28,6 +29,23 @@ inline void RequestContext() {
 // A WebGL 2 context, once made, runs every shader and call the renderer uses.
 inline std::string CheckContext() {
     return {};
+}
+
+// The driver's name. WebGL says only "WebKit WebGL"; the browsers that offer the debug extension for it
+// (Chromium, Safari, Firefox reports it as the renderer) name the rasteriser: a GPU's name, or
+// "...SwiftShader..." when Chromium draws in software, which the renderer's anti-aliasing follows
+// (multisampling on a GPU, phones' included; the edge filter in software, as with llvmpipe on the desktop).
+inline std::string RendererName() {
+    char name[256] = {};
+    EM_ASM(
+        {
+            var ext = GLctx.getExtension("WEBGL_debug_renderer_info");
+            var text =
+                ext ? GLctx.getParameter(ext.UNMASKED_RENDERER_WEBGL) : GLctx.getParameter(GLctx.RENDERER);
+            stringToUTF8(String(text || ""), $0, $1);
+        },
+        name, int(sizeof name));
+    return name;
 }
 
 }  // namespace frontend::gl

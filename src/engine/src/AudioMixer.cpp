@@ -93,6 +93,8 @@ void AudioMixer::Apply(const Command& c) {
             v.loop = c.loop;
             v.position = 0;
             v.started = ++_startCounter;
+            const size_t bus = static_cast<size_t>(c.bus) % AUDIO_BUS_COUNT;
+            _voicesStarted[bus].fetch_add(1, std::memory_order_relaxed);
             PanGains(c.gain, c.pan, v.gainLeft, v.gainRight);
             v.fade = 0.0f;
             v.fadeStep = 1.0f / FADE_IN_SAMPLES;
@@ -128,6 +130,7 @@ void AudioMixer::Render(float* out, size_t frames) {
     constexpr size_t BLOCK = 256;
     float busGain[AUDIO_BUS_COUNT][BLOCK];
     int active = 0;
+    std::uint64_t audible = 0;
     for (size_t begin = 0; begin < frames; begin += BLOCK) {
         const size_t count = std::min(BLOCK, frames - begin);
         for (int b = 0; b < AUDIO_BUS_COUNT; ++b)
@@ -162,6 +165,7 @@ void AudioMixer::Render(float* out, size_t frames) {
             float l = block[i * 2] * m, r = block[i * 2 + 1] * m;
             const float peak = std::max(std::abs(l), std::abs(r));
             if (peak * _limiterGain > LIMIT) _limiterGain = LIMIT / peak;
+            audible += peak * _limiterGain >= AUDIBLE;
             block[i * 2] = l * _limiterGain;
             block[i * 2 + 1] = r * _limiterGain;
             _limiterGain = std::min(1.0f, _limiterGain + _release);
@@ -169,6 +173,8 @@ void AudioMixer::Render(float* out, size_t frames) {
     }
     for (const Voice& v : _voices) active += v.id != 0;
     _activeVoices.store(active, std::memory_order_relaxed);
+    _framesRendered.fetch_add(frames, std::memory_order_relaxed);
+    if (audible) _audibleFrames.fetch_add(audible, std::memory_order_relaxed);
 }
 
 }  // namespace engine

@@ -41,6 +41,7 @@ class AudioMixer {
     static constexpr float LIMIT = 0.89f;         // about -1 dB of full scale
     static constexpr float RELEASE_SECONDS = 0.15f;
     static constexpr size_t COMMAND_CAPACITY = 1024;
+    static constexpr float AUDIBLE = 1.0f / 1024.0f;  // output level (of full scale) counted as sound, -60 dB
 
     explicit AudioMixer(int maxVoices = 24);
 
@@ -61,6 +62,14 @@ class AudioMixer {
     int ActiveVoices() const { return _activeVoices.load(std::memory_order_relaxed); }
     std::uint64_t CommandsApplied() const { return _commandsApplied.load(std::memory_order_relaxed); }
     std::uint64_t VoicesDropped() const { return _voicesDropped.load(std::memory_order_relaxed); }
+    // What has come out so far, for whoever asks whether the output really sounds (the browser page, whose
+    // audio starts only at the player's first touch): the stereo frames rendered, those of them in which
+    // a side reached AUDIBLE, and the voices started on a bus.
+    std::uint64_t FramesRendered() const { return _framesRendered.load(std::memory_order_relaxed); }
+    std::uint64_t AudibleFrames() const { return _audibleFrames.load(std::memory_order_relaxed); }
+    std::uint64_t VoicesStarted(AudioBus bus) const {
+        return _voicesStarted[static_cast<size_t>(bus) % AUDIO_BUS_COUNT].load(std::memory_order_relaxed);
+    }
 
   private:
     enum class CommandKind : std::uint8_t { Play, Stop, SetVoice, SetBus, SetMaster };
@@ -113,6 +122,9 @@ class AudioMixer {
     std::atomic<int> _activeVoices{0};
     std::atomic<std::uint64_t> _commandsApplied{0};
     std::atomic<std::uint64_t> _voicesDropped{0};
+    std::atomic<std::uint64_t> _framesRendered{0};
+    std::atomic<std::uint64_t> _audibleFrames{0};
+    std::array<std::atomic<std::uint64_t>, AUDIO_BUS_COUNT> _voicesStarted{};
 };
 
 }  // namespace engine

@@ -29,10 +29,21 @@ ScreenRect TopBar(const std::vector<UiElement>& screenUi, glm::ivec2 screenSize)
     ScreenRect bar;
     bool any = false;
     const float h = float(screenSize.y);
-    for (const UiElement& e : screenUi) {
-        if (e.color.w <= 0.0f && e.text.empty()) continue;
-        if (e.min.y > 0.15f * h || e.max.y - e.min.y > 0.25f * h || e.max.y <= 0.0f) continue;
-        Include(bar, any, e.min, e.max);
+    auto candidate = [&](const UiElement& e) {
+        return (e.color.w > 0.0f || !e.text.empty()) && e.max.y - e.min.y <= 0.25f * h && e.max.y > 0.0f;
+    };
+    for (const UiElement& e : screenUi)
+        if (candidate(e) && e.min.y <= 0.15f * h) Include(bar, any, e.min, e.max);
+    // A strip hung just under the bar belongs to it (in a landscape window the progress strip starts
+    // below the top 15%): grow the bar by such strips until none is left.
+    for (bool grown = any; grown;) {
+        grown = false;
+        for (const UiElement& e : screenUi)
+            if (candidate(e) && e.min.y > 0.15f * h && e.min.y <= bar.max.y + 0.03f * h &&
+                e.max.y > bar.max.y) {
+                Include(bar, any, e.min, e.max);
+                grown = true;
+            }
     }
     return bar;
 }

@@ -26,7 +26,8 @@ struct ScreenRect {
 inline constexpr float SAFE_MARGIN = 8.0f;
 
 // The screen UI's top bar: the union of the screen UI elements that start in the top 15% of the window
-// and are shorter than a quarter of it (full-screen panels are not a bar). Empty (max.y 0) without one.
+// and are shorter than a quarter of it (full-screen panels are not a bar), and of such elements that start
+// within 3% of the window's height under what is already the bar. Empty (max.y 0) without one.
 ScreenRect TopBar(const std::vector<UiElement>& screenUi, glm::ivec2 screenSize);
 // The window minus the margin and the top bar.
 ScreenRect SafeArea(const std::vector<UiElement>& screenUi, glm::ivec2 screenSize);

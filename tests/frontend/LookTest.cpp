@@ -247,7 +247,8 @@ TEST_F(Look, KeptShadowsOfStillShapesMatchAFrameDrawnAfresh) {
     list.items[0].still = true;
     list.items.push_back(Item(Shape::Box, {-2.5f, 1.0f, 2.0f}, {1, 2, 1}, {0.3f, 0.6f, 0.9f, 1}));
     list.items.back().still = true;
-    list.items.push_back(Item(Shape::Capsule, {1.5f, 0.75f, -1.0f}, {0.7f, 1.5f, 0.7f}, {0.9f, 0.2f, 0.2f, 1}));
+    list.items.push_back(
+        Item(Shape::Capsule, {1.5f, 0.75f, -1.0f}, {0.7f, 1.5f, 0.7f}, {0.9f, 0.2f, 0.2f, 1}));
     const std::size_t moving = list.items.size() - 1;
     auto differing = [](const Image& a, const Image& b) {
         long long n = 0;
@@ -353,6 +354,27 @@ TEST(SafeArea, SignsSlideInsideTheViewAndBelowTheTopBarAndFarOrCoveredOnesGo) {
         EXPECT_FALSE(r.Overlaps(TopBar(list.ui, {540, 960})));
 }
 
+// The bar is what hangs from the window's top: in a landscape window the progress strip starts below its
+// top 15% and still belongs to it; a panel further down or one over the whole window does not.
+TEST(SafeArea, TheTopBarTakesInTheStripsHungUnderIt) {
+    auto rect = [](glm::vec2 min, glm::vec2 max) {
+        UiElement e;
+        e.kind = UiKind::Rect;
+        e.min = min;
+        e.max = max;
+        return e;
+    };
+    const std::vector<UiElement> ui = {rect({15, 20}, {180, 80}),     // the buttons, in the top 15%
+                                       rect({230, 90}, {730, 138}),   // the strip under them
+                                       rect({235, 140}, {725, 180}),  // a hint under the strip
+                                       rect({300, 300}, {600, 360}),  // a panel far below: not the bar
+                                       rect({0, 100}, {960, 540})};   // the window's dimming: not a bar
+    const ScreenRect bar = TopBar(ui, {960, 540});
+    EXPECT_EQ(bar.min, glm::vec2(15, 20));
+    EXPECT_EQ(bar.max, glm::vec2(730, 180));
+    EXPECT_EQ(TopBar({ui[3]}, {960, 540}).max.y, 0.0f) << "a panel in the middle is no bar";
+}
+
 // The first level from its start to the win, the autopilot playing in a portrait window: the renderer's
 // occlusion queries find the player visible, and no room sign lies under the top bar or outside the
 // window. Every frame is stepped; every 60th (once a game second) is drawn and checked, which keeps
@@ -447,7 +469,8 @@ TEST_F(Look, KeptShadowsInABusyLevelMatchAFrameDrawnAfresh) {
     const size_t below = size_t(TopBar(list.ui, size).max.y) * size_t(kept.width) * 3;
     for (size_t i = below; i < kept.rgb.size(); i += 3) {
         int worst = 0;
-        for (size_t c = 0; c < 3; ++c) worst = std::max(worst, std::abs(int(kept.rgb[i + c]) - int(afresh.rgb[i + c])));
+        for (size_t c = 0; c < 3; ++c)
+            worst = std::max(worst, std::abs(int(kept.rgb[i + c]) - int(afresh.rgb[i + c])));
         different += worst > 48 ? 1 : 0;
     }
     EXPECT_LT(different, 60) << "pixels that differ: a shadow left behind or missing";

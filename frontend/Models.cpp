@@ -92,7 +92,8 @@ MeshData HeadMesh(const Body& b, bool eyesClosed) {
 MeshData HairMesh(const Body& b, int style, bool coarse = false) {
     MeshBuilder m;
     const float d = b.headDiameter, r = 0.5f * d;
-    const int segments = coarse ? 6 : 10, rings = coarse ? 4 : 6, small = coarse ? 5 : 8, smallRings = coarse ? 3 : 5;
+    const int segments = coarse ? 6 : 10, rings = coarse ? 4 : 6, small = coarse ? 5 : 8,
+              smallRings = coarse ? 3 : 5;
     // A cap of hair over the top and the back of the head, leaving the face free below a fringe.
     m.Sphere(Place({0.0f, 0.24f * r, -0.2f * r}), glm::vec3(2.12f * r, 1.72f * r, 2.0f * r), WHITE, segments,
              rings);
@@ -577,8 +578,10 @@ void ModelLibrary::EmitCharacter(const ModelInput& in, std::vector<DrawItem>& ou
     });
     const auto hairShadow = Cached(prefix + fmt::format("hair{}-shadow", look.hairStyle),
                                    [&] { return HairMesh(b, look.hairStyle, true); });
-    const auto armShadow = Cached(prefix + "arm-shadow", [&] { return CoarseLimbMesh(b.armLength, b.armRadius); });
-    const auto legShadow = Cached(prefix + "leg-shadow", [&] { return CoarseLimbMesh(b.legLength, b.legRadius); });
+    const auto armShadow =
+        Cached(prefix + "arm-shadow", [&] { return CoarseLimbMesh(b.armLength, b.armRadius); });
+    const auto legShadow =
+        Cached(prefix + "leg-shadow", [&] { return CoarseLimbMesh(b.legLength, b.legRadius); });
     const bool hasExtra = kind != Kind::Child || look.skirt;
     const auto extra = hasExtra ? Cached(prefix + (look.skirt ? "extra-skirt" : "extra"),
                                          [&] { return ExtraMesh(kind, b, look.skirt); })

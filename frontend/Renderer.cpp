@@ -1004,7 +1004,8 @@ void Renderer::AddBatches(const std::vector<const frontend::DrawItem*>& items, b
             item = &outline;
         }
         if (!MeshFor(*item)) continue;
-        const ShapeScaling s = item->mesh ? ShapeScaling{item->size, 0.0f} : ScalingFor(item->shape, item->size);
+        const ShapeScaling s =
+            item->mesh ? ShapeScaling{item->size, 0.0f} : ScalingFor(item->shape, item->size);
         const std::uint32_t mesh = item->mesh ? std::uint32_t(SHAPE_COUNT) + item->mesh
                                               : std::uint32_t(static_cast<int>(item->shape) % SHAPE_COUNT);
         const bool mirrored = Handedness(item->model, s.scale) < 0.0f;
@@ -1017,7 +1018,8 @@ void Renderer::AddBatches(const std::vector<const frontend::DrawItem*>& items, b
     // One batch per mesh and handedness, each in the items' order; or, where the order is the point
     // (blended shapes, farthest first), one per run of neighbours that share them.
     if (byMesh)
-        std::stable_sort(_keyed.begin(), _keyed.end(), [](const Keyed& a, const Keyed& b) { return a.key < b.key; });
+        std::stable_sort(_keyed.begin(), _keyed.end(),
+                         [](const Keyed& a, const Keyed& b) { return a.key < b.key; });
     for (const Keyed& k : _keyed) {
         if (out.empty() || out.back().key != k.key)
             out.push_back({k.key, static_cast<int>(_instances.size()), 0});
@@ -1038,8 +1040,9 @@ void Renderer::DrawBatches(const std::vector<Batch>& batches, bool cameraView) {
         glBindBuffer(GL_ARRAY_BUFFER, _instanceVbo);
         const std::size_t first = std::size_t(b.first) * sizeof(Instance);
         for (GLuint i = 0; i < 4; ++i)
-            glVertexAttribPointer(4 + i, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
-                                  reinterpret_cast<void*>(first + offsetof(Instance, model) + i * sizeof(glm::vec4)));
+            glVertexAttribPointer(
+                4 + i, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
+                reinterpret_cast<void*>(first + offsetof(Instance, model) + i * sizeof(glm::vec4)));
         glVertexAttribPointer(8, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
                               reinterpret_cast<void*>(first + offsetof(Instance, color)));
         glVertexAttribPointer(9, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),

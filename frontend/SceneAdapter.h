@@ -73,7 +73,7 @@ class SceneAdapter : public FrameSource {
         PoseTracker tracker;
         int seenFrame = 0;
     };
-    mutable std::unordered_map<int, Tracked> _poses;         // by object instance id
+    mutable std::unordered_map<int, Tracked> _poses;  // by object instance id
     struct Placement {
         glm::mat4 world{1.0f};
         int sinceFrame = 0;  // the Gather call since which it has stood there

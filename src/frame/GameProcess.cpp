@@ -7,7 +7,6 @@
 
 #include "characters/helper/HelperController.h"
 #include "characters/parents/CharacterSpawner.h"
-#include "rooms/HierarchicalInteractionSlot.h"
 #include "characters/player/PlayerController.h"
 #include "data/HiredHelpers.h"
 #include "data/PreferenceAccess.h"
@@ -27,6 +26,7 @@
 #include "lobby/ChildrenReturnArea.h"
 #include "lobby/HelperHire.h"
 #include "rooms/CashBox.h"
+#include "rooms/HierarchicalInteractionSlot.h"
 #include "rooms/UpgradeStation.h"
 #include "scenes/LevelEconomy.h"
 #include "scenes/SceneDataManager.h"
@@ -144,7 +144,8 @@ int GameProcess::ChildPlaces() const {
     for (const InteractionRoom* room : _rooms) {
         if (!room) continue;
         for (const auto* slot : room->InteractionSlots()) {
-            const auto* table = dynamic_cast<const LevelEnvironment::Room::HierarchicalInteractionSlot*>(slot);
+            const auto* table =
+                dynamic_cast<const LevelEnvironment::Room::HierarchicalInteractionSlot*>(slot);
             places += table ? table->Places().size() : 1;
         }
     }

@@ -15,9 +15,8 @@ void FoodFactory::Init(const engine::ObjectTemplate& foodTemplate) {
         engine::log::Warning("Food point '{}' has no sphere collider: the player cannot take food from it.",
                              GetGameObject().Path());
     engine::GameObject& container = Services::Pooling::CreatePoolContainer(typeid(FoodItem), *_myTransform);
-    _pool = std::make_unique<Services::Pooling::Pool<FoodItem>>(foodTemplate, &container.GetTransform(),
-                                                                POOL_START_SIZE,
-                                                                Services::Pooling::PoolShrink::Never);
+    _pool = std::make_unique<Services::Pooling::Pool<FoodItem>>(
+        foodTemplate, &container.GetTransform(), POOL_START_SIZE, Services::Pooling::PoolShrink::Never);
     _myTransform->ReserveChildren(_myTransform->ChildCount() + 1);  // the portion waiting here
 }
 

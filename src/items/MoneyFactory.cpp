@@ -7,9 +7,8 @@ namespace LevelEnvironment::GameItems::Money {
 
 MoneyFactory::MoneyFactory(const engine::ObjectTemplate& moneyTemplate, engine::Transform& root) {
     engine::GameObject& container = Services::Pooling::CreatePoolContainer(typeid(MoneyItem), root);
-    _pool = std::make_unique<Services::Pooling::Pool<MoneyItem>>(moneyTemplate, &container.GetTransform(),
-                                                                 POOL_START_SIZE,
-                                                                 Services::Pooling::PoolShrink::Never);
+    _pool = std::make_unique<Services::Pooling::Pool<MoneyItem>>(
+        moneyTemplate, &container.GetTransform(), POOL_START_SIZE, Services::Pooling::PoolShrink::Never);
 }
 
 MoneyItem* MoneyFactory::Get() {

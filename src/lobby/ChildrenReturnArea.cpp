@@ -103,7 +103,8 @@ glm::vec3 ChildrenReturnArea::GetQueuePosition(int positionIndex) const {
         shape.along = back;
         // The rows turn away from the receipt point, so the line never wraps over the parent being served.
         shape.across = glm::vec3(back.z, 0.0f, -back.x);
-        if (_parentReceiptPoint && glm::dot(shape.across, _parentReceiptPoint->Position() - shape.origin) > 0.0f)
+        if (_parentReceiptPoint &&
+            glm::dot(shape.across, _parentReceiptPoint->Position() - shape.origin) > 0.0f)
             shape.across = -shape.across;
         shape.spacing = _queueOffsetDistance;
         shape.rowLength = 0;

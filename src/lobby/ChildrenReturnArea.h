@@ -102,9 +102,9 @@ class ChildrenReturnArea final : public engine::Component, public IRoom {
     std::vector<Gameplay::Characters::Children::IParent*> _parents;           // the line, first in line first
     Gameplay::Characters::Children::IParent* _currentPayingParent = nullptr;  // from release to last coin
     engine::WeakRef<engine::Component> _payingParentObject;                   // its object, until it has paid
-    engine::Cooldown _releaseWait;               // CHILD_RELEASE_DELAY from the last release or reception
-    mutable FloorLine _line;                     // the line's places; laid out again after Init
-    mutable bool _lineLaidOut = false;           // _line was reset for this level's origin and mesh
+    engine::Cooldown _releaseWait;      // CHILD_RELEASE_DELAY from the last release or reception
+    mutable FloorLine _line;            // the line's places; laid out again after Init
+    mutable bool _lineLaidOut = false;  // _line was reset for this level's origin and mesh
     bool _isInit = false;
 };
 

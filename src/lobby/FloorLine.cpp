@@ -137,7 +137,8 @@ bool FloorLine::LayOutOnward() {
     Cell turnA{last.row + _heading.column, last.column - _heading.row};
     Cell turnB{last.row - _heading.column, last.column + _heading.row};
     auto far = [](Cell c) { return c.row * c.row + c.column * c.column; };
-    if (far(turnB) > far(turnA) || (far(turnB) == far(turnA) && turnB.row > turnA.row)) std::swap(turnA, turnB);
+    if (far(turnB) > far(turnA) || (far(turnB) == far(turnA) && turnB.row > turnA.row))
+        std::swap(turnA, turnB);
     for (const Cell c : {straight, turnA, turnB})
         if (free(last, c)) {
             Take(c);
@@ -149,10 +150,12 @@ bool FloorLine::LayOutOnward() {
     while (!open.empty()) {
         const Cell at = open.front();
         open.pop_front();
-        for (const Cell step : {_heading, Cell{_heading.column, -_heading.row}, Cell{-_heading.column, _heading.row},
-                                Cell{-_heading.row, -_heading.column}}) {
+        for (const Cell step :
+             {_heading, Cell{_heading.column, -_heading.row}, Cell{-_heading.column, _heading.row},
+              Cell{-_heading.row, -_heading.column}}) {
             const Cell n{at.row + step.row, at.column + step.column};
-            if (std::max(std::abs(n.row - last.row), std::abs(n.column - last.column)) > SEARCH_RADIUS) continue;
+            if (std::max(std::abs(n.row - last.row), std::abs(n.column - last.column)) > SEARCH_RADIUS)
+                continue;
             if (!seen.insert(Key(n)).second) continue;
             if (!OnFloor(n) || !Walkable(at, n)) continue;
             if (!Taken(n)) {

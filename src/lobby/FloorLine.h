@@ -33,12 +33,12 @@ class FloorLine {
     static constexpr int SEARCH_RADIUS = 32;  // lattice steps from the last place the search looks for floor
 
     struct Shape {
-        glm::vec3 origin{0.0f};                // place 0, wherever it stands
-        glm::vec3 along{1.0f, 0.0f, 0.0f};     // the first row's way from the origin; any length but 0
-        glm::vec3 across{0.0f, 0.0f, -1.0f};   // where the next rows lie; any length but 0
-        float spacing = 1.0f;                  // metres between neighbouring places, > 0
-        int rowLength = 0;                     // places a row, >= 0; 0: as long as the first row runs
-        bool snake = false;                    // every other row runs back (a line) or not (a grid)
+        glm::vec3 origin{0.0f};               // place 0, wherever it stands
+        glm::vec3 along{1.0f, 0.0f, 0.0f};    // the first row's way from the origin; any length but 0
+        glm::vec3 across{0.0f, 0.0f, -1.0f};  // where the next rows lie; any length but 0
+        float spacing = 1.0f;                 // metres between neighbouring places, > 0
+        int rowLength = 0;                    // places a row, >= 0; 0: as long as the first row runs
+        bool snake = false;                   // every other row runs back (a line) or not (a grid)
     };
 
     // Forgets the places laid out; the next Place lays the line out again over `mesh` (may be none).

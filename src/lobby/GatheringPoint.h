@@ -67,7 +67,7 @@ class GatheringPoint final : public engine::Component {
     std::vector<Gameplay::Characters::Children::IChild*> _children;  // arrival order
     std::vector<engine::WeakRef<engine::GameObject>> _childObjects;  // beside _children
     engine::Transform* _myTransform = nullptr;                       // set by Init
-    mutable FloorLine _grid;        // the places; laid out again when the origin, size or mesh change
+    mutable FloorLine _grid;  // the places; laid out again when the origin, size or mesh change
     mutable bool _gridLaidOut = false;
 };
 

@@ -261,32 +261,32 @@ TEST_F(FrameTest, WaitsDueTogetherResumeInTheOrderTheyWereRegistered) {
         out->push_back("delay");
         *o = true;
     }(&log, &open)
-                                                        .Forget();
+                                                      .Forget();
     E().StepFrame();
     [](std::vector<std::string>* out) -> Task<> {
         co_await Delay(34);  // 2 frames from here: the first delay's frame
         out->push_back("drops");
         Engine::Current().UnloadScene(SCENE);
     }(&log)
-                                  .Forget();
+                                             .Forget();
     [](std::vector<std::string>* out, bool* o) -> Task<> {
         co_await WaitUntil([o] { return *o; });
         out->push_back("condition");
     }(&log, &open)
-                                         .Forget();
+                                                      .Forget();
     E().RunAs({SCENE, {}}, [&] {
         [](std::vector<std::string>* out) -> Task<> {
             co_await Delay(34);
             out->push_back("dropped");
         }(&log)
-                                      .Forget();
+                                                 .Forget();
     });
     E().StepFrame();
     [](std::vector<std::string>* out) -> Task<> {
         co_await Yield();
         out->push_back("yield");
     }(&log)
-                                  .Forget();
+                                             .Forget();
     EXPECT_TRUE(log.empty());
     EXPECT_EQ(E().Tasks().PendingCount(), 5u);
     E().StepFrame();

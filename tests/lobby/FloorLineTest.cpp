@@ -40,8 +40,8 @@ TEST(FloorLineTest, RowsEndAtWallsAndEveryPlaceStandsOnTheFloorOnOneSideOfTheWal
     struct Case {
         const char* name;
         FloorLine::Shape shape;
-        int rowLength;   // expected places of the first row
-        float maxStep;   // metres between two places in a row of the same row and the next (0: no check)
+        int rowLength;  // expected places of the first row
+        float maxStep;  // metres between two places in a row of the same row and the next (0: no check)
     };
     FloorLine::Shape line;  // a snaking line from the west end, rows along +x, stacked towards -z
     line.origin = {-5.0f, 0.0f, 2.0f};

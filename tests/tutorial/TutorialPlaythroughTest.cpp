@@ -70,8 +70,8 @@ class TutorialPlaythroughTest : public testing_support::GameFixture {
         if (fromRoom && fromRoom == toRoom) return {to};
         if (fromRoom) points.insert(points.end(), {Inside(*fromRoom), {Inside(*fromRoom).x, HALL_Z}});
         // Already in the corridor, a person goes on along it rather than back to its end first.
-        const bool inCorridor = !fromRoom && std::abs(from.x) < CORRIDOR_HALF_WIDTH && from.y < HALL_Z &&
-                                !InLobby(from);
+        const bool inCorridor =
+            !fromRoom && std::abs(from.x) < CORRIDOR_HALF_WIDTH && from.y < HALL_Z && !InLobby(from);
         if (InLobby(from) && !InLobby(to)) points.insert(points.end(), {{0.0f, LOBBY_Z}, {0.0f, HALL_Z}});
         if (!InLobby(from) && InLobby(to)) {
             if (!inCorridor) points.push_back({0.0f, HALL_Z});

@@ -26,7 +26,8 @@ void CharacterAnimationController::OnChangeSpeedHandler(float speed) {
         if (!_isMoved) _animator->SetTrigger(ConstPrm::Animation::MOVE);
         _targetSpeed = speed > 0.0f ? speed : 0.0f;
         if (speed > 0.0f) {
-            if (StepSpeed() && !_damping) DampSpeedAsync(engine::WeakRef<CharacterAnimationController>(this)).Forget();
+            if (StepSpeed() && !_damping)
+                DampSpeedAsync(engine::WeakRef<CharacterAnimationController>(this)).Forget();
         } else {
             _animator->SetFloat(ConstPrm::Animation::MOVE_SPEED, 0.0f);
         }
@@ -41,7 +42,8 @@ bool CharacterAnimationController::StepSpeed() {
     return std::abs(_animator->GetFloat(ConstPrm::Animation::MOVE_SPEED) - _targetSpeed) > SPEED_REACHED;
 }
 
-engine::Task<> CharacterAnimationController::DampSpeedAsync(engine::WeakRef<CharacterAnimationController> self) {
+engine::Task<> CharacterAnimationController::DampSpeedAsync(
+    engine::WeakRef<CharacterAnimationController> self) {
     self->_damping = true;
     do {
         co_await engine::Yield();

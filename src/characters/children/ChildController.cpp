@@ -40,17 +40,17 @@ void ChildController::Linked<I>::Set(I& value) {
 
 // ------------------------------------------------------------------ initialisation
 
-void ChildController::Prepare(const Services::Data::GameSettings::CharacterSettings::Children& childrenSettings,
-                              const std::vector<Services::Data::GameSettings::ChildValueTask>& childrenTasks) {
+void ChildController::Prepare(
+    const Services::Data::GameSettings::CharacterSettings::Children& childrenSettings,
+    const std::vector<Services::Data::GameSettings::ChildValueTask>& childrenTasks) {
     if (_prepared) return;
     _myTransform = &GetTransform();
     _activeEmotionTime = childrenSettings.EmotionWaitTime();
 
     _engine = GetComponent<Movement::NavMeshMoveEngine>();
     if (!_engine) {
-        engine::log::Error(
-            "ChildController on '{}': no NavMeshMoveEngine on the object, the child stays put",
-            GetGameObject().Path());
+        engine::log::Error("ChildController on '{}': no NavMeshMoveEngine on the object, the child stays put",
+                           GetGameObject().Path());
         return;
     }
     _engine->Init(childrenSettings.Moving().Speed(), childrenSettings.Moving().RotationSpeed());
@@ -59,8 +59,7 @@ void ChildController::Prepare(const Services::Data::GameSettings::CharacterSetti
     if (_animationController)
         _animationController->Init(*_engine);
     else
-        engine::log::Warning("ChildController on '{}': no ChildAnimationController",
-                             GetGameObject().Path());
+        engine::log::Warning("ChildController on '{}': no ChildAnimationController", GetGameObject().Path());
 
     if (!_emotionView)
         engine::log::Warning("ChildController on '{}': no _emotionView, the child shows no bubble",
@@ -73,8 +72,8 @@ void ChildController::Prepare(const Services::Data::GameSettings::CharacterSetti
     _allStates.push_back(std::make_unique<ChildFollowLeaderState>(*this, *this, *_engine, *this));
     _allStates.push_back(std::make_unique<ChildMoveToPositionState>(*this, *this, *_engine));
     _allStates.push_back(std::make_unique<ChildJoinToQueueState>(*this, *this, *_engine));
-    _allStates.push_back(std::make_unique<ChildVisitRoomState>(*this, *this, *_engine, *this, *_stats,
-                                                               _animationController));
+    _allStates.push_back(
+        std::make_unique<ChildVisitRoomState>(*this, *this, *_engine, *this, *_stats, _animationController));
     _allStates.push_back(std::make_unique<ChildCompletedVisitState>(*this, *this));
     _allStates.push_back(std::make_unique<ChildOnHandState>(*this, *this, *_engine));
     _prepared = true;

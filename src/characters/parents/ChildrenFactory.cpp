@@ -18,7 +18,7 @@ ChildrenFactory::ChildrenFactory(
       _childrenTasks(std::move(childrenTasks)) {
     engine::Transform& container = CreateSpawnContainer(typeid(ChildController), root, spawnPosition);
     _pool = std::make_unique<Services::Pooling::Pool<ChildController>>(childTemplate, &container, POOL_SIZE,
-                                                                        Services::Pooling::PoolShrink::Never);
+                                                                       Services::Pooling::PoolShrink::Never);
 }
 
 ChildController* ChildrenFactory::Get() {
@@ -32,7 +32,8 @@ ChildController* ChildrenFactory::Get() {
 void ChildrenFactory::Reserve(size_t count) {
     _pool->Reserve(count);
     for (const auto& element : _pool->Elements())
-        if (!element.Used && element.Ref.IsAlive()) element.RealGO->Prepare(_childrenSettings, _childrenTasks);
+        if (!element.Used && element.Ref.IsAlive())
+            element.RealGO->Prepare(_childrenSettings, _childrenTasks);
 }
 
 void ChildrenFactory::ReturnToStorage(ChildController* child) {

@@ -24,7 +24,8 @@ void ParentController::Reflect(engine::ComponentType<ParentController>& t) {
     t.Field("_emotionView", &ParentController::_emotionView);
 }
 
-void ParentController::Prepare(const Services::Data::GameSettings::CharacterSettings::Parent& parentSettings) {
+void ParentController::Prepare(
+    const Services::Data::GameSettings::CharacterSettings::Parent& parentSettings) {
     if (_prepared) return;
     _activeEmotionTime = parentSettings.EmotionWaitTime();
     _engine = GetComponent<Movement::NavMeshMoveEngine>();

@@ -12,9 +12,8 @@ ParentFactory::ParentFactory(const engine::ObjectTemplate& parentTemplate,
                              engine::Transform& root, glm::vec3 spawnPosition)
     : _root(&root), _spawnPosition(spawnPosition), _parentSettings(parentSettings) {
     engine::Transform& container = CreateSpawnContainer(typeid(ParentController), root, spawnPosition);
-    _pool =
-        std::make_unique<Services::Pooling::Pool<ParentController>>(parentTemplate, &container, POOL_SIZE,
-                                                                    Services::Pooling::PoolShrink::Never);
+    _pool = std::make_unique<Services::Pooling::Pool<ParentController>>(parentTemplate, &container, POOL_SIZE,
+                                                                        Services::Pooling::PoolShrink::Never);
 }
 
 ParentController* ParentFactory::Get() {

@@ -248,7 +248,8 @@ TEST_F(LevelFamiliesTest, LongLinesStandOnTheFloorInsideTheLevelAndAreServedToTh
         auto expectOnTheFloor = [&](glm::vec3 head, glm::vec3 at, const std::string& what) {
             const auto onMesh = mesh.FindNearest(at);
             ASSERT_TRUE(onMesh) << what;
-            EXPECT_LT(Vector3Math::GetSqrDistanceXZ(onMesh->position, at), 0.04f) << what << " stands on the floor";
+            EXPECT_LT(Vector3Math::GetSqrDistanceXZ(onMesh->position, at), 0.04f)
+                << what << " stands on the floor";
             EXPECT_EQ(mesh.FindPath(head, at), engine::NavPathStatus::Complete) << what << " is reached";
             EXPECT_TRUE(at.x > low.x && at.x < high.x && at.z > low.y && at.z < high.y)
                 << what << " at (" << at.x << ", " << at.z << ") stands inside the walls";
@@ -301,7 +302,8 @@ TEST_F(LevelFamiliesTest, LongLinesStandOnTheFloorInsideTheLevelAndAreServedToTh
         }
         ASSERT_GE(exit.ChildCount(), 24) << "the exit's line outgrows the room";
         for (int i = 1; i < exit.ChildCount(); ++i)
-            expectOnTheFloor(exitAt, exit.GetQuadPosition(exit.GetTransform(), 4, i), "exit place " + std::to_string(i));
+            expectOnTheFloor(exitAt, exit.GetQuadPosition(exit.GetTransform(), 4, i),
+                             "exit place " + std::to_string(i));
         auto everyChildWaits = [&] {
             for (const IChild* child : exit.Children())
                 if (child->Status() != ChildStatus::WAIT) return false;

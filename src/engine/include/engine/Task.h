@@ -236,9 +236,9 @@ class TaskScheduler {
         std::uint64_t order = 0;                     // registration order, for resuming in it
         detail::TaskPromiseBase* promise = nullptr;  // null when the awaiting coroutine is not a Task
         std::coroutine_handle<> handle;
-        Ticks due = 0;       // game tick; resumes at the first frame at or after it
-        int frameAdded = 0;  // never resumes in the frame it was registered in
-        std::function<bool()> until;  // optional condition, polled once per frame
+        Ticks due = 0;                 // game tick; resumes at the first frame at or after it
+        int frameAdded = 0;            // never resumes in the frame it was registered in
+        std::function<bool()> until;   // optional condition, polled once per frame
         std::uint32_t generation = 1;  // bumped at each release, so a stale id finds nothing
         bool live = false;
         Queue queue = Queue::NextFrame;

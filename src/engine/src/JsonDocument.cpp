@@ -69,7 +69,7 @@ class Checker final : public nlohmann::json_sax<json> {
                               fmt::format("arrays and objects nest deeper than {} levels", MAX_JSON_DEPTH)});
             return false;  // stops the walk
         }
-        _levels.push_back({array});
+        _levels.push_back(Level{.array = array, .next = 0, .key = {}, .keys = {}});
         return true;
     }
     bool Close() {

@@ -38,15 +38,11 @@ void NavMeshMoveEngine::MoveTo(glm::vec3 position) {
         if (!taken) {
             if (!_refusedLogged) {
                 // A walker the full crowd could not take has no agent state: say so, it is not the floor.
-                if (!_agent->IsOnNavMesh())
-                    engine::log::Warning(
-                        "'{}' cannot walk to ({}, {}, {}): it has no place in the navigation crowd (all are "
-                        "taken); it stays where it is.",
-                        GetGameObject().Path(), position.x, position.y, position.z);
-                else
-                    engine::log::Warning(
-                        "'{}' cannot walk to ({}, {}, {}): no floor near it; it stays where it is.",
-                        GetGameObject().Path(), position.x, position.y, position.z);
+                const char* why = _agent->IsOnNavMesh()
+                                      ? "no floor near it"
+                                      : "it has no place in the navigation crowd (all are taken)";
+                engine::log::Warning("'{}' cannot walk to ({}, {}, {}): {}; it stays where it is.",
+                                     GetGameObject().Path(), position.x, position.y, position.z, why);
             }
             _agent->ResetPath();
         }
